@@ -1,0 +1,78 @@
+#include "app/clock.h"
+#include "app/formatsettings.h"
+#include "app/mainmodel.h"
+#include "app/mainwindow.h"
+#include "app/messageboxprompter.h"
+#include "app/texts.h"
+#include "schedule/pulsemp3player.h"
+#include "schedule/pulsevolumedevice.h"
+#include "settings/inifile.h"
+#include "settings/processpowercommands.h"
+#include "store/database.h"
+#include "store/storeerror.h"
+#include "store/vocabulary.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QStyleFactory>
+#include <cstdio>
+
+namespace {
+
+// The Data folder: beside the executable unless --data-dir names another. Empty on bad arguments.
+QString dataDirFromArguments(const QStringList& args)
+{
+    if (args.size() == 1)
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Data"));
+    if (args.size() == 3 && args.at(1) == QStringLiteral("--data-dir"))
+        return QDir(args.at(2)).absolutePath();
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(texts::kCaption);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    const QString dataDir = dataDirFromArguments(app.arguments());
+    if (dataDir.isEmpty()) {
+        std::fprintf(stderr, "usage: zivevediza [--data-dir DIR]\n");
+        return 2;
+    }
+
+    // Two schedulers on one Data folder would ring every bell twice.
+    QLockFile instanceLock(QDir(dataDir).filePath(QStringLiteral(".zivevediza.lock")));
+    instanceLock.setStaleLockTime(0);
+    if (QDir(dataDir).exists() && !instanceLock.tryLock(0)) {
+        QMessageBox::warning(nullptr, texts::kCaption, texts::kAlreadyRunning);
+        return 1;
+    }
+
+    const IniFile config(QDir(dataDir).filePath(vocab::kConfigFile));
+    Database db(QDir(dataDir).filePath(vocab::kDatabaseFile), [&config] {
+        const QString key = config.readString(vocab::kSectionDatabase, vocab::kKeyDatabaseKey);
+        if (key.isEmpty())
+            throw StoreError(QStringLiteral("Database key missing: no \"%1\" in section [%2] of \"%3\"")
+                                 .arg(vocab::kKeyDatabaseKey, vocab::kSectionDatabase, config.path()));
+        return key.toUtf8();
+    });
+
+    SystemClock clock;
+    MessageBoxPrompter prompter;
+    db.setFailureReporter([&prompter](const QString& text) { prompter.report(text); });
+    PulseMp3Player player;
+    PulseVolumeDevice volume;
+    ProcessPowerCommands power;
+
+    MainModel model({clock, db, prompter, player, volume, power}, FormatSettings::fromSystemLocale());
+    MainWindow window(model);
+    prompter.setOwner(&window);
+    window.showMaximized();
+    model.startTimers();
+    return app.exec();
+}

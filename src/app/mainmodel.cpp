@@ -1,0 +1,121 @@
+#include "app/mainmodel.h"
+
+#include "app/clock.h"
+#include "app/prompter.h"
+#include "app/texts.h"
+#include "lists/listlayouts.h"
+#include "schedule/mediaplayer.h"
+#include "store/storeerror.h"
+#include "store/vocabulary.h"
+
+namespace {
+
+void setUpTimer(QTimer& timer, int intervalMs)
+{
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(intervalMs);
+}
+
+} // namespace
+
+MainModel::MainModel(const Devices& devices, const FormatSettings& formats, QObject* parent)
+    : QObject(parent),
+      m_devices(devices),
+      m_formats(formats),
+      m_loader(devices.db),
+      m_runLog(devices.db, m_loader, m_log, devices.clock)
+{
+    for (GridTable* list : {&m_once, &m_day, &m_week, &m_month, &m_playing})
+        buildPlanColumns(*list);
+    buildHolidayColumns(m_holidays);
+    buildLogColumns(m_log);
+
+    setUpTimer(m_tmrDateTime, 1000);
+    setUpTimer(m_tmrCheckPlan, 333);
+    setUpTimer(m_tmrCheckPlaying, 333);
+    setUpTimer(m_tmrMusicPlayTime, 1000);
+    setUpTimer(m_tmrShutdown, 1000);
+    connect(&m_tmrDateTime, &QTimer::timeout, this, &MainModel::tmrDateTimeTimer);
+    connect(&m_tmrCheckPlan, &QTimer::timeout, this, &MainModel::tmrCheckPlanTimer);
+    connect(&m_tmrCheckPlaying, &QTimer::timeout, this, &MainModel::tmrCheckPlayingTimer);
+    connect(&m_tmrMusicPlayTime, &QTimer::timeout, this, &MainModel::tmrMusicPlayTimeTimer);
+    connect(&m_tmrShutdown, &QTimer::timeout, this, &MainModel::tmrShutdownTimer);
+}
+
+MainModel::~MainModel() = default;
+
+GridTable* MainModel::planList(const QString& planType)
+{
+    if (planType == vocab::kPlanTypeOnce)
+        return &m_once;
+    if (planType == vocab::kPlanTypeDaily)
+        return &m_day;
+    if (planType == vocab::kPlanTypeWeekly)
+        return &m_week;
+    if (planType == vocab::kPlanTypeMonthly)
+        return &m_month;
+    return nullptr;
+}
+
+void MainModel::guarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const StoreError& error) {
+        m_devices.prompter.report(error.text());
+    } catch (const MediaError& error) {
+        m_devices.prompter.report(error.text());
+    } catch (const std::exception& error) {
+        m_devices.prompter.report(QString::fromStdString(error.what()));
+    }
+}
+
+void MainModel::loadPlanList(const QString& planType)
+{
+    if (GridTable* list = planList(planType))
+        m_loader.loadPlanList(*list, planType);
+}
+
+void MainModel::loadHolidayList() { m_loader.loadHolidayList(m_holidays); }
+
+void MainModel::formShow()
+{
+    // A broken store stops the loading at its first failure, as one report; the timed
+    // settings do not depend on it.
+    guarded([this] {
+        for (const QString& type : {vocab::kPlanTypeOnce, vocab::kPlanTypeDaily,
+                                    vocab::kPlanTypeWeekly, vocab::kPlanTypeMonthly})
+            loadPlanList(type);
+        loadHolidayList();
+        m_loader.loadPlayingList(m_playing);
+        m_runLog.loadRunLog(true);
+    });
+}
+
+void MainModel::startTimers()
+{
+    m_tmrDateTime.start();
+    m_tmrCheckPlan.start();
+    m_tmrCheckPlaying.start();
+    m_tmrShutdown.start();
+    tmrDateTimeTimer();
+}
+
+QString MainModel::clockText() const
+{
+    const QDateTime now = m_devices.clock.now();
+    return now.toString(QStringLiteral("yyyy年MM月dd日")) + QLatin1Char('\r')
+           + m_formats.timeToText(now.time());
+}
+
+bool MainModel::confirmClose() { return m_devices.prompter.confirm(texts::kCloseQuestion); }
+
+void MainModel::tmrDateTimeTimer() { Q_EMIT clockTextChanged(clockText()); }
+
+void MainModel::tmrCheckPlanTimer() {}
+
+void MainModel::tmrCheckPlayingTimer() {}
+
+void MainModel::tmrMusicPlayTimeTimer() {}
+
+void MainModel::tmrShutdownTimer() {}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "app/formatsettings.h"
+#include "lists/gridtable.h"
+#include "lists/listloader.h"
+#include "log/runlog.h"
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+class Clock;
+class Database;
+class MediaPlayer;
+class PowerCommands;
+class Prompter;
+class VolumeDevice;
+
+// The main window's working state without its widgets: the seven lists, the timers and what
+// they drive. Talks to the outside only through the devices it is given.
+class MainModel : public QObject {
+    Q_OBJECT
+public:
+    struct Devices {
+        const Clock& clock;
+        Database& db;
+        Prompter& prompter;
+        MediaPlayer& player;
+        VolumeDevice& volume;
+        PowerCommands& power;
+    };
+
+    MainModel(const Devices& devices, const FormatSettings& formats, QObject* parent = nullptr);
+    ~MainModel() override;
+
+    GridTable& onceList() { return m_once; }
+    GridTable& dayList() { return m_day; }
+    GridTable& weekList() { return m_week; }
+    GridTable& monthList() { return m_month; }
+    GridTable& holidayList() { return m_holidays; }
+    GridTable& playingList() { return m_playing; }
+    GridTable& logList() { return m_log; }
+    // The plan list of a plan type; null for any other text.
+    GridTable* planList(const QString& planType);
+
+    const FormatSettings& formats() const { return m_formats; }
+    ListLoader& loader() { return m_loader; }
+    RunLog& runLog() { return m_runLog; }
+    Prompter& prompter() { return m_devices.prompter; }
+    const Clock& clock() const { return m_devices.clock; }
+    Database& database() { return m_devices.db; }
+
+    QTimer& tmrDateTime() { return m_tmrDateTime; }
+    QTimer& tmrCheckPlan() { return m_tmrCheckPlan; }
+    QTimer& tmrCheckPlaying() { return m_tmrCheckPlaying; }
+    QTimer& tmrMusicPlayTime() { return m_tmrMusicPlayTime; }
+    QTimer& tmrShutdown() { return m_tmrShutdown; }
+
+    // First showing of the window: loads every list from the store and the timed settings.
+    void formShow();
+    // Starts the timers that run from the start; tests drive the tick slots by hand instead.
+    void startTimers();
+
+    QString clockText() const;
+    // The closing question; true when the operator answered Yes.
+    bool confirmClose();
+
+    // Runs an operator or timer action, reporting any failure instead of letting it escape into
+    // the event loop.
+    void guarded(const std::function<void()>& action);
+
+    // Reloads one plan list by its type.
+    void loadPlanList(const QString& planType);
+    void loadHolidayList();
+
+public Q_SLOTS:
+    void tmrDateTimeTimer();
+    void tmrCheckPlanTimer();
+    void tmrCheckPlayingTimer();
+    void tmrMusicPlayTimeTimer();
+    void tmrShutdownTimer();
+
+Q_SIGNALS:
+    void clockTextChanged(const QString& text);
+
+private:
+    Devices m_devices;
+    FormatSettings m_formats;
+    GridTable m_once{GridTable::Palette::Plans};
+    GridTable m_day{GridTable::Palette::Plans};
+    GridTable m_week{GridTable::Palette::Plans};
+    GridTable m_month{GridTable::Palette::Plans};
+    GridTable m_holidays{GridTable::Palette::Plans};
+    GridTable m_playing{GridTable::Palette::Playing};
+    GridTable m_log{GridTable::Palette::Playing};
+    ListLoader m_loader;
+    RunLog m_runLog;
+
+    QTimer m_tmrDateTime;
+    QTimer m_tmrCheckPlan;
+    QTimer m_tmrCheckPlaying;
+    QTimer m_tmrMusicPlayTime;
+    QTimer m_tmrShutdown;
+};

@@ -1,0 +1,307 @@
+#include "app/mainwindow.h"
+
+#include "app/mainmodel.h"
+#include "app/messageboxprompter.h"
+#include "app/texts.h"
+#include "lists/gridview.h"
+#include "store/vocabulary.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* bigLabel(const QString& text, int pointSize)
+{
+    auto* label = new QLabel(text);
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    font.setBold(true);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QGroupBox* groupWith(const QString& title, QWidget* content)
+{
+    auto* group = new QGroupBox(title);
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(content);
+    return group;
+}
+
+QWidget* captioned(const QString& caption, QWidget* content, QLabel** labelOut = nullptr)
+{
+    auto* panel = new QWidget;
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(caption);
+    layout->addWidget(label);
+    layout->addWidget(content);
+    if (labelOut)
+        *labelOut = label;
+    return panel;
+}
+
+} // namespace
+
+MainWindow::MainWindow(MainModel& model, QWidget* parent) : QMainWindow(parent), m_model(model)
+{
+    setWindowTitle(texts::kCaption + QLatin1Char(' ') + texts::kVersion);
+
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->addWidget(buildPlanPanel());
+    splitter->addWidget(buildPlayingPanel());
+    splitter->addWidget(buildLogPanel());
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(2, 2);
+
+    auto* central = new QWidget;
+    auto* layout = new QHBoxLayout(central);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(buildRightColumn());
+    setCentralWidget(central);
+    buildTitleLinks();
+
+    connect(&m_model, &MainModel::clockTextChanged, this, [this](const QString& text) {
+        m_pnlTime->setText(MessageBoxPrompter::displayText(text));
+    });
+    connect(&m_model.runLog(), &RunLog::logTipChanged, m_lblLogTip, &QLabel::setText);
+    m_pnlTime->setText(MessageBoxPrompter::displayText(m_model.clockText()));
+}
+
+QWidget* MainWindow::buildPlanPanel()
+{
+    m_planTabs = new QTabWidget;
+    m_planTabs->setObjectName(QStringLiteral("pgcPlan"));
+    m_onceView = new GridView(m_model.onceList());
+    m_dayView = new GridView(m_model.dayList());
+    m_weekView = new GridView(m_model.weekList());
+    m_monthView = new GridView(m_model.monthList());
+    m_holidayView = new GridView(m_model.holidayList());
+    m_onceView->setObjectName(QStringLiteral("vstOnce"));
+    m_dayView->setObjectName(QStringLiteral("vstDay"));
+    m_weekView->setObjectName(QStringLiteral("vstWeek"));
+    m_monthView->setObjectName(QStringLiteral("vstMonth"));
+    m_holidayView->setObjectName(QStringLiteral("vstHoliday"));
+    m_planTabs->addTab(m_onceView, QStringLiteral("★一次性定时播放（不排除节假日）"));
+    m_planTabs->addTab(m_dayView, QStringLiteral("★每天定时播放"));
+    m_planTabs->addTab(m_weekView, QStringLiteral("★每周定时播放"));
+    m_planTabs->addTab(m_monthView, QStringLiteral("★每月定时播放"));
+    m_planTabs->addTab(m_holidayView, QStringLiteral("☆排除节假日"));
+
+    m_onceMenu = buildListMenu(m_onceView, QStringLiteral("Once"), true);
+    m_dayMenu = buildListMenu(m_dayView, QStringLiteral("Day"), true);
+    m_weekMenu = buildListMenu(m_weekView, QStringLiteral("Week"), true);
+    m_monthMenu = buildListMenu(m_monthView, QStringLiteral("Month"), true);
+    m_holidayMenu = buildListMenu(m_holidayView, QStringLiteral("Holiday"), false);
+
+    // A right-click on the tab strip opens the menu of the list whose tab is shown.
+    QTabBar* tabBar = m_planTabs->tabBar();
+    tabBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tabBar, &QWidget::customContextMenuRequested, this, [this, tabBar](const QPoint& pos) {
+        const QList<QMenu*> menus{m_onceMenu, m_dayMenu, m_weekMenu, m_monthMenu, m_holidayMenu};
+        if (QMenu* menu = menus.value(m_planTabs->currentIndex()))
+            menu->popup(tabBar->mapToGlobal(pos));
+    });
+
+    return captioned(QStringLiteral("↓ 播放计划 (编辑: 请在列表框中点击鼠标右键或双击)"), m_planTabs);
+}
+
+QMenu* MainWindow::buildListMenu(GridView* view, const QString& suffix, bool withTestListen)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("pm") + suffix);
+    auto add = [menu, &suffix](const char* name, const QString& caption) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name) + suffix);
+        return action;
+    };
+    const QStyle* s = style();
+    if (withTestListen) {
+        add("mniTest", QStringLiteral("试听"))->setIcon(s->standardIcon(QStyle::SP_MediaVolume));
+        menu->addSeparator();
+    }
+    add("mniAdd", QStringLiteral("添加"))->setIcon(s->standardIcon(QStyle::SP_FileDialogNewFolder));
+    add("mniEdit", QStringLiteral("修改"))->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    add("mniDelete", QStringLiteral("删除"))->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
+    menu->addSeparator();
+    add("mniEnable", QStringLiteral("启用"))->setIcon(s->standardIcon(QStyle::SP_DialogApplyButton));
+    add("mniDisable", QStringLiteral("禁用"))->setIcon(s->standardIcon(QStyle::SP_DialogCancelButton));
+    menu->addSeparator();
+    add("mniEnableAll", QStringLiteral("启用全部"));
+    add("mniDisableAll", QStringLiteral("禁用全部"));
+    add("mniDeleteAll", QStringLiteral("删除全部"));
+    attachMenu(view, menu);
+    return menu;
+}
+
+void MainWindow::attachMenu(GridView* view, QMenu* menu)
+{
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this, [view, menu](const QPoint& pos) {
+        menu->popup(view->viewport()->mapToGlobal(pos));
+    });
+}
+
+QMenu* MainWindow::listMenu(const QString& planType) const
+{
+    if (planType == vocab::kPlanTypeOnce)
+        return m_onceMenu;
+    if (planType == vocab::kPlanTypeDaily)
+        return m_dayMenu;
+    if (planType == vocab::kPlanTypeWeekly)
+        return m_weekMenu;
+    if (planType == vocab::kPlanTypeMonthly)
+        return m_monthMenu;
+    return m_holidayMenu;
+}
+
+QWidget* MainWindow::buildPlayingPanel()
+{
+    m_playingView = new GridView(m_model.playingList());
+    m_playingView->setObjectName(QStringLiteral("vstPlaying"));
+    m_playingMenu = new QMenu(this);
+    m_playingMenu->setObjectName(QStringLiteral("pmPlaying"));
+    m_playingMenu->addAction(QStringLiteral("停止所选计划"))
+        ->setObjectName(QStringLiteral("mniStopThisPlan"));
+    attachMenu(m_playingView, m_playingMenu);
+    return captioned(QStringLiteral("↓ 正在执行的计划 (停止: 请在列表框中点击鼠标右键)"), m_playingView);
+}
+
+QWidget* MainWindow::buildLogPanel()
+{
+    m_logView = new GridView(m_model.logList());
+    m_logView->setObjectName(QStringLiteral("vstLog"));
+    m_logMenu = new QMenu(this);
+    m_logMenu->setObjectName(QStringLiteral("pmLog"));
+    RunLog& log = m_model.runLog();
+    connect(m_logMenu->addAction(QStringLiteral("显示今天运行日志")), &QAction::triggered, this,
+            [this, &log] { m_model.guarded([&log] { log.loadRunLog(true); }); });
+    connect(m_logMenu->addAction(QStringLiteral("显示全部运行日志")), &QAction::triggered, this,
+            [this, &log] { m_model.guarded([&log] { log.loadRunLog(false); }); });
+    connect(m_logMenu->addAction(QStringLiteral("删除全部运行日志")), &QAction::triggered, this,
+            [this, &log] { m_model.guarded([&log] { log.deleteAllRunLog(); }); });
+    attachMenu(m_logView, m_logMenu);
+    QWidget* panel = captioned(m_model.runLog().logTip(), m_logView, &m_lblLogTip);
+    m_lblLogTip->setObjectName(QStringLiteral("lblLogTip"));
+    return panel;
+}
+
+QWidget* MainWindow::buildRightColumn()
+{
+    auto* column = new QWidget;
+    column->setFixedWidth(260);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_pnlTime = bigLabel(QString(), 18);
+    m_pnlTime->setObjectName(QStringLiteral("pnlTime"));
+    layout->addWidget(groupWith(QStringLiteral("北京时间"), m_pnlTime));
+
+    auto* control = new QWidget;
+    auto* grid = new QGridLayout(control);
+    auto makeButton = [this](const char* name, QStyle::StandardPixmap icon) {
+        auto* button = new QToolButton;
+        button->setObjectName(QLatin1String(name));
+        button->setIcon(style()->standardIcon(icon));
+        button->setIconSize(QSize(32, 32));
+        button->setEnabled(false);
+        return button;
+    };
+    m_btnPlay = makeButton("btnPlay", QStyle::SP_MediaPlay);
+    m_btnPause = makeButton("btnPause", QStyle::SP_MediaPause);
+    m_btnStop = makeButton("btnStop", QStyle::SP_MediaStop);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_btnPlay);
+    buttons->addWidget(m_btnPause);
+    buttons->addWidget(m_btnStop);
+    grid->addLayout(buttons, 0, 0, 1, 2);
+    auto makeSlider = [](const char* name, const QString& hint) {
+        auto* slider = new QSlider(Qt::Horizontal);
+        slider->setObjectName(QLatin1String(name));
+        slider->setRange(0, 255);
+        slider->setToolTip(hint);
+        return slider;
+    };
+    m_trckbrLeft = makeSlider("trckbrLeft", QStringLiteral("调整左声道"));
+    m_trckbrRight = makeSlider("trckbrRight", QStringLiteral("调整右声道"));
+    grid->addWidget(new QLabel(QStringLiteral("左")), 1, 0);
+    grid->addWidget(m_trckbrLeft, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("右")), 2, 0);
+    grid->addWidget(m_trckbrRight, 2, 1);
+    layout->addWidget(groupWith(QStringLiteral("播放控制"), control));
+
+    m_lblRemainingPlan = bigLabel(vocab::kZeroTime, 16);
+    m_lblAllTime = bigLabel(vocab::kZeroTime, 16);
+    m_lblRemainingTime = bigLabel(vocab::kZeroTime, 16);
+    m_lblRemainingPlan->setObjectName(QStringLiteral("lblRemainingPlan"));
+    m_lblAllTime->setObjectName(QStringLiteral("lblAllTime"));
+    m_lblRemainingTime->setObjectName(QStringLiteral("lblRemainingTime"));
+    layout->addWidget(groupWith(QStringLiteral("当前计划－结束时间"), m_lblRemainingPlan));
+    layout->addWidget(groupWith(QStringLiteral("当前音乐－持续时间"), m_lblAllTime));
+    layout->addWidget(groupWith(QStringLiteral("当前音乐－剩余时间"), m_lblRemainingTime));
+    layout->addStretch(1);
+
+    m_btnSetting = new QPushButton(QStringLiteral("系统设置"));
+    m_btnSetting->setObjectName(QStringLiteral("btnSetting"));
+    connect(m_btnSetting, &QPushButton::clicked, this, &MainWindow::settingsRequested);
+    layout->addWidget(m_btnSetting);
+    return column;
+}
+
+void MainWindow::buildTitleLinks()
+{
+    auto* links = new QWidget;
+    auto* layout = new QHBoxLayout(links);
+    layout->setContentsMargins(0, 0, 4, 0);
+    auto addLink = [&](const char* name, const QString& hint, QStyle::StandardPixmap icon,
+                       const QString& url) {
+        auto* button = new QToolButton;
+        button->setObjectName(QLatin1String(name));
+        button->setToolTip(hint);
+        button->setAutoRaise(true);
+        button->setIcon(style()->standardIcon(icon));
+        connect(button, &QToolButton::clicked, this, [url] { QDesktopServices::openUrl(QUrl(url)); });
+        layout->addWidget(button);
+    };
+    addLink("btnHomePage", QStringLiteral("官方网站"), QStyle::SP_DirHomeIcon, texts::kHomePageUrl);
+    addLink("btnDownload", QStringLiteral("下载新版"), QStyle::SP_ArrowDown, texts::kDownloadUrl);
+    menuBar()->setCornerWidget(links, Qt::TopRightCorner);
+    menuBar()->setNativeMenuBar(false);
+    menuBar()->show();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    m_model.formShow();
+    m_planTabs->setCurrentIndex(0);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_model.confirmClose())
+        event->accept();
+    else
+        event->ignore();
+}

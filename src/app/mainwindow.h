@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+class GridView;
+class MainModel;
+class QLabel;
+class QMenu;
+class QSlider;
+class QTabWidget;
+class QToolButton;
+class QPushButton;
+
+// The main window: shows the model's lists, clock and play state, and forwards the operator's
+// clicks to it.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(MainModel& model, QWidget* parent = nullptr);
+
+    QTabWidget* planTabs() const { return m_planTabs; }
+    GridView* onceView() const { return m_onceView; }
+    GridView* dayView() const { return m_dayView; }
+    GridView* weekView() const { return m_weekView; }
+    GridView* monthView() const { return m_monthView; }
+    GridView* holidayView() const { return m_holidayView; }
+    GridView* playingView() const { return m_playingView; }
+    GridView* logView() const { return m_logView; }
+    // The pop-up menu of a plan list (by plan type) or of the holiday list (empty type).
+    QMenu* listMenu(const QString& planType) const;
+    QMenu* playingMenu() const { return m_playingMenu; }
+    QMenu* logMenu() const { return m_logMenu; }
+    QPushButton* settingsButton() const { return m_btnSetting; }
+
+Q_SIGNALS:
+    void settingsRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* buildPlanPanel();
+    QWidget* buildPlayingPanel();
+    QWidget* buildLogPanel();
+    QWidget* buildRightColumn();
+    void buildTitleLinks();
+    QMenu* buildListMenu(GridView* view, const QString& suffix, bool withTestListen);
+    void attachMenu(GridView* view, QMenu* menu);
+
+    MainModel& m_model;
+    bool m_shown = false;
+    QTabWidget* m_planTabs = nullptr;
+    GridView* m_onceView = nullptr;
+    GridView* m_dayView = nullptr;
+    GridView* m_weekView = nullptr;
+    GridView* m_monthView = nullptr;
+    GridView* m_holidayView = nullptr;
+    GridView* m_playingView = nullptr;
+    GridView* m_logView = nullptr;
+    QMenu* m_onceMenu = nullptr;
+    QMenu* m_dayMenu = nullptr;
+    QMenu* m_weekMenu = nullptr;
+    QMenu* m_monthMenu = nullptr;
+    QMenu* m_holidayMenu = nullptr;
+    QMenu* m_playingMenu = nullptr;
+    QMenu* m_logMenu = nullptr;
+    QLabel* m_pnlTime = nullptr;
+    QLabel* m_lblLogTip = nullptr;
+    QLabel* m_lblRemainingPlan = nullptr;
+    QLabel* m_lblAllTime = nullptr;
+    QLabel* m_lblRemainingTime = nullptr;
+    QToolButton* m_btnPlay = nullptr;
+    QToolButton* m_btnPause = nullptr;
+    QToolButton* m_btnStop = nullptr;
+    QSlider* m_trckbrLeft = nullptr;
+    QSlider* m_trckbrRight = nullptr;
+    QPushButton* m_btnSetting = nullptr;
+};

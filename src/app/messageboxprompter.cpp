@@ -1,0 +1,45 @@
+#include "app/messageboxprompter.h"
+
+#include "app/texts.h"
+
+#include <QMessageBox>
+
+QString MessageBoxPrompter::displayText(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+bool MessageBoxPrompter::confirm(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("确认"), displayText(text),
+                    QMessageBox::Yes | QMessageBox::No, m_owner);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void MessageBoxPrompter::info(const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("完成"), displayText(text),
+                    QMessageBox::Ok, m_owner);
+    box.exec();
+}
+
+void MessageBoxPrompter::error(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("错误"), displayText(text),
+                    QMessageBox::Ok, m_owner);
+    box.exec();
+}
+
+void MessageBoxPrompter::report(const QString& text)
+{
+    // Shown without a nested event loop, so a failing timer tick never stacks handlers.
+    auto* box = new QMessageBox(QMessageBox::Warning, texts::kCaption, displayText(text),
+                                QMessageBox::Ok, m_owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Fixed texts of the main window.
+namespace texts {
+inline const QString kCaption = QStringLiteral("zivevediza");
+inline const QString kVersion = QStringLiteral("V16.02.10");
+inline const QString kCloseQuestion =
+    QStringLiteral("是否要关闭软件？\r\r选择【是】关闭软件，选择【否】取消操作");
+inline const QString kAlreadyRunning = QStringLiteral("zivevediza 已经在运行，不能再次启动。");
+inline const QString kHomePageUrl = QStringLiteral("https://zivevediza.example.org/");
+inline const QString kDownloadUrl = QStringLiteral("https://zivevediza.example.org/download/");
+} // namespace texts

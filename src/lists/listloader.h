@@ -1,0 +1,32 @@
+#pragma once
+
+#include "store/planrecord.h"
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+class GridTable;
+class ResultTable;
+
+// Fills lists from the store. Each load queries first, so a failed query (StoreError) leaves the
+// list as it was; then the list is rebuilt whole with serial numbers from 1 in query order.
+class ListLoader {
+public:
+    explicit ListLoader(Database& db) : m_db(db) {}
+
+    void loadPlanList(GridTable& table, const QString& planType);
+    void loadPlayingList(GridTable& playing);
+    void loadHolidayList(GridTable& holidays);
+    // The today view (records of the given "yyyy-MM-dd" day) or, with an empty day, all records.
+    void loadLogList(GridTable& log, const QString& day);
+
+    static const QStringList kPlanFields;
+
+private:
+    static void fill(GridTable& table, ResultTable& result, const QStringList& fields);
+    Database& m_db;
+};
+
+// Cells 1 to 10 of a plan-layout row; a missing row gives empty texts.
+PlanRecord readPlanRow(const GridTable& table, int row);

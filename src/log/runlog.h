@@ -1,0 +1,43 @@
+#pragma once
+
+#include "store/planrecord.h"
+
+#include <QObject>
+#include <QString>
+
+class Clock;
+class Database;
+class GridTable;
+class ListLoader;
+
+// The record of every plan that left the playing list, and the log list that shows it: today's
+// records or all of them.
+class RunLog : public QObject {
+    Q_OBJECT
+public:
+    static const QString kTipToday;
+    static const QString kTipAll;
+
+    RunLog(Database& db, ListLoader& loader, GridTable& logList, const Clock& clock,
+           QObject* parent = nullptr);
+
+    // Inserts one record for the plan with its end status, stamped with the present time. A
+    // failed insert is reported by the store and otherwise ignored.
+    void writeRunLog(const PlanRecord& plan, const QString& endStatus);
+    // Switches the caption first, then reloads the chosen view.
+    void loadRunLog(bool todayOnly);
+    // Deletes every record and empties the list, whatever the outcome of the delete.
+    void deleteAllRunLog();
+
+    const QString& logTip() const { return m_logTip; }
+
+Q_SIGNALS:
+    void logTipChanged(const QString& tip);
+
+private:
+    Database& m_db;
+    ListLoader& m_loader;
+    GridTable& m_logList;
+    const Clock& m_clock;
+    QString m_logTip = kTipToday;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// A media file that could not be opened or controlled; the text is the decoder's or the sound
+// server's own explanation.
+class MediaError : public std::runtime_error {
+public:
+    explicit MediaError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// The player behind the playing list: at most one open file at a time.
+class MediaPlayer {
+public:
+    virtual ~MediaPlayer() = default;
+    // Names the file for the next open; does not touch an open file.
+    virtual void setFileName(const QString& path) = 0;
+    // Closes any open file, then opens the named one; throws MediaError when it cannot.
+    virtual void open() = 0;
+    // Starts playing from the current position (from the start after open or at the end) and
+    // returns at once.
+    virtual void play() = 0;
+    // Pauses a playing file or resumes a paused one; throws MediaError when nothing is open.
+    virtual void pauseToggle() = 0;
+    // Resumes a paused file; otherwise plays.
+    virtual void resume() = 0;
+    // Closes the open file, if any; never throws.
+    virtual void close() = 0;
+    // The length of the open file in milliseconds; 0 when nothing is open.
+    virtual qint64 lengthMs() const = 0;
+    // Whether an open file is paused; a closed player is not paused.
+    virtual bool isPaused() const = 0;
+};

@@ -1,0 +1,120 @@
+#include "schedule/pulseconnection.h"
+
+namespace {
+
+const QString kNoEventLoop = QStringLiteral("Cannot start the sound server connection");
+const QString kServerUnreachable = QStringLiteral("Cannot reach the sound server");
+const QString kServerTimeout = QStringLiteral("The sound server did not answer in time");
+const char kClientName[] = "zivevediza";
+
+struct Deadline {
+    pa_threaded_mainloop* loop;
+    bool expired = false;
+};
+
+void onDeadline(pa_mainloop_api*, pa_time_event*, const timeval*, void* userdata)
+{
+    auto* deadline = static_cast<Deadline*>(userdata);
+    deadline->expired = true;
+    pa_threaded_mainloop_signal(deadline->loop, 0);
+}
+
+} // namespace
+
+PulseConnection::PulseConnection()
+{
+    m_loop = pa_threaded_mainloop_new();
+    if (m_loop)
+        m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), kClientName);
+}
+
+PulseConnection::~PulseConnection()
+{
+    if (m_running)
+        pa_threaded_mainloop_stop(m_loop);
+    if (m_context) {
+        pa_context_set_state_callback(m_context, nullptr, nullptr);
+        pa_context_disconnect(m_context);
+        pa_context_unref(m_context);
+    }
+    if (m_loop)
+        pa_threaded_mainloop_free(m_loop);
+}
+
+bool PulseConnection::connect(std::chrono::milliseconds timeout)
+{
+    if (!m_context) {
+        m_error = kNoEventLoop;
+        return false;
+    }
+    pa_context_set_state_callback(m_context, &PulseConnection::wake, this);
+    // Never spawn a server: the desktop owns it, and a spawned one would outlive us.
+    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        setError(kServerUnreachable);
+        return false;
+    }
+    if (pa_threaded_mainloop_start(m_loop) < 0) {
+        m_error = kNoEventLoop;
+        return false;
+    }
+    m_running = true;
+
+    Locker lock(*this);
+    const auto settled = [this] {
+        const pa_context_state_t s = pa_context_get_state(m_context);
+        return s == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(s);
+    };
+    if (!waitUntil(settled, timeout)) {
+        m_error = kServerTimeout;
+        return false;
+    }
+    if (pa_context_get_state(m_context) != PA_CONTEXT_READY) {
+        setError(kServerUnreachable);
+        return false;
+    }
+    return true;
+}
+
+void PulseConnection::setError(const QString& what)
+{
+    const int code = m_context ? pa_context_errno(m_context) : PA_ERR_UNKNOWN;
+    m_error = QStringLiteral("%1: %2").arg(what, QString::fromUtf8(pa_strerror(code)));
+}
+
+bool PulseConnection::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+{
+    if (done())
+        return true;
+    Deadline deadline{m_loop};
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_loop);
+    timeval when{};
+    pa_timeval_add(pa_gettimeofday(&when),
+                   static_cast<pa_usec_t>(std::chrono::microseconds(timeout).count()));
+    pa_time_event* timer = api->time_new(api, &when, &onDeadline, &deadline);
+    while (!done() && !deadline.expired)
+        pa_threaded_mainloop_wait(m_loop);
+    api->time_free(timer);
+    return done();
+}
+
+bool PulseConnection::finish(pa_operation* operation, std::chrono::milliseconds timeout)
+{
+    if (!operation)
+        return false;
+    const bool done = waitUntil(
+        [operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; }, timeout);
+    if (!done)
+        pa_operation_cancel(operation);
+    pa_operation_unref(operation);
+    return done;
+}
+
+void PulseConnection::signal()
+{
+    pa_threaded_mainloop_signal(m_loop, 0);
+}
+
+void PulseConnection::wake(pa_context*, void* userdata)
+{
+    static_cast<PulseConnection*>(userdata)->signal();
+}

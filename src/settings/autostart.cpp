@@ -1,0 +1,88 @@
+#include "settings/autostart.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kAutostartFolder = QStringLiteral("autostart");
+const QString kEntryName = QStringLiteral("zivevediza");
+
+} // namespace
+
+XdgAutostart::XdgAutostart(QString configHome) : m_configHome(std::move(configHome)) {}
+
+QString XdgAutostart::defaultConfigHome()
+{
+    // Qt already applies the XDG rule: $XDG_CONFIG_HOME when set, else ~/.config.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+QString XdgAutostart::entryPath() const
+{
+    return QDir(m_configHome).filePath(kAutostartFolder + QLatin1Char('/') + kEntryFileName);
+}
+
+QString XdgAutostart::execValue(const QString& exePath)
+{
+    // Two layers of escaping, inner first: the quoted argument (", `, $ and \ take a backslash),
+    // then the Exec field codes (% doubled), then the desktop-entry string value itself
+    // (\ doubled, control characters as \n, \t, \r).
+    QString quoted;
+    quoted.reserve(exePath.size() + 2);
+    quoted += QLatin1Char('"');
+    for (const QChar c : exePath) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+            c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        else if (c == QLatin1Char('%'))
+            quoted += QLatin1Char('%');
+        quoted += c;
+    }
+    quoted += QLatin1Char('"');
+
+    QString value;
+    value.reserve(quoted.size());
+    for (const QChar c : quoted) {
+        if (c == QLatin1Char('\\'))
+            value += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\n'))
+            value += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\t'))
+            value += QStringLiteral("\\t");
+        else if (c == QLatin1Char('\r'))
+            value += QStringLiteral("\\r");
+        else
+            value += c;
+    }
+    return value;
+}
+
+bool XdgAutostart::enable(const QString& exePath)
+{
+    if (exePath.isEmpty() || !QFileInfo(exePath).isAbsolute())
+        return false;
+    if (!QDir().mkpath(QFileInfo(entryPath()).absolutePath()))
+        return false;
+
+    const QString entry = QStringLiteral("[Desktop Entry]\n"
+                                         "Type=Application\n"
+                                         "Name=") +
+                          kEntryName + QStringLiteral("\nExec=") + execValue(exePath) +
+                          QStringLiteral("\nTerminal=false\n"
+                                         "X-GNOME-Autostart-enabled=true\n");
+    QSaveFile file(entryPath());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(entry.toUtf8());
+    return file.commit();
+}
+
+bool XdgAutostart::disable()
+{
+    QFile file(entryPath());
+    return !file.exists() || file.remove();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// Starting the program by itself when the operator logs in.
+class Autostart {
+public:
+    virtual ~Autostart() = default;
+    // Registers exePath (a full path) to start at login; true when registered.
+    virtual bool enable(const QString& exePath) = 0;
+    // Removes the registration; true when none is left (none there at all counts as success).
+    virtual bool disable() = 0;
+};
+
+// A desktop entry in the XDG autostart folder, <configHome>/autostart/<kEntryFileName>.
+class XdgAutostart : public Autostart {
+public:
+    static inline const QString kEntryFileName = QStringLiteral("varadAzevudOzozEdavo.desktop");
+
+    // configHome defaults to $XDG_CONFIG_HOME, or ~/.config when that is unset.
+    explicit XdgAutostart(QString configHome = defaultConfigHome());
+
+    bool enable(const QString& exePath) override;
+    bool disable() override;
+
+    QString entryPath() const;
+    static QString defaultConfigHome();
+    // The Exec= value that runs exactly exePath with no arguments, quoted so that no character
+    // of the path is read as a field code, a separator or a shell-like escape.
+    static QString execValue(const QString& exePath);
+
+private:
+    QString m_configHome;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QTime>
+
+// A settings file of "[Section]" headers and "key=value" lines. Each read and each write touches
+// one key; a write replaces that key's line (or adds it) and keeps every other line as it was.
+// Section and key names match without regard to case.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    const QString& path() const { return m_path; }
+
+    // The stored text, or defaultValue when the key (or the file) is missing.
+    QString readString(const QString& section, const QString& key,
+                       const QString& defaultValue = QString()) const;
+    // Any integer text: nonzero is yes, zero no; anything else, or a missing key, the default.
+    bool readBool(const QString& section, const QString& key, bool defaultValue = false) const;
+    // A "HH:mm:ss" text; missing, empty or unreadable gives the default.
+    QTime readTime(const QString& section, const QString& key,
+                   const QTime& defaultValue = QTime(0, 0)) const;
+    // Adds or replaces the key's line; creates the file if its folder exists. True when written.
+    bool writeString(const QString& section, const QString& key, const QString& value) const;
+
+    // Whether the key is present at all.
+    bool contains(const QString& section, const QString& key) const;
+
+private:
+    QString m_path;
+};

@@ -1,0 +1,199 @@
+#include "settings/settingsdialog.h"
+
+#include "app/clock.h"
+#include "app/prompter.h"
+#include "settings/autostart.h"
+#include "settings/inifile.h"
+#include "settings/settingstexts.h"
+#include "store/vocabulary.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+using namespace settingstexts;
+
+QString boolText(bool yes) { return yes ? vocab::kIniYes : vocab::kIniNo; }
+
+// Stored texts break lines with "\r\n" or a lone "\r"; a label breaks them on "\n".
+QString displayText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QFrame* horizontalLine(const QString& name)
+{
+    auto* line = new QFrame;
+    line->setObjectName(name);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+SettingsDialog::SettingsDialog(const IniFile& ini, Autostart& autostart, Prompter& prompter,
+                               const Clock& clock, QString exePath,
+                               std::function<void()> onSaved, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
+      m_ini(ini), m_autostart(autostart), m_prompter(prompter), m_clock(clock),
+      m_exePath(std::move(exePath)), m_onSaved(std::move(onSaved))
+{
+    setObjectName(QStringLiteral("frmSetting"));
+    setWindowTitle(kDialogTitle);
+    setModal(false);
+    buildControls();
+}
+
+SettingsDialog::TimeRow SettingsDialog::makeRow(const QString& name, const QString& caption,
+                                                const QString& boxKey, const QString& timeKey)
+{
+    TimeRow row;
+    row.box = new QCheckBox(caption);
+    row.box->setObjectName(QStringLiteral("chk") + name);
+    row.picker = new QTimeEdit;
+    row.picker->setObjectName(QStringLiteral("tp") + name);
+    row.picker->setDisplayFormat(vocab::kTimeFormat);
+    row.picker->setTime(QTime(0, 0));
+    row.picker->setEnabled(false);
+    row.boxKey = &boxKey;
+    row.timeKey = &timeKey;
+    connect(row.box, &QCheckBox::toggled, row.picker, &QTimeEdit::setEnabled);
+    return row;
+}
+
+void SettingsDialog::buildControls()
+{
+    auto* hint = new QLabel(displayText(kTopHint));
+    hint->setObjectName(QStringLiteral("lbl1"));
+
+    m_autorun = new QCheckBox(kAutorun);
+    m_autorun->setObjectName(QStringLiteral("chkAutorun"));
+
+    m_rows = {
+        makeRow(QStringLiteral("Shutdown1"), kShutdown1, vocab::kKeyShutdown1, vocab::kKeyShutTime1),
+        makeRow(QStringLiteral("Shutdown2"), kShutdown2, vocab::kKeyShutdown2, vocab::kKeyShutTime2),
+        makeRow(QStringLiteral("Shutdown3"), kShutdown3, vocab::kKeyShutdown3, vocab::kKeyShutTime3),
+        makeRow(QStringLiteral("Restart1"), kRestart1, vocab::kKeyRestart1, vocab::kKeyRestTime1),
+        makeRow(QStringLiteral("Restart2"), kRestart2, vocab::kKeyRestart2, vocab::kKeyRestTime2),
+        makeRow(QStringLiteral("Restart3"), kRestart3, vocab::kKeyRestart3, vocab::kKeyRestTime3),
+    };
+
+    m_message = new QLabel(kHintIdle);
+    m_message->setObjectName(QStringLiteral("lblMsg"));
+    QFont bold = m_message->font();
+    bold.setBold(true);
+    m_message->setFont(bold);
+
+    m_save = new QPushButton(kSave);
+    m_save->setObjectName(QStringLiteral("btnSave"));
+    m_save->setDefault(true);
+    m_reset = new QPushButton(kReset);
+    m_reset->setObjectName(QStringLiteral("btnReset"));
+    m_close = new QPushButton(kClose);
+    m_close->setObjectName(QStringLiteral("btnClose"));
+    connect(m_save, &QPushButton::clicked, this, &SettingsDialog::save);
+    connect(m_reset, &QPushButton::clicked, this, &SettingsDialog::untickAll);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* grid = new QGridLayout;
+    int line = 0;
+    grid->addWidget(m_autorun, line++, 0, 1, 2);
+    grid->addWidget(horizontalLine(QStringLiteral("sbvl1")), line++, 0, 1, 2);
+    for (int i = 0; i < kRowCount; ++i) {
+        if (i == kRowCount / 2)
+            grid->addWidget(horizontalLine(QStringLiteral("sbvl2")), line++, 0, 1, 2);
+        grid->addWidget(m_rows[i].box, line, 0);
+        grid->addWidget(m_rows[i].picker, line++, 1);
+    }
+    grid->addWidget(m_message, line++, 0, 1, 2);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_reset);
+    buttons->addWidget(m_close);
+    grid->addLayout(buttons, line++, 0, 1, 2);
+
+    auto* body = new QHBoxLayout;
+    body->addStretch();
+    body->addLayout(grid);
+    body->addStretch();
+
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(hint);
+    top->addLayout(body);
+    // A fixed border: the dialog is as large as its controls need and no larger.
+    top->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+std::array<std::span<const SettingsDialog::TimeRow>, 2> SettingsDialog::groups() const
+{
+    const std::span<const TimeRow> rows(m_rows);
+    return {rows.first(kRowCount / 2), rows.last(kRowCount / 2)};
+}
+
+void SettingsDialog::showEvent(QShowEvent* event)
+{
+    // Coming back from minimised is not an opening: keep what the operator is editing.
+    if (!event->spontaneous())
+        load();
+    QDialog::showEvent(event);
+}
+
+void SettingsDialog::load()
+{
+    m_autorun->setChecked(m_ini.readBool(vocab::kSectionMain, vocab::kKeyAutorun, false));
+    for (const auto& group : groups()) {
+        for (const TimeRow& row : group)
+            row.box->setChecked(m_ini.readBool(vocab::kSectionMain, *row.boxKey, false));
+        for (const TimeRow& row : group) {
+            row.picker->setTime(m_ini.readTime(vocab::kSectionMain, *row.timeKey, QTime(0, 0)));
+            // setChecked does not signal when the state stays the same.
+            row.picker->setEnabled(row.box->isChecked());
+        }
+    }
+}
+
+void SettingsDialog::save()
+{
+    if (m_autorun->isChecked()) {
+        if (!m_autostart.enable(m_exePath)) {
+            m_prompter.error(kAutorunFailed);
+            m_autorun->setChecked(false);
+        }
+    } else {
+        m_autostart.disable();
+    }
+
+    m_ini.writeString(vocab::kSectionMain, vocab::kKeyAutorun, boolText(m_autorun->isChecked()));
+    for (const auto& group : groups()) {
+        for (const TimeRow& row : group)
+            m_ini.writeString(vocab::kSectionMain, *row.boxKey, boolText(row.box->isChecked()));
+        for (const TimeRow& row : group)
+            m_ini.writeString(vocab::kSectionMain, *row.timeKey,
+                              row.picker->time().toString(vocab::kTimeFormat));
+    }
+
+    m_message->setText(kHintPrefix + m_clock.now().time().toString(vocab::kTimeFormat) +
+                       kSavedSuffix);
+    if (m_onSaved)
+        m_onSaved();
+}
+
+void SettingsDialog::untickAll()
+{
+    m_autorun->setChecked(false);
+    for (const TimeRow& row : m_rows)
+        row.box->setChecked(false);
+}

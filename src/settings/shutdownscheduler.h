@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <array>
+
+class IniFile;
+class PowerCommands;
+class Prompter;
+
+// The three daily shutdown times and three daily restart times. Each switched-on time fires once
+// on every day its second comes: the command starts at once, then the operator may call it off.
+class ShutdownScheduler {
+public:
+    static constexpr int kSlotCount = 3;
+    // A tick covers every whole second since the previous one, but no more than this many, so
+    // a long stall (suspend, a clock set forward) does not replay old times.
+    static constexpr int kCatchUpSeconds = 10;
+
+    struct Slot {
+        bool switchedOn = false;
+        QString time; // "HH:mm:ss" exactly as stored; any other text never fires
+        bool operator==(const Slot&) const = default;
+    };
+    struct Settings {
+        std::array<Slot, kSlotCount> shutdowns;
+        std::array<Slot, kSlotCount> restarts;
+        bool operator==(const Settings&) const = default;
+    };
+
+    ShutdownScheduler(PowerCommands& commands, Prompter& prompter);
+
+    // Replaces the held settings with those of section "Main" (missing: off, "00:00:00").
+    void loadShutdownSettings(const IniFile& ini);
+    void setSettings(const Settings& settings) { m_settings = settings; }
+    const Settings& settings() const { return m_settings; }
+
+    // Called about once a second. May be re-entered from the question's event loop; a time that
+    // fired is marked before the question, so it never fires twice.
+    void tick(const QDateTime& now);
+
+private:
+    using Slots = std::array<Slot, kSlotCount>;
+    using FiredAt = std::array<QDateTime, kSlotCount>;
+
+    // Fires the first due slot of one kind for `second`, if any.
+    void fireDue(const Slots Settings::*slots, FiredAt& firedAt, const QDateTime& second,
+                 void (PowerCommands::*start)(), const QString& question);
+
+    PowerCommands& m_commands;
+    Prompter& m_prompter;
+    Settings m_settings; // all off and empty until the first load
+    FiredAt m_shutdownFiredAt;
+    FiredAt m_restartFiredAt;
+    QDateTime m_lastSecond; // the second the previous tick covered up to
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+// The fixed texts of the system: what the store holds and what the settings file is keyed by.
+// Code refers to these names, never to the literals.
+namespace vocab {
+
+inline const QString kPlanTypeOnce = QStringLiteral("一次性定时播放");
+inline const QString kPlanTypeDaily = QStringLiteral("每天定时播放");
+inline const QString kPlanTypeWeekly = QStringLiteral("每周定时播放");
+inline const QString kPlanTypeMonthly = QStringLiteral("每月定时播放");
+
+inline const QString kStatusEnabled = QStringLiteral("已启用");
+inline const QString kStatusDisabled = QStringLiteral("已禁用");
+inline const QString kStatusWaiting = QStringLiteral("等待播放");
+inline const QString kStatusPlaying = QStringLiteral("正在播放");
+inline const QString kStatusCompleted = QStringLiteral("成功完成");
+inline const QString kStatusStoppedByUser = QStringLiteral("用户终止播放");
+// A run that could not start because its music file could not be opened.
+inline const QString kStatusPlayFailed = QStringLiteral("播放失败");
+
+inline const QString kUnlimited = QStringLiteral("不限制");
+inline const QString kPlayDateDaily = QStringLiteral("每天");
+inline const QString kWeekPrefix = QStringLiteral("周");
+inline const QString kWeekSeparator = QStringLiteral("、");
+inline const QString kMonthPrefix = QStringLiteral("每月");
+inline const QString kMonthSuffix = QStringLiteral("号");
+
+inline const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+inline const QString kTimeFormat = QStringLiteral("HH:mm:ss");
+inline const QString kStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+inline const QString kZeroTime = QStringLiteral("00:00:00");
+
+// Data folder and its files.
+inline const QString kDatabaseFile = QStringLiteral("Data.dll");
+inline const QString kConfigFile = QStringLiteral("Config.ini");
+
+// Settings file sections and keys.
+inline const QString kSectionMain = QStringLiteral("Main");
+inline const QString kSectionDatabase = QStringLiteral("Database");
+inline const QString kKeyDatabaseKey = QStringLiteral("Key");
+inline const QString kDefaultDatabaseKey = QStringLiteral("zv16k02");
+inline const QString kKeyAutorun = QStringLiteral("Autorun");
+inline const QString kKeyShutdown1 = QStringLiteral("Shutdown1");
+inline const QString kKeyShutdown2 = QStringLiteral("Shutdown2");
+inline const QString kKeyShutdown3 = QStringLiteral("Shutdown3");
+inline const QString kKeyShutTime1 = QStringLiteral("ShutTime1");
+inline const QString kKeyShutTime2 = QStringLiteral("ShutTime2");
+inline const QString kKeyShutTime3 = QStringLiteral("ShutTime3");
+inline const QString kKeyRestart1 = QStringLiteral("Restart1");
+inline const QString kKeyRestart2 = QStringLiteral("Restart2");
+inline const QString kKeyRestart3 = QStringLiteral("Restart3");
+inline const QString kKeyRestTime1 = QStringLiteral("RestTime1");
+inline const QString kKeyRestTime2 = QStringLiteral("RestTime2");
+inline const QString kKeyRestTime3 = QStringLiteral("RestTime3");
+// How the settings file stores yes and no.
+inline const QString kIniYes = QStringLiteral("-1");
+inline const QString kIniNo = QStringLiteral("0");
+
+} // namespace vocab

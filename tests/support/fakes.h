@@ -1,0 +1,84 @@
+#pragma once
+
+#include "app/prompter.h"
+#include "schedule/mediaplayer.h"
+#include "schedule/volumedevice.h"
+#include "settings/powercommands.h"
+
+#include <QSet>
+#include <QStringList>
+#include <deque>
+
+// Records every box; answers questions from a queue (No when the queue is empty).
+class FakePrompter : public Prompter {
+public:
+    bool confirm(const QString& text) override
+    {
+        questions << text;
+        if (onConfirm)
+            onConfirm();
+        if (answers.empty())
+            return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void info(const QString& text) override { infos << text; }
+    void error(const QString& text) override { errors << text; }
+    void report(const QString& text) override { reports << text; }
+
+    std::deque<bool> answers;
+    std::function<void()> onConfirm; // runs while the question is "open"
+    QStringList questions, infos, errors, reports;
+};
+
+// A player that records its calls; files named in `unplayable` fail to open.
+class FakeMediaPlayer : public MediaPlayer {
+public:
+    void setFileName(const QString& path) override { fileName = path; calls << QStringLiteral("setFileName"); }
+    void open() override
+    {
+        calls << QStringLiteral("open");
+        openFile.clear();
+        paused = false;
+        if (unplayable.contains(fileName))
+            throw MediaError(QStringLiteral("cannot open ") + fileName);
+        openFile = fileName;
+    }
+    void play() override { calls << QStringLiteral("play"); playing = !openFile.isEmpty(); paused = false; }
+    void pauseToggle() override
+    {
+        calls << QStringLiteral("pause");
+        if (openFile.isEmpty())
+            throw MediaError(QStringLiteral("no file open"));
+        paused = !paused;
+        playing = !paused;
+    }
+    void resume() override { calls << QStringLiteral("resume"); paused = false; playing = !openFile.isEmpty(); }
+    void close() override { calls << QStringLiteral("close"); openFile.clear(); paused = false; playing = false; }
+    qint64 lengthMs() const override { return openFile.isEmpty() ? 0 : lengthOf.value(openFile, defaultLengthMs); }
+    bool isPaused() const override { return paused; }
+
+    QString fileName, openFile;
+    bool paused = false, playing = false;
+    qint64 defaultLengthMs = 180000;
+    QHash<QString, qint64> lengthOf;
+    QSet<QString> unplayable;
+    QStringList calls;
+};
+
+class FakeVolumeDevice : public VolumeDevice {
+public:
+    quint32 volume() override { return word; }
+    void setVolume(quint32 w) override { word = w; writes.push_back(w); }
+    quint32 word = 0;
+    std::vector<quint32> writes;
+};
+
+class FakePowerCommands : public PowerCommands {
+public:
+    void shutdown() override { commands << QStringLiteral("shutdown"); }
+    void restart() override { commands << QStringLiteral("restart"); }
+    void abort() override { commands << QStringLiteral("abort"); }
+    QStringList commands;
+};

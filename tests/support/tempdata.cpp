@@ -1,0 +1,36 @@
+#include "support/tempdata.h"
+
+#include "settings/inifile.h"
+#include "store/databasemaker.h"
+#include "store/vocabulary.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+TempData::TempData()
+{
+    QFile schema(QStringLiteral(ZV_SCHEMA_PATH));
+    EXPECT_TRUE(schema.open(QIODevice::ReadOnly));
+    const QString error = makeDatabase(databasePath(), kKey, QString::fromUtf8(schema.readAll()));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    IniFile(configPath()).writeString(vocab::kSectionDatabase, vocab::kKeyDatabaseKey,
+                                      QString::fromLatin1(kKey));
+}
+
+QString TempData::databasePath() const { return QDir(dir()).filePath(vocab::kDatabaseFile); }
+QString TempData::configPath() const { return QDir(dir()).filePath(vocab::kConfigFile); }
+
+Database& TempData::db()
+{
+    if (!m_db) {
+        m_db = std::make_unique<Database>(databasePath(), [] { return kKey; });
+        m_db->setFailureReporter([this](const QString& text) { failures << text; });
+    }
+    return *m_db;
+}
+
+void TempData::exec(const QString& sql)
+{
+    ASSERT_TRUE(db().exec(sql)) << failures.join(QLatin1Char('\n')).toStdString();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "store/database.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+// A fresh Data folder: a keyed database made from the shipped schema and a Config.ini with the
+// key setting.
+class TempData {
+public:
+    static inline const QByteArray kKey = QByteArrayLiteral("tst1234");
+
+    TempData();
+    QString dir() const { return m_dir.path(); }
+    QString databasePath() const;
+    QString configPath() const;
+    // A store on this folder's database; its failures are collected in `failures`.
+    Database& db();
+    QStringList failures;
+
+    // Runs statements directly, for fixtures.
+    void exec(const QString& sql);
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Database> m_db;
+};

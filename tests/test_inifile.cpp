@@ -1,0 +1,179 @@
+#include "settings/inifile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+const QString kMain = QStringLiteral("Main");
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QString path() const { return m_dir.filePath(QStringLiteral("Config.ini")); }
+
+    void writeRaw(const QByteArray& bytes) const
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray readRaw() const
+    {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // A [Main] section holding Key=value, or no such line when value is absent.
+    void storeMain(const std::optional<QByteArray>& value) const
+    {
+        QByteArray text = "[Main]\r\nOther=7\r\n";
+        if (value)
+            text += "Key=" + *value + "\r\n";
+        writeRaw(text);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+struct BoolCase {
+    const char* name;
+    std::optional<QByteArray> stored;
+    bool whenDefaultNo;
+    bool whenDefaultYes;
+};
+
+TEST_F(IniFileTest, ReadsYesNoByIntegerRule)
+{
+    const BoolCase cases[] = {
+        {"minus one", QByteArray("-1"), true, true},
+        {"one", QByteArray("1"), true, true},
+        {"any nonzero", QByteArray("42"), true, true},
+        {"zero", QByteArray("0"), false, false},
+        {"blanks around", QByteArray("  -1 "), true, true},
+        {"word true", QByteArray("true"), false, true},
+        {"junk", QByteArray("yes please"), false, true},
+        {"number with junk", QByteArray("1x"), false, true},
+        {"empty", QByteArray(""), false, true},
+        {"missing", std::nullopt, false, true},
+    };
+    for (const BoolCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeMain(c.stored);
+        const IniFile ini(path());
+        EXPECT_EQ(ini.readBool(kMain, QStringLiteral("Key"), false), c.whenDefaultNo);
+        EXPECT_EQ(ini.readBool(kMain, QStringLiteral("Key"), true), c.whenDefaultYes);
+    }
+}
+
+TEST_F(IniFileTest, ReadsTimeOrFallsBackToDefault)
+{
+    const QTime fallback(1, 2, 3);
+    const std::pair<std::optional<QByteArray>, QTime> cases[] = {
+        {QByteArray("08:30:15"), QTime(8, 30, 15)},
+        {QByteArray("00:00:00"), QTime(0, 0, 0)},
+        {QByteArray("23:59:59"), QTime(23, 59, 59)},
+        {QByteArray("24:00:00"), fallback},
+        {QByteArray("08:30"), fallback},
+        {QByteArray("junk"), fallback},
+        {QByteArray(""), fallback},
+        {std::nullopt, fallback},
+    };
+    for (const auto& [stored, expected] : cases) {
+        SCOPED_TRACE(stored.value_or("<missing>").toStdString());
+        storeMain(stored);
+        EXPECT_EQ(IniFile(path()).readTime(kMain, QStringLiteral("Key"), fallback), expected);
+    }
+    // The default default is midnight.
+    storeMain(QByteArray("junk"));
+    EXPECT_EQ(IniFile(path()).readTime(kMain, QStringLiteral("Key")), QTime(0, 0));
+}
+
+TEST_F(IniFileTest, ReadsStringOfItsOwnSectionOnly)
+{
+    writeRaw("Key=global\r\n[Other]\r\nKey=other\r\n[main]\r\n; Key=comment\r\n"
+             " key = a=b \r\n[Later]\r\nKey=later\r\n");
+    const IniFile ini(path());
+    EXPECT_EQ(ini.readString(kMain, QStringLiteral("KEY")), QStringLiteral("a=b"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Later"), QStringLiteral("Key")),
+              QStringLiteral("later"));
+    EXPECT_EQ(ini.readString(kMain, QStringLiteral("Missing"), QStringLiteral("dflt")),
+              QStringLiteral("dflt"));
+    EXPECT_TRUE(ini.contains(kMain, QStringLiteral("key")));
+    EXPECT_FALSE(ini.contains(QStringLiteral("Nowhere"), QStringLiteral("Key")));
+}
+
+TEST_F(IniFileTest, MissingFileReadsDefaults)
+{
+    const IniFile ini(path());
+    EXPECT_EQ(ini.readString(kMain, QStringLiteral("Key"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    EXPECT_TRUE(ini.readBool(kMain, QStringLiteral("Key"), true));
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(IniFileTest, WriteReplacesOrAddsOneLineAndKeepsTheRest)
+{
+    writeRaw("; written by hand\r\n[Database]\r\nKey=abc1234\r\n\r\n[Main]\r\nAutorun=0\r\n"
+             "Custom = kept \r\n\r\n[Extra]\r\nA=1\r\n");
+    const IniFile ini(path());
+    ASSERT_TRUE(ini.writeString(kMain, QStringLiteral("Autorun"), QStringLiteral("-1")));
+    ASSERT_TRUE(ini.writeString(kMain, QStringLiteral("Shutdown1"), QStringLiteral("0")));
+    ASSERT_TRUE(ini.writeString(kMain, QStringLiteral("ShutTime1"), QStringLiteral("09:00:00")));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("New"), QStringLiteral("B"), QStringLiteral("2")));
+    EXPECT_EQ(readRaw(), QByteArray("; written by hand\r\n[Database]\r\nKey=abc1234\r\n\r\n"
+                                    "[Main]\r\nAutorun=-1\r\nCustom = kept \r\nShutdown1=0\r\n"
+                                    "ShutTime1=09:00:00\r\n\r\n[Extra]\r\nA=1\r\n"
+                                    "[New]\r\nB=2\r\n"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Database"), QStringLiteral("Key")),
+              QStringLiteral("abc1234"));
+}
+
+TEST_F(IniFileTest, WriteIntoEmptySectionAndReadBack)
+{
+    writeRaw("[Main]\n[Database]\nKey=k\n");
+    const IniFile ini(path());
+    ASSERT_TRUE(ini.writeString(kMain, QStringLiteral("Autorun"), QStringLiteral("-1")));
+    EXPECT_EQ(readRaw(), QByteArray("[Main]\r\nAutorun=-1\r\n[Database]\r\nKey=k\r\n"));
+    EXPECT_TRUE(ini.readBool(kMain, QStringLiteral("Autorun")));
+}
+
+TEST_F(IniFileTest, FirstWriteCreatesTheFile)
+{
+    const IniFile ini(path());
+    ASSERT_TRUE(ini.writeString(kMain, QStringLiteral("Autorun"), QStringLiteral("0")));
+    EXPECT_EQ(readRaw(), QByteArray("[Main]\r\nAutorun=0\r\n"));
+}
+
+TEST_F(IniFileTest, WriteFailsWhenTheFolderIsMissing)
+{
+    const QString inMissingFolder = m_dir.filePath(QStringLiteral("Data/Config.ini"));
+    EXPECT_FALSE(IniFile(inMissingFolder).writeString(kMain, QStringLiteral("A"),
+                                                      QStringLiteral("1")));
+    EXPECT_FALSE(QFile::exists(inMissingFolder));
+}
+
+TEST_F(IniFileTest, ByteOrderMarkDoesNotHideTheFirstSection)
+{
+    writeRaw("\xEF\xBB\xBF[Main]\r\nAutorun=-1\r\n");
+    const IniFile ini(path());
+    EXPECT_TRUE(ini.readBool(kMain, QStringLiteral("Autorun")));
+    ASSERT_TRUE(ini.writeString(kMain, QStringLiteral("Autorun"), QStringLiteral("0")));
+    EXPECT_FALSE(ini.readBool(kMain, QStringLiteral("Autorun"), true));
+    EXPECT_EQ(readRaw().count("[Main]"), 1);
+}
+
+TEST_F(IniFileTest, UnreadableFileIsNotOverwritten)
+{
+    writeRaw("[Database]\r\nKey=k\r\n");
+    QFile::setPermissions(path(), QFileDevice::WriteOwner);
+    QFile probe(path());
+    if (probe.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "running with rights that read any file";
+    EXPECT_FALSE(IniFile(path()).writeString(kMain, QStringLiteral("A"), QStringLiteral("1")));
+    QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(readRaw(), QByteArray("[Database]\r\nKey=k\r\n"));
+}
+
+} // namespace

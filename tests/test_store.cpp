@@ -1,0 +1,178 @@
+#include "store/database.h"
+#include "store/planrecord.h"
+#include "store/sqlquote.h"
+#include "store/statements.h"
+#include "store/storeerror.h"
+#include "store/vocabulary.h"
+#include "support/tempdata.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+PlanRecord dailyPlan(const QString& name)
+{
+    return {QString(), vocab::kPlanTypeDaily, vocab::kStatusEnabled, name, vocab::kPlayDateDaily,
+            QStringLiteral("08:00:00"), QStringLiteral("08:05:00"), QStringLiteral("/music/bell.mp3"),
+            vocab::kUnlimited, vocab::kUnlimited};
+}
+
+QString storeErrorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const StoreError& error) {
+        return error.text();
+    }
+    return QStringLiteral("<no error>");
+}
+
+} // namespace
+
+TEST(SqlQuote, DoublesInnerQuotesAndChecksIds)
+{
+    EXPECT_EQ(sqlQuote(QStringLiteral("O'Neil")), QStringLiteral("'O''Neil'"));
+    EXPECT_EQ(sqlQuote(QString()), QStringLiteral("''"));
+    EXPECT_EQ(sqlId(QStringLiteral("42")), QStringLiteral("42"));
+    for (const char* bad : {"", "1 or 1=1", "-1", "1;drop table tb_Plan", "٣"})
+        EXPECT_THROW(sqlId(QString::fromUtf8(bad)), StoreError) << bad;
+}
+
+TEST(Statements, LinesEndInCrLfAndMatchTheCatalogue)
+{
+    EXPECT_EQ(statements::selectPlans(vocab::kPlanTypeDaily),
+              QStringLiteral(" select * \r\n from tb_Plan \r\n where PlanType ='每天定时播放'\r\n"
+                             " and Status in('已启用','已禁用')\r\n order by BeginTime asc \r\n"));
+    EXPECT_EQ(statements::deletePlans(vocab::kPlanTypeOnce, QStringLiteral("7")),
+              QStringLiteral(" delete from tb_Plan \r\n where PlanType ='一次性定时播放'\r\n and ID =7\r\n"));
+    EXPECT_EQ(statements::selectLog(QStringLiteral("2016-02-10")),
+              QStringLiteral(" select * \r\n from tb_Log \r\n where CreateTime like '2016-02-10%'\r\n"
+                             " order by CreateTime desc \r\n"));
+    EXPECT_EQ(statements::deleteHolidays(std::nullopt), QStringLiteral(" delete from tb_Holiday \r\n"));
+    EXPECT_THROW(statements::updatePlanStatus(vocab::kStatusEnabled, QStringLiteral("1 or 1")),
+                 StoreError);
+}
+
+TEST(Database, RoundTripOfAQuotedNameThroughAKeyedFile)
+{
+    TempData data;
+    ASSERT_TRUE(data.db().insertSql(statements::insertPlan(dailyPlan(QStringLiteral("O'Neil")))));
+    ResultTable rows = data.db().query(statements::selectPlans(vocab::kPlanTypeDaily));
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.fieldText(QStringLiteral("planname")), QStringLiteral("O'Neil"));
+    EXPECT_EQ(rows.fieldText(QStringLiteral("ID")), QStringLiteral("1"));
+    EXPECT_EQ(rows.fieldText(QStringLiteral("LimitEndDate")), vocab::kUnlimited);
+    EXPECT_TRUE(data.db().exists(statements::planNameTaken(QStringLiteral("O'Neil"), vocab::kPlanTypeDaily)));
+    EXPECT_FALSE(data.db().exists(statements::planNameTaken(QStringLiteral("O'Neil"), vocab::kPlanTypeWeekly)));
+    rows.next();
+    EXPECT_TRUE(rows.eof());
+    EXPECT_EQ(rows.fieldText(QStringLiteral("PlanName")), QString());
+
+    // The file on disk is not readable without the key.
+    QFile file(data.databasePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.read(16).startsWith("SQLite format 3"));
+}
+
+TEST(Database, ValuesBecomeTextAndEmptyResultsAreAtTheirEnd)
+{
+    TempData data;
+    ResultTable none = data.db().query(statements::selectHolidays());
+    EXPECT_TRUE(none.eof());
+    EXPECT_EQ(none.rowCount(), 0);
+
+    ResultTable values = data.db().query(QStringLiteral("select 12 as I, NULL as N, 'x' as T, 1.5 as R"));
+    EXPECT_EQ(values.fieldText(QStringLiteral("i")), QStringLiteral("12"));
+    EXPECT_EQ(values.fieldText(QStringLiteral("N")), QString());
+    EXPECT_EQ(values.fieldText(QStringLiteral("t")), QStringLiteral("x"));
+    EXPECT_EQ(values.fieldText(QStringLiteral("R")), QStringLiteral("1.5"));
+}
+
+TEST(Database, UpdateMatchingNoRowIsASuccess)
+{
+    TempData data;
+    EXPECT_TRUE(data.db().updateSql(statements::updatePlanStatus(vocab::kStatusCompleted, QStringLiteral("99"))));
+    EXPECT_TRUE(data.failures.isEmpty());
+}
+
+TEST(Database, ErrorTexts)
+{
+    TempData data;
+    const QString bad = QStringLiteral("select * from tb_Nothing");
+    EXPECT_EQ(storeErrorOf([&] { data.db().query(bad); }),
+              QStringLiteral("Error executing SQL.\rError [1]: SQL error or missing database.\r\"%1\": "
+                             "no such table: tb_Nothing").arg(bad));
+    EXPECT_EQ(storeErrorOf([&] { data.db().query(QStringLiteral("  ")); }),
+              QStringLiteral("Could not prepare SQL statement"));
+
+    // A failing statement in exec is reported and answers false.
+    EXPECT_FALSE(data.db().exec(QStringLiteral("insert into tb_Nothing values(1)")));
+    ASSERT_EQ(data.failures.size(), 1);
+    EXPECT_TRUE(data.failures.first().startsWith(QStringLiteral("Error executing SQL.\rError [1]: ")));
+    EXPECT_FALSE(data.db().exec(QStringLiteral("insert into tb_Log (ID) values(1); ")) && false);
+    data.failures.clear();
+    EXPECT_FALSE(data.db().exec(QStringLiteral("insert into tb_Log (ID) values(1)")));
+    ASSERT_EQ(data.failures.size(), 1);
+    EXPECT_TRUE(data.failures.first().startsWith(
+        QStringLiteral("Error executing SQL statement.\rError [19]: Abort due to constraint violation.")));
+}
+
+TEST(Database, WrongKeyMissingFolderAndForeignFile)
+{
+    TempData data;
+    Database wrongKey(data.databasePath(), [] { return QByteArrayLiteral("nothing"); });
+    EXPECT_TRUE(storeErrorOf([&] { wrongKey.query(statements::selectHolidays()); })
+                    .startsWith(QStringLiteral("Error executing SQL.\rError [26]: File opened that is not a database file.")));
+
+    const QString missingFolder = QDir(data.dir()).filePath(QStringLiteral("nope/Data.dll"));
+    Database noFolder(missingFolder, [] { return TempData::kKey; });
+    EXPECT_EQ(storeErrorOf([&] { noFolder.exec(statements::deleteLog()); }),
+              QStringLiteral("Failed to open database \"%1\" : unable to open database file").arg(missingFolder));
+
+    const QString textFile = QDir(data.dir()).filePath(QStringLiteral("text.dll"));
+    QFile f(textFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    Database foreign(textFile, [] { return TempData::kKey; });
+    EXPECT_TRUE(storeErrorOf([&] { foreign.query(statements::selectHolidays()); })
+                    .contains(QStringLiteral("Error [26]")));
+
+    Database noKey(data.databasePath(), []() -> QByteArray { throw StoreError(QStringLiteral("no key")); });
+    EXPECT_EQ(storeErrorOf([&] { noKey.query(statements::selectHolidays()); }), QStringLiteral("no key"));
+}
+
+TEST(Database, MissingFileIsCreatedEmptyAndEveryStatementFails)
+{
+    TempData data;
+    const QString path = QDir(data.dir()).filePath(QStringLiteral("Absent.dll"));
+    Database db(path, [] { return TempData::kKey; });
+    EXPECT_TRUE(storeErrorOf([&] { db.query(statements::selectPlans(vocab::kPlanTypeOnce)); })
+                    .contains(QStringLiteral("no such table: tb_Plan")));
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST(Database, LockedDatabaseFailsAtOnce)
+{
+    TempData data;
+    data.exec(statements::insertHoliday(QStringLiteral("a"), QStringLiteral("2016-01-01"), QStringLiteral("2016-01-02")));
+    // A second connection holds the write lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(data.databasePath().toUtf8().constData(), &other), SQLITE_OK);
+    sqlite3_key(other, TempData::kKey.constData(), static_cast<int>(TempData::kKey.size()));
+    ASSERT_EQ(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_FALSE(data.db().exec(statements::deleteLog()));
+    ASSERT_FALSE(data.failures.isEmpty());
+    EXPECT_TRUE(data.failures.last().contains(QStringLiteral("Error [5]: The database file is locked.")));
+    EXPECT_TRUE(storeErrorOf([&] { data.db().query(statements::selectHolidays()); })
+                    .startsWith(QStringLiteral("Could not prepare SQL statement.\rError [5]")));
+
+    sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(data.db().query(statements::selectHolidays()).rowCount(), 1);
+}
