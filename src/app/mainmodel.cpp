@@ -5,6 +5,8 @@
 #include "app/texts.h"
 #include "lists/listlayouts.h"
 #include "schedule/mediaplayer.h"
+#include "store/database.h"
+#include "store/statements.h"
 #include "store/storeerror.h"
 #include "store/vocabulary.h"
 
@@ -40,6 +42,20 @@ MainModel::MainModel(const Devices& devices, const FormatSettings& formats, QObj
     connect(&m_tmrCheckPlaying, &QTimer::timeout, this, &MainModel::tmrCheckPlayingTimer);
     connect(&m_tmrMusicPlayTime, &QTimer::timeout, this, &MainModel::tmrMusicPlayTimeTimer);
     connect(&m_tmrShutdown, &QTimer::timeout, this, &MainModel::tmrShutdownTimer);
+
+    auto report = [this](const QString& text) { m_devices.prompter.report(text); };
+    m_checker = std::make_unique<DuePlanChecker>(
+        DuePlanChecker::Lists{m_once, m_day, m_week, m_month, m_holidays, m_playing}, m_formats,
+        [this](const PlanRecord& plan) {
+            updatePlanStatus(vocab::kPlanTypeOnce, vocab::kStatusWaiting, plan.id);
+        },
+        report);
+    m_playback = std::make_unique<Playback>(
+        m_playing, devices.player, m_runLog, m_tmrMusicPlayTime, devices.clock, m_formats,
+        [this](const QString& id, const QString& status) {
+            updatePlanStatus(vocab::kPlanTypeOnce, status, id);
+        },
+        report);
 }
 
 MainModel::~MainModel() = default;
@@ -76,6 +92,13 @@ void MainModel::loadPlanList(const QString& planType)
         m_loader.loadPlanList(*list, planType);
 }
 
+void MainModel::updatePlanStatus(const QString& planType, const QString& status, const QString& id)
+{
+    // The list is reloaded even after a failed update, so it always shows what the store holds.
+    guarded([&] { m_devices.db.updateSql(statements::updatePlanStatus(status, id)); });
+    guarded([&] { loadPlanList(planType); });
+}
+
 void MainModel::loadHolidayList() { m_loader.loadHolidayList(m_holidays); }
 
 void MainModel::formShow()
@@ -92,10 +115,22 @@ void MainModel::formShow()
     });
 }
 
+int MainModel::msToNextCheck(const QDateTime& now)
+{
+    // Ticks stand 333 ms apart at fixed places in each second, the first just after the second
+    // begins, so a plan is found within a few milliseconds of its begin second.
+    const int intoSecond = now.time().msec();
+    for (const int phase : {kCheckPhaseMs, kCheckPhaseMs + 333, kCheckPhaseMs + 666}) {
+        if (phase > intoSecond + 10)
+            return phase - intoSecond;
+    }
+    return 1000 + kCheckPhaseMs - intoSecond;
+}
+
 void MainModel::startTimers()
 {
     m_tmrDateTime.start();
-    m_tmrCheckPlan.start();
+    m_tmrCheckPlan.start(msToNextCheck(m_devices.clock.now()));
     m_tmrCheckPlaying.start();
     m_tmrShutdown.start();
     tmrDateTimeTimer();
@@ -112,10 +147,23 @@ bool MainModel::confirmClose() { return m_devices.prompter.confirm(texts::kClose
 
 void MainModel::tmrDateTimeTimer() { Q_EMIT clockTextChanged(clockText()); }
 
-void MainModel::tmrCheckPlanTimer() {}
+void MainModel::tmrCheckPlanTimer()
+{
+    guarded([this] { m_checker->check(m_devices.clock.now()); });
+    // Start a due plan in the same tick rather than up to a period later.
+    tmrCheckPlaying();
+    if (m_tmrCheckPlan.isActive())
+        m_tmrCheckPlan.start(msToNextCheck(m_devices.clock.now()));
+}
 
-void MainModel::tmrCheckPlayingTimer() {}
+void MainModel::tmrCheckPlayingTimer()
+{
+    guarded([this] { m_playback->checkPlaying(); });
+}
 
-void MainModel::tmrMusicPlayTimeTimer() {}
+void MainModel::tmrMusicPlayTimeTimer()
+{
+    guarded([this] { m_playback->musicTick(); });
+}
 
 void MainModel::tmrShutdownTimer() {}

@@ -4,10 +4,13 @@
 #include "lists/gridtable.h"
 #include "lists/listloader.h"
 #include "log/runlog.h"
+#include "schedule/dueplanchecker.h"
+#include "schedule/playback.h"
 
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class Clock;
 class Database;
@@ -62,6 +65,9 @@ public:
     void startTimers();
 
     QString clockText() const;
+    // How long after `now` the next plan check is due.
+    static int msToNextCheck(const QDateTime& now);
+    static constexpr int kCheckPhaseMs = 3;
     // The closing question; true when the operator answered Yes.
     bool confirmClose();
 
@@ -69,8 +75,13 @@ public:
     // the event loop.
     void guarded(const std::function<void()>& action);
 
+    DuePlanChecker& checker() { return *m_checker; }
+    Playback& playback() { return *m_playback; }
+
     // Reloads one plan list by its type.
     void loadPlanList(const QString& planType);
+    // Writes one plan's stored status and reloads its list; a store failure is reported.
+    void updatePlanStatus(const QString& planType, const QString& status, const QString& id);
     void loadHolidayList();
 
 public Q_SLOTS:
@@ -101,4 +112,6 @@ private:
     QTimer m_tmrCheckPlaying;
     QTimer m_tmrMusicPlayTime;
     QTimer m_tmrShutdown;
+    std::unique_ptr<DuePlanChecker> m_checker;
+    std::unique_ptr<Playback> m_playback;
 };

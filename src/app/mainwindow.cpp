@@ -84,6 +84,41 @@ MainWindow::MainWindow(MainModel& model, QWidget* parent) : QMainWindow(parent),
     });
     connect(&m_model.runLog(), &RunLog::logTipChanged, m_lblLogTip, &QLabel::setText);
     m_pnlTime->setText(MessageBoxPrompter::displayText(m_model.clockText()));
+    bindPlayback();
+}
+
+void MainWindow::bindPlayback()
+{
+    Playback& playback = m_model.playback();
+    auto show = [this, &playback] {
+        const Playback::Display& d = playback.display();
+        m_lblRemainingPlan->setText(d.remainingPlan);
+        m_lblAllTime->setText(d.allTime);
+        m_lblRemainingTime->setText(d.remainingTime);
+        m_btnPlay->setEnabled(d.playEnabled);
+        m_btnPause->setEnabled(d.pauseEnabled);
+        m_btnStop->setEnabled(d.stopEnabled);
+    };
+    connect(&playback, &Playback::displayChanged, this, show);
+    show();
+    const std::pair<QToolButton*, int> buttons[] = {
+        {m_btnPlay, Playback::kPlay}, {m_btnPause, Playback::kPause}, {m_btnStop, Playback::kStop}};
+    for (const auto& [button, tag] : buttons) {
+        connect(button, &QToolButton::clicked, this, [this, &playback, tag = tag] {
+            m_model.guarded([&playback, tag] { playback.buttonClicked(tag); });
+        });
+    }
+    connect(m_playingMenu->actions().first(), &QAction::triggered, this,
+            [this, &playback] { m_model.guarded([&playback] { playback.stopThisPlan(); }); });
+    const std::pair<QMenu*, GridTable*> testMenus[] = {{m_onceMenu, &m_model.onceList()},
+                                                       {m_dayMenu, &m_model.dayList()},
+                                                       {m_weekMenu, &m_model.weekList()},
+                                                       {m_monthMenu, &m_model.monthList()}};
+    for (const auto& [menu, list] : testMenus) {
+        connect(menu->actions().first(), &QAction::triggered, this, [this, &playback, list = list] {
+            m_model.guarded([&playback, list] { playback.testPlay(*list); });
+        });
+    }
 }
 
 QWidget* MainWindow::buildPlanPanel()

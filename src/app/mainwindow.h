@@ -46,6 +46,7 @@ private:
     QWidget* buildLogPanel();
     QWidget* buildRightColumn();
     void buildTitleLinks();
+    void bindPlayback();
     QMenu* buildListMenu(GridView* view, const QString& suffix, bool withTestListen);
     void attachMenu(GridView* view, QMenu* menu);
 

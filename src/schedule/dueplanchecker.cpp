@@ -1,0 +1,170 @@
+#include "schedule/dueplanchecker.h"
+
+#include "app/formatsettings.h"
+#include "lists/gridtable.h"
+#include "lists/listlayouts.h"
+#include "lists/listloader.h"
+#include "store/vocabulary.h"
+
+DuePlanChecker::DuePlanChecker(const Lists& lists, const FormatSettings& formats,
+                               OnceQueued onceQueued, Reporter report)
+    : m_lists(lists), m_formats(formats), m_onceQueued(std::move(onceQueued)),
+      m_report(std::move(report))
+{
+}
+
+void DuePlanChecker::check(const QDateTime& now)
+{
+    const qint64 nowSecond = now.toSecsSinceEpoch();
+    qint64 first = nowSecond;
+    if (m_lastCheckedSecond >= 0 && nowSecond > m_lastCheckedSecond)
+        first = std::max(m_lastCheckedSecond + 1, nowSecond - (kMaxCatchUpSeconds - 1));
+    m_lastCheckedSecond = std::max(m_lastCheckedSecond, nowSecond);
+    for (qint64 second = first; second <= nowSecond; ++second)
+        checkSecond(QDateTime::fromSecsSinceEpoch(second));
+}
+
+void DuePlanChecker::checkSecond(const QDateTime& at)
+{
+    const QDate date = at.date();
+    // Forget what was queued before yesterday.
+    for (auto it = m_queued.begin(); it != m_queued.end();)
+        it = it.value() < date.addDays(-1) ? m_queued.erase(it) : std::next(it);
+
+    // Once plans ignore holidays. Their list is reloaded as each one is queued, so collect first.
+    for (const PlanRecord& plan : duePlans(m_lists.once, at, false)) {
+        addToPlayingList(m_lists.playing, plan);
+        m_onceQueued(plan);
+    }
+    if (isHoliday(date))
+        return;
+    for (const GridTable* list : {&m_lists.day, &m_lists.week, &m_lists.month}) {
+        for (const PlanRecord& plan : duePlans(*list, at, true))
+            addToPlayingList(m_lists.playing, plan);
+    }
+}
+
+QList<PlanRecord> DuePlanChecker::duePlans(const GridTable& list, const QDateTime& at, bool repeating)
+{
+    const QString time = at.time().toString(vocab::kTimeFormat);
+    const QDate date = at.date();
+    QList<PlanRecord> due;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        const GridTable::Row& cells = *list.rowAt(row);
+        // The begin time rules out nearly every row, so it is tested before anything is copied.
+        if (cells[plancol::kBeginTime] != time || cells[plancol::kStatus] != vocab::kStatusEnabled)
+            continue;
+        const PlanRecord plan = readPlanRow(list, row);
+        if (!dayRuleMatches(plan, date) || (repeating && !limitRulePasses(plan, date)))
+            continue;
+        if (markQueued(plan, date))
+            due << plan;
+    }
+    return due;
+}
+
+bool DuePlanChecker::dayRuleMatches(const PlanRecord& plan, const QDate& date) const
+{
+    if (plan.planType == vocab::kPlanTypeOnce)
+        return plan.playDate == date.toString(vocab::kDateFormat);
+    if (plan.planType == vocab::kPlanTypeDaily)
+        return true;
+    if (plan.planType == vocab::kPlanTypeWeekly)
+        return plan.playDate.contains(weekdayNumeral(date));
+    if (plan.planType == vocab::kPlanTypeMonthly)
+        return textBetween(plan.playDate, vocab::kMonthPrefix, vocab::kMonthSuffix).trimmed()
+               == QString::number(date.day());
+    return false;
+}
+
+bool DuePlanChecker::limitRulePasses(const PlanRecord& plan, const QDate& date)
+{
+    // The limit range is a range of excluded days, both ends included.
+    if (plan.limitBeginDate == vocab::kUnlimited)
+        return true;
+    const QString rowKey = plan.planType + QLatin1Char('/') + plan.id;
+    const std::optional<QDate> begin = readDate(plan.limitBeginDate, rowKey);
+    if (!begin)
+        return false;
+    if (date < *begin)
+        return true;
+    const std::optional<QDate> end = readDate(plan.limitEndDate, rowKey);
+    return end && date > *end;
+}
+
+bool DuePlanChecker::isHoliday(const QDate& date)
+{
+    const GridTable& holidays = m_lists.holidays;
+    for (int row = 0; row < holidays.rowCount(); ++row) {
+        if (holidays.cell(holidaycol::kStatus, row) != vocab::kStatusEnabled)
+            continue;
+        const QString rowKey = QStringLiteral("holiday/") + holidays.cell(holidaycol::kId, row);
+        const std::optional<QDate> begin = readDate(holidays.cell(holidaycol::kBeginDate, row), rowKey);
+        const std::optional<QDate> end = readDate(holidays.cell(holidaycol::kEndDate, row), rowKey);
+        if (begin && end && date >= *begin && date <= *end)
+            return true;
+    }
+    return false;
+}
+
+std::optional<QDate> DuePlanChecker::readDate(const QString& text, const QString& rowKey)
+{
+    auto cached = m_dateCache.constFind(text);
+    if (cached == m_dateCache.constEnd())
+        cached = m_dateCache.insert(text, m_formats.textToDate(text));
+    if (cached->isValid())
+        return *cached;
+    const QString reportKey = rowKey + QLatin1Char('/') + text;
+    if (!m_reportedRows.contains(reportKey)) {
+        m_reportedRows.insert(reportKey);
+        m_report(QStringLiteral("'%1' is not a valid date").arg(text));
+    }
+    return std::nullopt;
+}
+
+bool DuePlanChecker::markQueued(const PlanRecord& plan, const QDate& date)
+{
+    const QString key = plan.planType + QLatin1Char('/') + plan.id + QLatin1Char('/')
+                        + date.toString(vocab::kDateFormat) + QLatin1Char('/') + plan.beginTime;
+    if (m_queued.contains(key))
+        return false;
+    m_queued.insert(key, date);
+    return true;
+}
+
+bool DuePlanChecker::addToPlayingList(GridTable& playing, const PlanRecord& plan)
+{
+    for (int row = 0; row < playing.rowCount(); ++row) {
+        if (playing.cell(plancol::kPlanType, row) == plan.planType
+            && playing.cell(plancol::kPlanName, row) == plan.planName)
+            return false;
+    }
+    playing.beginUpdate();
+    playing.addRows(1);
+    const int row = playing.rowCount() - 1;
+    const QStringList cells{QString::number(playing.rowCount()), plan.id, plan.planType,
+                            vocab::kStatusWaiting, plan.planName, plan.playDate, plan.beginTime,
+                            plan.endTime, plan.musicUrl, plan.limitBeginDate, plan.limitEndDate};
+    for (int column = 0; column < cells.size(); ++column)
+        playing.setCell(column, row, cells.at(column));
+    playing.endUpdate();
+    return true;
+}
+
+QString DuePlanChecker::textBetween(const QString& text, const QString& left, const QString& right)
+{
+    // Positions count from 1; an absent marker stands at position 0.
+    const qsizetype leftAt = text.indexOf(left) + 1;
+    const qsizetype rightAt = text.indexOf(right) + 1;
+    const qsizetype start = leftAt + left.size();
+    const qsizetype count = rightAt - start;
+    if (count <= 0 || start < 1)
+        return {};
+    return text.mid(start - 1, count);
+}
+
+QString DuePlanChecker::weekdayNumeral(const QDate& date)
+{
+    static const QString kNumerals = QStringLiteral("一二三四五六日");
+    return kNumerals.mid(date.dayOfWeek() - 1, 1);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "store/planrecord.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class Clock;
+class FormatSettings;
+class GridTable;
+class MediaPlayer;
+class QTimer;
+class RunLog;
+
+// Plays the head row of the playing list, counts its music down, ends it when the music has run
+// out or its end time has come, and logs every row that leaves the list.
+class Playback : public QObject {
+    Q_OBJECT
+public:
+    // What the play-control column shows.
+    struct Display {
+        QString remainingPlan; // the playing plan's end time
+        QString allTime;       // length of the music opened last
+        QString remainingTime; // countdown
+        bool playEnabled = false;
+        bool pauseEnabled = false;
+        bool stopEnabled = false;
+    };
+    // Writes a Once plan's stored status (and reloads the Once list).
+    using OnceStatusWriter = std::function<void(const QString& id, const QString& status)>;
+    using Reporter = std::function<void(const QString&)>;
+
+    enum ButtonTag { kPlay = 1, kPause = 2, kStop = 3 };
+
+    Playback(GridTable& playing, MediaPlayer& player, RunLog& runLog, QTimer& musicTimer,
+             const Clock& clock, const FormatSettings& formats, OnceStatusWriter writeOnceStatus,
+             Reporter report, QObject* parent = nullptr);
+
+    const Display& display() const { return m_display; }
+
+    // Starts the head row when it is Waiting. A file that cannot be opened ends the row as failed.
+    void checkPlaying();
+    // One countdown second: end the head row when its music has run out or its end time has come.
+    void musicTick();
+    // Ends the playing list's focused row as stopped by the operator.
+    void stopThisPlan();
+    // Plays the music of the focused row of a plan list without touching the playing list.
+    void testPlay(const GridTable& planList);
+    void buttonClicked(int tag);
+
+    void startPlayer();
+    void pausePlayer();
+    void stopPlayer();
+
+    static QString formatMusicLength(qint64 ms);
+
+Q_SIGNALS:
+    void displayChanged();
+
+private:
+    // Logs the row with its end status, removes it, and updates a Once plan's stored status.
+    void endRow(int row, const QString& endStatus);
+    void setButtons(bool play, bool pause, bool stop);
+    void setLabels(const QString& remainingPlan, const QString& allTime, const QString& remainingTime);
+
+    GridTable& m_playing;
+    MediaPlayer& m_player;
+    RunLog& m_runLog;
+    QTimer& m_musicTimer;
+    const Clock& m_clock;
+    const FormatSettings& m_formats;
+    OnceStatusWriter m_writeOnceStatus;
+    Reporter m_report;
+    QString m_musicUrl; // the file StartPlayer opens
+    Display m_display;
+};

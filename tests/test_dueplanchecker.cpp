@@ -1,0 +1,252 @@
+#include "app/formatsettings.h"
+#include "lists/gridtable.h"
+#include "lists/listlayouts.h"
+#include "schedule/dueplanchecker.h"
+#include "store/vocabulary.h"
+
+#include <gtest/gtest.h>
+
+using namespace vocab;
+
+namespace {
+
+QDateTime at(const char* stamp)
+{
+    return QDateTime::fromString(QString::fromLatin1(stamp), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+// The plan lists and the playing list of one window, with a checker over them.
+struct Lists {
+    GridTable once{GridTable::Palette::Plans}, day{GridTable::Palette::Plans},
+        week{GridTable::Palette::Plans}, month{GridTable::Palette::Plans},
+        holidays{GridTable::Palette::Plans}, playing{GridTable::Palette::Playing};
+    FormatSettings formats{kDateFormat, kTimeFormat};
+    QStringList reports;
+    QStringList onceQueued;
+    DuePlanChecker checker{DuePlanChecker::Lists{once, day, week, month, holidays, playing}, formats,
+                           [this](const PlanRecord& p) {
+                               onceQueued << p.planName;
+                               // The store marks it Waiting and the reload drops it from the list.
+                               for (int row = 0; row < once.rowCount(); ++row)
+                                   if (once.cell(plancol::kId, row) == p.id)
+                                       once.deleteRow(row--);
+                           },
+                           [this](const QString& text) { reports << text; }};
+    int nextId = 1;
+
+    GridTable& listOf(const QString& type)
+    {
+        if (type == kPlanTypeOnce) return once;
+        if (type == kPlanTypeDaily) return day;
+        if (type == kPlanTypeWeekly) return week;
+        return month;
+    }
+    void add(const QString& type, const QString& name, const QString& playDate, const QString& begin,
+             const QString& status = kStatusEnabled, const QString& limitBegin = kUnlimited,
+             const QString& limitEnd = kUnlimited)
+    {
+        GridTable& list = listOf(type);
+        list.addRows(1);
+        const int row = list.rowCount() - 1;
+        const QStringList cells{QString::number(row + 1), QString::number(nextId++), type, status, name,
+                                playDate, begin, QStringLiteral("23:59:59"),
+                                QStringLiteral("/music/") + name + QStringLiteral(".mp3"), limitBegin, limitEnd};
+        for (int c = 0; c < cells.size(); ++c)
+            list.setCell(c, row, cells.at(c));
+    }
+    void addHoliday(const QString& begin, const QString& end, const QString& status = kStatusEnabled)
+    {
+        holidays.addRows(1);
+        const int row = holidays.rowCount() - 1;
+        const QStringList cells{QString::number(row + 1), QString::number(nextId++), status,
+                                QStringLiteral("假"), begin, end};
+        for (int c = 0; c < cells.size(); ++c)
+            holidays.setCell(c, row, cells.at(c));
+    }
+    QStringList playingNames() const
+    {
+        QStringList names;
+        for (int row = 0; row < playing.rowCount(); ++row)
+            names << playing.cell(plancol::kPlanName, row);
+        return names;
+    }
+    // Ticks every `stepMs` from `from` up to and including `to`.
+    void run(const QDateTime& from, const QDateTime& to, int stepMs = 333)
+    {
+        for (QDateTime t = from; t <= to; t = t.addMSecs(stepMs))
+            checker.check(t);
+    }
+};
+
+struct RuleCase {
+    const char* what;
+    QString type;
+    QString playDate;
+    QString limitBegin;
+    QString limitEnd;
+    const char* day; // the day the bell is checked
+    bool holiday;    // an enabled holiday covers that day
+    bool expectQueued;
+};
+
+} // namespace
+
+TEST(DuePlanChecker, DayRulesHolidaysAndLimitRanges)
+{
+    const QString U = kUnlimited;
+    const QString march1 = QStringLiteral("2016-03-01"), march31 = QStringLiteral("2016-03-31");
+    const RuleCase cases[] = {
+        {"once on its date", kPlanTypeOnce, QStringLiteral("2016-02-10"), U, U, "2016-02-10", false, true},
+        {"once on another date", kPlanTypeOnce, QStringLiteral("2016-02-10"), U, U, "2016-02-11", false, false},
+        {"once ignores holidays", kPlanTypeOnce, QStringLiteral("2016-02-10"), U, U, "2016-02-10", true, true},
+        {"once ignores its limit columns", kPlanTypeOnce, QStringLiteral("2016-03-05"), march1, march31, "2016-03-05", false, true},
+        {"daily", kPlanTypeDaily, kPlayDateDaily, U, U, "2016-02-10", false, true},
+        {"daily on a holiday", kPlanTypeDaily, kPlayDateDaily, U, U, "2016-02-10", true, false},
+        {"day before the limit range", kPlanTypeDaily, kPlayDateDaily, march1, march31, "2016-02-29", false, true},
+        {"first day of the limit range", kPlanTypeDaily, kPlayDateDaily, march1, march31, "2016-03-01", false, false},
+        {"last day of the limit range", kPlanTypeDaily, kPlayDateDaily, march1, march31, "2016-03-31", false, false},
+        {"day after the limit range", kPlanTypeDaily, kPlayDateDaily, march1, march31, "2016-04-01", false, true},
+        {"weekly on a Monday", kPlanTypeWeekly, QStringLiteral("周一、三、五"), U, U, "2016-02-08", false, true},
+        {"weekly on a Tuesday", kPlanTypeWeekly, QStringLiteral("周一、三、五"), U, U, "2016-02-09", false, false},
+        {"weekly on a Friday", kPlanTypeWeekly, QStringLiteral("周一、三、五"), U, U, "2016-02-12", false, true},
+        {"weekly Sunday only", kPlanTypeWeekly, QStringLiteral("周日"), U, U, "2016-02-14", false, true},
+        {"weekly Sunday only, on Saturday", kPlanTypeWeekly, QStringLiteral("周日"), U, U, "2016-02-13", false, false},
+        {"weekly on a holiday", kPlanTypeWeekly, QStringLiteral("周一、二、三、四、五、六、日"), U, U, "2016-02-13", true, false},
+        {"monthly on its day", kPlanTypeMonthly, QStringLiteral("每月 5 号"), U, U, "2016-03-05", false, true},
+        {"monthly 5 is not 15", kPlanTypeMonthly, QStringLiteral("每月 5 号"), U, U, "2016-03-15", false, false},
+        {"monthly 1st", kPlanTypeMonthly, QStringLiteral("每月 1 号"), U, U, "2016-11-01", false, true},
+        {"monthly 31st in April", kPlanTypeMonthly, QStringLiteral("每月 31 号"), U, U, "2016-04-30", false, false},
+        {"monthly 31st in February", kPlanTypeMonthly, QStringLiteral("每月 31 号"), U, U, "2016-02-29", false, false},
+        {"monthly 31st in March", kPlanTypeMonthly, QStringLiteral("每月 31 号"), U, U, "2016-03-31", false, true},
+        {"monthly in its limit range", kPlanTypeMonthly, QStringLiteral("每月 5 号"), march1, march31, "2016-03-05", false, false},
+    };
+    for (const RuleCase& c : cases) {
+        Lists lists;
+        lists.add(c.type, QStringLiteral("bell"), c.playDate, QStringLiteral("08:00:00"), kStatusEnabled,
+                  c.limitBegin, c.limitEnd);
+        const QString day = QString::fromLatin1(c.day);
+        if (c.holiday)
+            lists.addHoliday(day, day);
+        lists.addHoliday(QStringLiteral("2000-01-01"), QStringLiteral("2030-12-31"), kStatusDisabled);
+        const QDateTime begin = QDateTime(QDate::fromString(day, kDateFormat), QTime(7, 59, 59, 900));
+        lists.run(begin, begin.addSecs(2));
+        EXPECT_EQ(lists.playing.rowCount(), c.expectQueued ? 1 : 0) << c.what;
+        EXPECT_TRUE(lists.reports.isEmpty()) << c.what;
+    }
+}
+
+TEST(DuePlanChecker, QueuedRowIsAWaitingCopyWithItsSerial)
+{
+    Lists lists;
+    lists.add(kPlanTypeDaily, QStringLiteral("O'Neil"), kPlayDateDaily, QStringLiteral("08:00:00"));
+    lists.run(at("2016-02-10 07:59:59.900"), at("2016-02-10 08:00:01.000"));
+    ASSERT_EQ(lists.playing.rowCount(), 1);
+    const QStringList expected{QStringLiteral("1"), QStringLiteral("1"), kPlanTypeDaily, kStatusWaiting,
+                               QStringLiteral("O'Neil"), kPlayDateDaily, QStringLiteral("08:00:00"),
+                               QStringLiteral("23:59:59"), QStringLiteral("/music/O'Neil.mp3"), kUnlimited, kUnlimited};
+    for (int c = 0; c < expected.size(); ++c)
+        EXPECT_EQ(lists.playing.cell(c, 0), expected.at(c)) << c;
+}
+
+TEST(DuePlanChecker, DuplicatesDisabledPlansAndOncePerBeginSecond)
+{
+    Lists lists;
+    lists.add(kPlanTypeDaily, QStringLiteral("早操"), kPlayDateDaily, QStringLiteral("08:00:00"));
+    lists.add(kPlanTypeWeekly, QStringLiteral("早操"), QStringLiteral("周三"), QStringLiteral("08:00:00"));
+    lists.add(kPlanTypeDaily, QStringLiteral("早操"), kPlayDateDaily, QStringLiteral("08:00:01")); // same name, same type
+    lists.add(kPlanTypeDaily, QStringLiteral("off"), kPlayDateDaily, QStringLiteral("08:00:00"), kStatusDisabled);
+    lists.run(at("2016-02-10 07:59:59.000"), at("2016-02-10 08:00:03.000"), 100); // many ticks per second
+    EXPECT_EQ(lists.playingNames(), (QStringList{QStringLiteral("早操"), QStringLiteral("早操")}));
+    EXPECT_EQ(lists.playing.cell(plancol::kPlanType, 0), kPlanTypeDaily);
+    EXPECT_EQ(lists.playing.cell(plancol::kPlanType, 1), kPlanTypeWeekly);
+
+    // Once the first row has left, the same begin second of the same day does not queue it again.
+    lists.playing.deleteRow(0);
+    lists.run(at("2016-02-10 08:00:00.500"), at("2016-02-10 08:00:00.900"));
+    EXPECT_EQ(lists.playing.rowCount(), 1);
+    // The next day it plays again.
+    lists.run(at("2016-02-11 08:00:00.100"), at("2016-02-11 08:00:00.200"));
+    EXPECT_EQ(lists.playing.rowCount(), 2);
+}
+
+TEST(DuePlanChecker, TwoOncePlansInOneSecondAndASkippedTick)
+{
+    Lists lists;
+    lists.add(kPlanTypeOnce, QStringLiteral("a"), QStringLiteral("2016-02-10"), QStringLiteral("08:00:00"));
+    lists.add(kPlanTypeOnce, QStringLiteral("b"), QStringLiteral("2016-02-10"), QStringLiteral("08:00:00"));
+    lists.add(kPlanTypeOnce, QStringLiteral("c"), QStringLiteral("2016-02-10"), QStringLiteral("08:00:01"));
+    lists.add(kPlanTypeDaily, QStringLiteral("d"), kPlayDateDaily, QStringLiteral("08:00:02"));
+    // One tick before, then nothing until 08:00:04: every second between is still covered.
+    lists.checker.check(at("2016-02-10 07:59:59.950"));
+    lists.checker.check(at("2016-02-10 08:00:04.100"));
+    EXPECT_EQ(lists.playingNames(), (QStringList{QStringLiteral("a"), QStringLiteral("b"),
+                                                 QStringLiteral("c"), QStringLiteral("d")}));
+    EXPECT_EQ(lists.onceQueued, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(lists.once.rowCount(), 0);
+}
+
+TEST(DuePlanChecker, LongGapsAreNotReplayedAndTheFirstCheckCoversItsOwnSecond)
+{
+    Lists lists;
+    lists.add(kPlanTypeDaily, QStringLiteral("early"), kPlayDateDaily, QStringLiteral("08:00:00"));
+    lists.add(kPlanTypeDaily, QStringLiteral("late"), kPlayDateDaily, QStringLiteral("08:00:15"));
+    lists.checker.check(at("2016-02-10 08:00:01.000")); // first check after start: own second only
+    EXPECT_TRUE(lists.playing.rowCount() == 0);
+    lists.checker.check(at("2016-02-10 08:00:20.000")); // woke from sleep: last 10 seconds only
+    EXPECT_EQ(lists.playingNames(), QStringList{QStringLiteral("late")});
+}
+
+TEST(DuePlanChecker, UnreadableDatesAreReportedOnceAndOnlyTheirRowIsLeftOut)
+{
+    Lists lists;
+    lists.add(kPlanTypeDaily, QStringLiteral("broken"), kPlayDateDaily, QStringLiteral("08:00:00"),
+              kStatusEnabled, QStringLiteral("2016/03/01"), QStringLiteral("2016-03-31"));
+    lists.add(kPlanTypeDaily, QStringLiteral("fine"), kPlayDateDaily, QStringLiteral("08:00:00"));
+    lists.add(kPlanTypeDaily, QStringLiteral("fine too"), kPlayDateDaily, QStringLiteral("09:00:00"));
+    lists.addHoliday(QStringLiteral("not a date"), QStringLiteral("2016-02-20"));
+    lists.run(at("2016-02-10 07:59:59.000"), at("2016-02-10 08:00:02.000"));
+    lists.run(at("2016-02-10 08:59:59.000"), at("2016-02-10 09:00:02.000"));
+    EXPECT_EQ(lists.playingNames(), (QStringList{QStringLiteral("fine"), QStringLiteral("fine too")}));
+    EXPECT_EQ(lists.reports, (QStringList{QStringLiteral("'not a date' is not a valid date"),
+                                          QStringLiteral("'2016/03/01' is not a valid date")}));
+}
+
+TEST(DuePlanChecker, ClocksGoingBackPlayTheRepeatedHourOnceAndGoingForwardSkipIt)
+{
+    // Runs under TZ=Europe/Berlin: clocks go back at 03:00 on 2016-10-30 and forward at 02:00 on
+    // 2016-03-27.
+    Lists lists;
+    lists.add(kPlanTypeDaily, QStringLiteral("night"), kPlayDateDaily, QStringLiteral("02:30:00"));
+    lists.add(kPlanTypeDaily, QStringLiteral("morning"), kPlayDateDaily, QStringLiteral("03:30:00"));
+    const QDateTime backStart = at("2016-10-30 01:59:00.000");
+    ASSERT_EQ(backStart.addSecs(3 * 3600).time(), QTime(3, 59)) << "needs TZ=Europe/Berlin";
+    QStringList rang;
+    for (QDateTime t = backStart; t < backStart.addSecs(3 * 3600); t = t.addMSecs(333)) {
+        lists.checker.check(t);
+        while (lists.playing.rowCount() > 0) { // each bell rings out at once
+            rang << lists.playing.cell(plancol::kPlanName, 0);
+            lists.playing.deleteRow(0);
+        }
+    }
+    EXPECT_EQ(rang, (QStringList{QStringLiteral("night"), QStringLiteral("morning")}));
+    const QDateTime forwardStart = at("2016-03-27 01:59:00.000");
+    int queued = 0;
+    for (QDateTime t = forwardStart; t < forwardStart.addSecs(2 * 3600); t = t.addMSecs(333)) {
+        lists.checker.check(t);
+        queued += lists.playing.rowCount();
+        while (lists.playing.rowCount() > 0) {
+            EXPECT_EQ(lists.playing.cell(plancol::kPlanName, 0), QStringLiteral("morning"));
+            lists.playing.deleteRow(0);
+        }
+    }
+    EXPECT_EQ(queued, 1);
+}
+
+TEST(DuePlanChecker, TextBetweenAndWeekdays)
+{
+    EXPECT_EQ(DuePlanChecker::textBetween(QStringLiteral("每月 31 号"), kMonthPrefix, kMonthSuffix), QStringLiteral(" 31 "));
+    EXPECT_EQ(DuePlanChecker::textBetween(QStringLiteral("号每月"), kMonthPrefix, kMonthSuffix), QString());
+    EXPECT_EQ(DuePlanChecker::textBetween(QStringLiteral("每天"), kMonthPrefix, kMonthSuffix), QString());
+    EXPECT_EQ(DuePlanChecker::weekdayNumeral(QDate(2016, 2, 14)), QStringLiteral("日"));
+    EXPECT_EQ(DuePlanChecker::weekdayNumeral(QDate(2016, 2, 8)), QStringLiteral("一"));
+}
