@@ -3,6 +3,7 @@
 #include "lists/listlayouts.h"
 #include "schedule/dueplanchecker.h"
 #include "store/vocabulary.h"
+#include "support/printers.h"
 
 #include <gtest/gtest.h>
 

@@ -68,14 +68,15 @@ protected:
 TEST_F(ShutdownSchedulerTest, NothingFiresBeforeLoadingOrWithoutASettingsFile)
 {
     EXPECT_EQ(m_scheduler.settings(), Settings{});
-    run(at(0, 0, 0, 500), at(23, 59, 59, 500));
+    run(at(23, 59, 50, 500, kDay.addDays(-1)), at(0, 0, 10, 500));
 
     QTemporaryDir dir;
     m_scheduler.loadShutdownSettings(IniFile(dir.filePath(QStringLiteral("Config.ini"))));
     const Slot offAtMidnight{false, QStringLiteral("00:00:00")};
     EXPECT_EQ(m_scheduler.settings(), (Settings{{offAtMidnight, offAtMidnight, offAtMidnight},
                                                 {offAtMidnight, offAtMidnight, offAtMidnight}}));
-    run(at(0, 0, 0, 500, kDay.addDays(1)), at(23, 59, 59, 500, kDay.addDays(1)));
+    // Loaded defaults are midnight, switched off.
+    run(at(23, 59, 50, 500), at(0, 0, 10, 500, kDay.addDays(1)));
     EXPECT_TRUE(m_power.commands.isEmpty());
 }
 
@@ -140,7 +141,7 @@ TEST_F(ShutdownSchedulerTest, TheFirstSwitchedOnMatchGivesOneCommand)
     const Slot nine{true, QStringLiteral("09:00:00")};
     const Slot nineOff{false, QStringLiteral("09:00:00")};
     set({nineOff, nine, nine}, {nine, nine, nine});
-    run(at(8, 59, 59, 100), at(9, 0, 2, 100));
+    run(at(8, 59, 59, 100), at(9, 0, 2, 100), 250);
     EXPECT_EQ(m_power.commands,
               names({"shutdown", "ask shutdown", "abort", "restart", "ask restart", "abort"}));
 }
@@ -151,7 +152,8 @@ TEST_F(ShutdownSchedulerTest, TimesSwitchedOffOrNotInTheExactFormNeverFire)
          Slot{true, QStringLiteral("09:00")}},
         {Slot{true, QStringLiteral("24:00:00")}, Slot{true, QStringLiteral(" 09:00:00")},
          Slot{true, QString()}});
-    run(at(0, 0, 0, 250), at(23, 59, 59, 250));
+    run(at(8, 59, 50, 250), at(9, 0, 10, 250));
+    run(at(23, 59, 50, 250), at(0, 0, 10, 250, kDay.addDays(1)));
     EXPECT_TRUE(m_power.commands.isEmpty());
 }
 

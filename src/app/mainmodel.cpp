@@ -151,7 +151,7 @@ void MainModel::tmrCheckPlanTimer()
 {
     guarded([this] { m_checker->check(m_devices.clock.now()); });
     // Start a due plan in the same tick rather than up to a period later.
-    tmrCheckPlaying();
+    tmrCheckPlayingTimer();
     if (m_tmrCheckPlan.isActive())
         m_tmrCheckPlan.start(msToNextCheck(m_devices.clock.now()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/database.h"
+#include "support/printers.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/clock.h"
+#include "app/formatsettings.h"
+#include "app/mainmodel.h"
+#include "store/planrecord.h"
+#include "support/fakes.h"
+#include "support/tempdata.h"
+
+#include <memory>
+
+// A whole main model on a real store in a temporary folder, with fake devices and a manual
+// clock. run() moves simulated time on, firing the timers as they would fire.
+class Simulation {
+public:
+    explicit Simulation(const QDateTime& start);
+
+    TempData data;
+    ManualClock clock;
+    FakePrompter prompter;
+    FakeMediaPlayer player;
+    FakeVolumeDevice volume;
+    FakePowerCommands power;
+    std::unique_ptr<MainModel> model;
+
+    // Stores a plan (Enabled unless given) and returns its ID.
+    QString addPlan(const QString& type, const QString& name, const QString& playDate,
+                    const QString& begin, const QString& end, const QString& music,
+                    const QString& status = QString());
+    // Runs the timers in 333 ms steps until `until`.
+    void runUntil(const QDateTime& until);
+    void runFor(qint64 ms) { runUntil(clock.now().addMSecs(ms)); }
+
+    QStringList column(GridTable& table, int column) const;
+    // "name:status" of every stored log record, oldest first.
+    QStringList logRecords();
+    QString storedStatus(const QString& id);
+
+private:
+    qint64 m_nextMusicTickMs = -1;
+};

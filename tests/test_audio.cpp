@@ -1,0 +1,442 @@
+// Plays real MP3 files through a private test sound server (scripts/test starts one and sets
+// ZV_TEST_PULSE=1) and listens to its output sink's monitor.
+#include "schedule/pulsemp3player.h"
+#include "schedule/pulsevolumedevice.h"
+#include "schedule/volumecontrol.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The test tone: long enough that a stop which did not work cannot pass for the music's end.
+constexpr int kToneMs = 4000;
+// One MPEG frame at 44.1 kHz lasts 1152 samples, about 26 ms.
+constexpr int kFrameMs = 27;
+// Recorded silence this long after a stop counts as "the sound has stopped".
+constexpr int kQuietMs = 300;
+// Deadlines only bound a failing test; a passing one returns as soon as the sound says so.
+constexpr int kDeadlineMs = 8000;
+
+// Runs a tool to completion; the error text, empty on success.
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAll()) +
+               process.errorString();
+    return {};
+}
+
+QString runForOutput(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// The files every test plays or refuses, made once.
+struct Media {
+    QTemporaryDir dir;
+    QString tone, wav, text, empty, missing;
+    QString error;
+
+    Media()
+    {
+        const auto path = [this](const char* name) { return dir.filePath(QLatin1String(name)); };
+        tone = path("tone.mp3");
+        wav = path("tone.wav");
+        text = path("notes.mp3");
+        empty = path("empty.mp3");
+        missing = path("missing.mp3");
+        error = run(QStringLiteral("sox"),
+                    {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                     QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
+                     QString::number(kToneMs / 1000.0), QStringLiteral("sine"),
+                     QStringLiteral("440"), QStringLiteral("vol"), QStringLiteral("0.5")});
+        if (error.isEmpty())
+            error = run(QStringLiteral("lame"),
+                        {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("128"), wav,
+                         tone});
+        QFile textFile(text);
+        if (textFile.open(QIODevice::WriteOnly))
+            for (int i = 0; i < 200; ++i)
+                textFile.write("This is not music, only a text file with an mp3 name.\n");
+        QFile emptyFile(empty);
+        if (!emptyFile.open(QIODevice::WriteOnly))
+            error += QStringLiteral(" cannot write ") + empty;
+    }
+};
+
+const Media& media()
+{
+    static const Media made;
+    return made;
+}
+
+// Records the default sink's monitor and sorts it into 10 ms blocks, loud or silent.
+class MonitorRecorder {
+public:
+    static constexpr int kBlockMs = 10;
+    static constexpr int kBlockBytes = 44100 * 2 * 2 * kBlockMs / 1000;
+    // The tone peaks near 16000; the idle null sink gives exact zeros.
+    static constexpr int kLoudSample = 1000;
+
+    MonitorRecorder()
+    {
+        m_process.start(QStringLiteral("parec"),
+                        {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
+                         QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
+                         QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=20")});
+    }
+    ~MonitorRecorder()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+    // True once the recorder delivers sound data.
+    bool start()
+    {
+        return waitUntil([this] { return m_loud.size() >= 5; });
+    }
+
+    // The block count now: what the blocks after it sound like is asked with it.
+    size_t mark()
+    {
+        pump(0);
+        return m_loud.size();
+    }
+    bool anyLoudSince(size_t mark) const { return loudMsSince(mark) > 0; }
+    int loudMsSince(size_t mark) const
+    {
+        int blocks = 0;
+        for (size_t i = mark; i < m_loud.size(); ++i)
+            blocks += m_loud[i] ? 1 : 0;
+        return blocks * kBlockMs;
+    }
+    int trailingQuietMs() const
+    {
+        int blocks = 0;
+        for (auto it = m_loud.rbegin(); it != m_loud.rend() && !*it; ++it)
+            ++blocks;
+        return blocks * kBlockMs;
+    }
+
+    // Records until `done` holds; false when the deadline passes first.
+    bool waitUntil(const std::function<bool()>& done, int deadlineMs = kDeadlineMs)
+    {
+        const QDeadlineTimer deadline(deadlineMs);
+        while (!done()) {
+            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+                return false;
+            pump(20);
+        }
+        return true;
+    }
+    bool waitForSoundSince(size_t mark)
+    {
+        return waitUntil([&] { return anyLoudSince(mark); });
+    }
+    bool waitForQuiet()
+    {
+        return waitUntil([&] { return trailingQuietMs() >= kQuietMs; });
+    }
+
+    QString error() const { return m_process.errorString(); }
+
+private:
+    void pump(int waitMs)
+    {
+        if (m_process.bytesAvailable() == 0 && waitMs > 0)
+            m_process.waitForReadyRead(waitMs);
+        m_pending += m_process.readAllStandardOutput();
+        qsizetype used = 0;
+        for (; m_pending.size() - used >= kBlockBytes; used += kBlockBytes) {
+            const auto* samples = reinterpret_cast<const qint16*>(m_pending.constData() + used);
+            int peak = 0;
+            for (int i = 0; i < kBlockBytes / 2; ++i)
+                peak = std::max(peak, std::abs(int(samples[i])));
+            m_loud.push_back(peak >= kLoudSample);
+        }
+        m_pending.remove(0, used);
+    }
+
+    QProcess m_process;
+    QByteArray m_pending;
+    std::vector<bool> m_loud;
+};
+
+// Sets an environment variable for one scope.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char* name, const QByteArray& value)
+        : m_name(name), m_old(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                              : std::nullopt)
+    {
+        qputenv(m_name, value);
+    }
+    ~EnvironmentOverride()
+    {
+        if (m_old)
+            qputenv(m_name, *m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<QByteArray> m_old;
+};
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qgetenv("ZV_TEST_PULSE") != "1")
+            GTEST_SKIP() << "needs the test sound server: run scripts/test (sets ZV_TEST_PULSE=1)";
+        ASSERT_TRUE(media().error.isEmpty()) << media().error.toStdString();
+        for (const char* tool : {"parec", "pactl"})
+            ASSERT_FALSE(QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) << tool;
+    }
+
+    // A player with the tone open and sounding, and the recorder that heard it.
+    void startTone(PulseMp3Player& player, MonitorRecorder& recorder)
+    {
+        ASSERT_TRUE(recorder.start()) << "no data from the monitor: " << recorder.error().toStdString();
+        player.setFileName(media().tone);
+        ASSERT_NO_THROW(player.open());
+        const size_t before = recorder.mark();
+        player.play();
+        ASSERT_TRUE(recorder.waitForSoundSince(before)) << "no sound came from play()";
+    }
+};
+
+TEST_F(AudioTest, OpenGivesTheExactLengthAndStaysSilentUntilPlay)
+{
+    MonitorRecorder recorder;
+    ASSERT_TRUE(recorder.start());
+    PulseMp3Player player;
+    player.setFileName(media().tone);
+    ASSERT_NO_THROW(player.open());
+    EXPECT_NEAR(player.lengthMs(), kToneMs, kFrameMs);
+    EXPECT_FALSE(player.isPaused());
+    const size_t opened = recorder.mark();
+    ASSERT_TRUE(recorder.waitUntil([&] { return recorder.trailingQuietMs() >= kQuietMs; }));
+    EXPECT_EQ(recorder.loudMsSince(opened), 0) << "open() alone must not sound";
+    player.close();
+    EXPECT_EQ(player.lengthMs(), 0);
+}
+
+// Each way of stopping the sound: the rest of the tone must not be heard.
+struct StopCase {
+    const char* name;
+    std::function<void(std::unique_ptr<PulseMp3Player>&)> stop;
+    bool pausedAfter;
+};
+
+class AudioStop : public AudioTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(AudioStop, SilencesTheRestOfTheMusic)
+{
+    MonitorRecorder recorder;
+    auto player = std::make_unique<PulseMp3Player>();
+    ASSERT_NO_FATAL_FAILURE(startTone(*player, recorder));
+    const size_t stopped = recorder.mark();
+    auto t0 = std::chrono::steady_clock::now();
+    GetParam().stop(player);
+    auto t1 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(recorder.waitForQuiet()) << "still sounding after the stop";
+    auto t2 = std::chrono::steady_clock::now();
+    std::printf("DBG stop call %.2f ms, quiet after %.0f ms, loud after stop %d ms, blocks %zu\n", std::chrono::duration<double,std::milli>(t1-t0).count(), std::chrono::duration<double,std::milli>(t2-t1).count(), recorder.loudMsSince(stopped), recorder.mark()-stopped);
+    // Most of the tone was still to come; only what was already on its way may be heard.
+    EXPECT_LT(recorder.loudMsSince(stopped), kToneMs / 4);
+    if (player) {
+        EXPECT_EQ(player->isPaused(), GetParam().pausedAfter);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AudioStop,
+    ::testing::Values(
+        StopCase{"Close", [](auto& p) { p->close(); }, false},
+        StopCase{"PauseToggle", [](auto& p) { p->pauseToggle(); }, true},
+        StopCase{"OpenAnotherFile", [](auto& p) { p->open(); }, false},
+        StopCase{"DestroyWhilePlaying", [](auto& p) { p.reset(); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AudioTest, ResumeContinuesWhereThePauseFellAndPlayAtTheEndStartsAgain)
+{
+    MonitorRecorder recorder;
+    PulseMp3Player player;
+    std::atomic<int> firstAudio{0};
+    player.setFirstAudioCallback([&] { ++firstAudio; });
+    const size_t start = recorder.mark();
+    ASSERT_NO_FATAL_FAILURE(startTone(player, recorder));
+    EXPECT_TRUE(recorder.waitUntil([&] { return firstAudio == 1; })) << firstAudio;
+
+    ASSERT_TRUE(recorder.waitUntil([&] { return recorder.loudMsSince(start) >= kToneMs / 4; }));
+    player.pauseToggle();
+    EXPECT_TRUE(player.isPaused());
+    ASSERT_TRUE(recorder.waitForQuiet());
+
+    const size_t resumed = recorder.mark();
+    player.pauseToggle();
+    EXPECT_FALSE(player.isPaused());
+    ASSERT_TRUE(recorder.waitForSoundSince(resumed)) << "no sound after resuming";
+    // The sound held over the pause plays before the next write, so the call may come later.
+    EXPECT_TRUE(recorder.waitUntil([&] { return firstAudio == 2; })) << firstAudio;
+    ASSERT_TRUE(recorder.waitForQuiet()) << "the music did not end";
+    // Played once through, with nothing repeated or skipped around the pause.
+    EXPECT_NEAR(recorder.loudMsSince(start), kToneMs, 10 * kFrameMs);
+
+    const size_t again = recorder.mark();
+    player.play();
+    ASSERT_TRUE(recorder.waitForSoundSince(again)) << "play at the end did not start again";
+    player.resume(); // already playing: nothing changes
+    EXPECT_FALSE(player.isPaused());
+    player.close();
+}
+
+TEST_F(AudioTest, ResumeOnAPausedPlayerThatNeverPlayedStartsTheMusic)
+{
+    MonitorRecorder recorder;
+    ASSERT_TRUE(recorder.start());
+    PulseMp3Player player;
+    player.setFileName(media().tone);
+    ASSERT_NO_THROW(player.open());
+    player.pauseToggle();
+    EXPECT_TRUE(player.isPaused());
+    const size_t resumed = recorder.mark();
+    player.resume();
+    EXPECT_FALSE(player.isPaused());
+    ASSERT_TRUE(recorder.waitForSoundSince(resumed));
+}
+
+struct RefusedCase {
+    const char* name;
+    QString Media::*file;
+};
+
+class AudioRefused : public AudioTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(AudioRefused, OpenThrowsTheDecodersTextAndLeavesThePlayerClosed)
+{
+    const QString file = media().*GetParam().file;
+    PulseMp3Player player;
+    player.setFileName(file);
+    try {
+        player.open();
+        FAIL() << "opened " << file.toStdString();
+    } catch (const MediaError& e) {
+        EXPECT_TRUE(e.text().contains(file)) << e.text().toStdString();
+        EXPECT_GT(e.text().size(), file.size() + 5) << "no explanation: " << e.text().toStdString();
+    }
+    EXPECT_EQ(player.lengthMs(), 0);
+    EXPECT_FALSE(player.isPaused());
+    EXPECT_THROW(player.pauseToggle(), MediaError);
+    EXPECT_NO_THROW(player.play());
+    EXPECT_NO_THROW(player.close());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AudioRefused,
+                         ::testing::Values(RefusedCase{"Missing", &Media::missing},
+                                           RefusedCase{"Text", &Media::text},
+                                           RefusedCase{"Wav", &Media::wav},
+                                           RefusedCase{"Empty", &Media::empty}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AudioTest, AClosedPlayerRefusesPauseAndClosesQuietly)
+{
+    PulseMp3Player player;
+    EXPECT_THROW(player.pauseToggle(), MediaError);
+    EXPECT_FALSE(player.isPaused());
+    EXPECT_EQ(player.lengthMs(), 0);
+    EXPECT_NO_THROW(player.close());
+    EXPECT_NO_THROW(player.close());
+    player.setFileName(QString());
+    EXPECT_THROW(player.open(), MediaError);
+}
+
+TEST_F(AudioTest, WithoutAServerOpenFailsAndTheVolumeIsZero)
+{
+    const QString socket = media().dir.filePath(QStringLiteral("no-server/native"));
+    const EnvironmentOverride server("PULSE_SERVER", QStringLiteral("unix:%1").arg(socket).toUtf8());
+    PulseMp3Player player;
+    player.setFileName(media().tone);
+    try {
+        player.open();
+        FAIL() << "opened without a server";
+    } catch (const MediaError& e) {
+        EXPECT_TRUE(e.text().contains(QLatin1String("sound server"))) << e.text().toStdString();
+    }
+    EXPECT_EQ(player.lengthMs(), 0);
+    PulseVolumeDevice device;
+    EXPECT_EQ(device.volume(), 0u);
+    device.setVolume(0);
+}
+
+// The raw channel volumes pactl reports for the default sink, left and right.
+std::pair<long, long> sinkChannelVolumes()
+{
+    const QString out = runForOutput(QStringLiteral("pactl"),
+                                     {QStringLiteral("get-sink-volume"),
+                                      QStringLiteral("@DEFAULT_SINK@")});
+    const auto value = [&](const QString& channel) {
+        const QRegularExpression re(channel + QStringLiteral(":\\s*(\\d+)"));
+        const QRegularExpressionMatch m = re.match(out);
+        return m.hasMatch() ? m.captured(1).toLong() : -1L;
+    };
+    return {value(QStringLiteral("front-left")), value(QStringLiteral("front-right"))};
+}
+
+TEST_F(AudioTest, VolumeDeviceReadsAndWritesTheDefaultSinksChannels)
+{
+    PulseVolumeDevice device;
+    const quint32 original = device.volume();
+    ASSERT_NE(original, 0u) << "the test sink reads as silent or missing";
+    struct Restore {
+        PulseVolumeDevice& d;
+        quint32 w;
+        ~Restore() { d.setVolume(w); }
+    } restore{device, original};
+
+    struct Case {
+        quint32 left, right;
+    };
+    for (const Case c : {Case{49152, 32768}, Case{65280, 256}, Case{0, 65535}, Case{65535, 0}}) {
+        SCOPED_TRACE(testing::Message() << "left " << c.left << " right " << c.right);
+        device.setVolume(c.left | (c.right << 16));
+        EXPECT_EQ(device.volume(), c.left | (c.right << 16));
+        // The server's own view: 65535 is its normal volume (65536), linearly.
+        const auto [left, right] = sinkChannelVolumes();
+        EXPECT_NEAR(double(left), c.left * 65536.0 / 65535.0, 1.0);
+        EXPECT_NEAR(double(right), c.right * 65536.0 / 65535.0, 1.0);
+    }
+
+    device.setVolume(49152 | (32768u << 16));
+    VolumeControl control(device);
+    EXPECT_EQ(control.readVolume(), (VolumeControl::Positions{192, 128}));
+    control.leftChanged(255);
+    EXPECT_EQ(device.volume(), 65280 | (32768u << 16));
+}
+
+} // namespace

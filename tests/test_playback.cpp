@@ -1,0 +1,219 @@
+#include "lists/listlayouts.h"
+#include "log/runlog.h"
+#include "schedule/playback.h"
+#include "store/vocabulary.h"
+#include "support/simulation.h"
+
+#include <gtest/gtest.h>
+
+using namespace vocab;
+
+namespace {
+
+QDateTime at(const char* stamp)
+{
+    return QDateTime::fromString(QString::fromLatin1(stamp), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+const QString kDay = QStringLiteral("2016-02-10");
+QString t(const char* text) { return QString::fromUtf8(text); }
+
+struct PlaybackTest : ::testing::Test {
+    Simulation sim{at("2016-02-10 07:59:50.000")};
+    Playback& playback() { return sim.model->playback(); }
+    const Playback::Display& display() { return playback().display(); }
+    QStringList labels()
+    {
+        return {display().remainingPlan, display().allTime, display().remainingTime};
+    }
+    QStringList playingNames() { return sim.column(sim.model->playingList(), plancol::kPlanName); }
+    QStringList playingStatuses() { return sim.column(sim.model->playingList(), plancol::kStatus); }
+};
+
+} // namespace
+
+TEST_F(PlaybackTest, ShortMusicCountsDownAndEndsCompleted)
+{
+    sim.player.lengthOf.insert(t("/m/short.mp3"), 3400);
+    sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/short.mp3"));
+    sim.model->formShow();
+
+    sim.runUntil(at("2016-02-10 08:00:00.100"));
+    EXPECT_EQ(playingStatuses(), QStringList{kStatusPlaying});
+    EXPECT_EQ(sim.player.openFile, t("/m/short.mp3"));
+    EXPECT_TRUE(sim.player.playing);
+    EXPECT_EQ(labels(), (QStringList{t("08:10:00"), t("00:00:03"), t("00:00:03")}));
+    EXPECT_FALSE(display().playEnabled);
+    EXPECT_TRUE(display().pauseEnabled && display().stopEnabled);
+
+    QStringList countdown;
+    for (int second = 0; second < 5 && !playingNames().isEmpty(); ++second) {
+        sim.runFor(1000);
+        countdown << display().remainingTime;
+    }
+    EXPECT_EQ(countdown, (QStringList{t("00:00:02"), t("00:00:01"), t("00:00:00"), t("00:00:00")}));
+    EXPECT_TRUE(playingNames().isEmpty());
+    EXPECT_EQ(sim.logRecords(), QStringList{t("bell:成功完成")});
+    EXPECT_EQ(labels(), (QStringList{kZeroTime, kZeroTime, kZeroTime}));
+    EXPECT_TRUE(sim.player.openFile.isEmpty());
+    EXPECT_FALSE(display().pauseEnabled || display().stopEnabled || display().playEnabled);
+    EXPECT_EQ(sim.model->logList().rowCount(), 1);
+    EXPECT_TRUE(sim.prompter.reports.isEmpty());
+}
+
+TEST_F(PlaybackTest, EndTimeCutsLongMusicAndTheNextPlanWaitsItsTurn)
+{
+    sim.player.defaultLengthMs = 10 * 60 * 1000;
+    sim.addPlan(kPlanTypeDaily, t("first"), kPlayDateDaily, t("08:00:00"), t("08:05:00"), t("/m/a.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("second"), kPlayDateDaily, t("08:01:00"), t("08:02:00"), t("/m/b.mp3"));
+    sim.model->formShow();
+
+    sim.runUntil(at("2016-02-10 08:01:00.500"));
+    EXPECT_EQ(playingNames(), (QStringList{t("first"), t("second")}));
+    EXPECT_EQ(playingStatuses(), (QStringList{kStatusPlaying, kStatusWaiting}));
+
+    sim.runUntil(at("2016-02-10 08:05:00.000"));
+    EXPECT_EQ(playingNames().size(), 2);
+    sim.runUntil(at("2016-02-10 08:05:01.500"));
+    // The first was cut at its end time; the second started and ended at its first tick, its
+    // end time having passed.
+    sim.runUntil(at("2016-02-10 08:05:03.000"));
+    EXPECT_TRUE(playingNames().isEmpty());
+    EXPECT_EQ(sim.logRecords(), (QStringList{t("first:成功完成"), t("second:成功完成")}));
+}
+
+TEST_F(PlaybackTest, PauseKeepsTheCountdownAndPlayResumes)
+{
+    sim.player.defaultLengthMs = 5 * 60 * 1000;
+    sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:30:00"), t("/m/a.mp3"));
+    sim.model->formShow();
+    sim.runUntil(at("2016-02-10 08:03:00.200"));
+    const QString before = display().remainingTime;
+
+    playback().buttonClicked(Playback::kPause);
+    EXPECT_TRUE(sim.player.paused);
+    EXPECT_TRUE(display().playEnabled);
+    EXPECT_FALSE(display().pauseEnabled || display().stopEnabled);
+    sim.runFor(60 * 1000);
+    EXPECT_EQ(display().remainingTime, before);
+
+    playback().buttonClicked(Playback::kPlay);
+    EXPECT_FALSE(sim.player.paused);
+    EXPECT_EQ(sim.player.calls.mid(sim.player.calls.size() - 3),
+              (QStringList{t("setFileName"), t("resume"), t("play")}));
+    EXPECT_EQ(display().remainingTime, before);
+    sim.runFor(1000);
+    EXPECT_NE(display().remainingTime, before);
+}
+
+TEST_F(PlaybackTest, StopButtonSilencesButKeepsTheRowUntilATestListenEndsIt)
+{
+    sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:30:00"), t("/m/a.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("next"), kPlayDateDaily, t("08:00:01"), t("08:30:00"), t("/m/b.mp3"));
+    sim.model->formShow();
+    sim.runUntil(at("2016-02-10 08:00:05.000"));
+    playback().buttonClicked(Playback::kStop);
+    EXPECT_FALSE(sim.player.playing);
+    sim.runFor(10000);
+    EXPECT_EQ(playingStatuses(), (QStringList{kStatusPlaying, kStatusWaiting}));
+    EXPECT_TRUE(sim.logRecords().isEmpty());
+
+    GridTable& day = sim.model->dayList();
+    day.setFocusedRow(0);
+    playback().testPlay(day);
+    sim.runFor(1500);
+    EXPECT_EQ(sim.logRecords().value(0), t("bell:成功完成"));
+    EXPECT_EQ(playingNames().value(0), t("next"));
+}
+
+TEST_F(PlaybackTest, StopSelectedPlanPlayingOrWaiting)
+{
+    const QString onceId = sim.addPlan(kPlanTypeOnce, t("once"), kDay, t("08:00:01"), t("08:30:00"), t("/m/b.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:30:00"), t("/m/a.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("third"), kPlayDateDaily, t("08:00:02"), t("08:30:00"), t("/m/c.mp3"));
+    sim.model->formShow();
+    sim.runUntil(at("2016-02-10 08:00:03.000"));
+    GridTable& playing = sim.model->playingList();
+    ASSERT_EQ(playingNames(), (QStringList{t("bell"), t("once"), t("third")}));
+    EXPECT_EQ(sim.storedStatus(onceId), kStatusWaiting);
+    EXPECT_EQ(sim.model->onceList().rowCount(), 0);
+
+    // No focused row: nothing happens.
+    playback().stopThisPlan();
+    EXPECT_EQ(playingNames().size(), 3);
+
+    // A Waiting row: logged and removed, the music goes on.
+    playing.setFocusedRow(1);
+    playback().stopThisPlan();
+    EXPECT_EQ(playingNames(), (QStringList{t("bell"), t("third")}));
+    EXPECT_EQ(sim.player.openFile, t("/m/a.mp3"));
+    EXPECT_EQ(sim.storedStatus(onceId), kStatusStoppedByUser);
+
+    // The Playing head: the player is reset and the next row starts at the next tick.
+    playing.setFocusedRow(0);
+    playback().stopThisPlan();
+    EXPECT_TRUE(sim.player.openFile.isEmpty());
+    EXPECT_EQ(labels(), (QStringList{kZeroTime, kZeroTime, kZeroTime}));
+    sim.runFor(333);
+    EXPECT_EQ(playingStatuses(), QStringList{kStatusPlaying});
+    EXPECT_EQ(sim.player.openFile, t("/m/c.mp3"));
+    EXPECT_EQ(sim.logRecords(), (QStringList{t("once:用户终止播放"), t("bell:用户终止播放")}));
+}
+
+TEST_F(PlaybackTest, UnplayableFileFailsItsRowAndTheNextStarts)
+{
+    sim.player.unplayable.insert(t("/m/missing.mp3"));
+    const QString onceId = sim.addPlan(kPlanTypeOnce, t("gone"), kDay, t("08:00:00"), t("08:30:00"), t("/m/missing.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:30:00"), t("/m/a.mp3"));
+    sim.model->formShow();
+
+    sim.runUntil(at("2016-02-10 08:00:00.100"));
+    EXPECT_EQ(sim.prompter.reports, QStringList{t("cannot open /m/missing.mp3")});
+    EXPECT_EQ(sim.logRecords(), QStringList{t("gone:播放失败")});
+    EXPECT_EQ(sim.storedStatus(onceId), kStatusPlayFailed);
+    EXPECT_EQ(playingStatuses(), QStringList{kStatusWaiting});
+    sim.runFor(333);
+    EXPECT_EQ(playingStatuses(), QStringList{kStatusPlaying});
+    EXPECT_EQ(sim.player.openFile, t("/m/a.mp3"));
+}
+
+TEST_F(PlaybackTest, TestListenPlaysWithoutTouchingListOrLog)
+{
+    sim.player.lengthOf.insert(t("/m/a.mp3"), 225000);
+    sim.addPlan(kPlanTypeWeekly, t("bell"), t("周一"), t("09:00:00"), t("09:30:00"), t("/m/a.mp3"));
+    sim.model->formShow();
+    GridTable& week = sim.model->weekList();
+    playback().testPlay(week); // no focused row
+    EXPECT_TRUE(sim.player.calls.isEmpty());
+
+    week.setFocusedRow(0);
+    playback().testPlay(week);
+    EXPECT_EQ(labels(), (QStringList{kZeroTime, t("00:03:45"), t("00:03:45")}));
+    sim.runFor(3000);
+    EXPECT_EQ(display().remainingTime, t("00:03:45")); // the end label reads 00:00:00: stands still
+    EXPECT_TRUE(sim.logRecords().isEmpty());
+    EXPECT_TRUE(playingNames().isEmpty());
+}
+
+TEST_F(PlaybackTest, WaitingOncePlansAreRestoredAtTheNextStart)
+{
+    const QString waiting = sim.addPlan(kPlanTypeOnce, t("w"), t("2016-01-01"), t("09:00:00"), t("09:30:00"), t("/m/a.mp3"), kStatusWaiting);
+    sim.addPlan(kPlanTypeOnce, t("early"), t("2016-01-01"), t("07:00:00"), t("07:30:00"), t("/m/b.mp3"), kStatusPlaying);
+    sim.addPlan(kPlanTypeOnce, t("done"), t("2016-01-01"), t("06:00:00"), t("06:30:00"), t("/m/c.mp3"), kStatusCompleted);
+    sim.model->formShow();
+    EXPECT_EQ(playingNames(), (QStringList{t("early"), t("w")}));
+    EXPECT_EQ(playingStatuses(), (QStringList{kStatusPlaying, kStatusWaiting}));
+    EXPECT_EQ(sim.model->onceList().rowCount(), 0);
+    // A restored Playing head is never started by the timers.
+    sim.runFor(2000);
+    EXPECT_TRUE(sim.player.calls.isEmpty());
+    EXPECT_EQ(sim.storedStatus(waiting), kStatusWaiting);
+}
+
+TEST(Playback, MusicLengthText)
+{
+    EXPECT_EQ(Playback::formatMusicLength(225000), QStringLiteral("00:03:45"));
+    EXPECT_EQ(Playback::formatMusicLength(3723000), QStringLiteral("01:02:03"));
+    EXPECT_EQ(Playback::formatMusicLength(999), QStringLiteral("00:00:00"));
+    EXPECT_EQ(Playback::formatMusicLength(100 * 3600000LL), QStringLiteral("100:00:00"));
+}
