@@ -1,0 +1,207 @@
+#include "app/mainwindow.h"
+#include "app/messageboxprompter.h"
+#include "lists/gridview.h"
+#include "lists/listlayouts.h"
+#include "store/statements.h"
+#include "store/vocabulary.h"
+#include "support/simulation.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace vocab;
+
+namespace {
+
+QDateTime at(const char* stamp)
+{
+    return QDateTime::fromString(QString::fromLatin1(stamp), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+struct MainWindowTest : ::testing::Test {
+    Simulation sim{at("2016-02-10 08:30:05")};
+    std::unique_ptr<MainWindow> window;
+
+    void open()
+    {
+        window = std::make_unique<MainWindow>(*sim.model);
+        window->planTabs()->setCurrentIndex(3);
+        window->show();
+    }
+    template <class T> T* find(const char* name) { return window->findChild<T*>(QLatin1String(name)); }
+    QStringList shownHeaders(GridView* view)
+    {
+        QStringList headers;
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            if (!view->isColumnHidden(c))
+                headers << view->model()->headerData(c, Qt::Horizontal).toString();
+        return headers;
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, StartsWithCaptionOnceTabColumnsAndIdleControls)
+{
+    sim.addPlan(kPlanTypeDaily, QStringLiteral("b"), kPlayDateDaily, QStringLiteral("09:00:00"),
+                QStringLiteral("09:10:00"), QStringLiteral("/m/b.mp3"));
+    sim.addPlan(kPlanTypeDaily, QStringLiteral("a"), kPlayDateDaily, QStringLiteral("08:00:00"),
+                QStringLiteral("08:10:00"), QStringLiteral("/m/a.mp3"));
+    sim.data.exec(statements::insertHoliday(QStringLiteral("春节"), QStringLiteral("2016-02-07"), QStringLiteral("2016-02-13")));
+    open();
+
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("zivevediza V16.02.10"));
+    EXPECT_EQ(window->planTabs()->currentIndex(), 0);
+    EXPECT_EQ(window->planTabs()->tabText(0), QStringLiteral("★一次性定时播放（不排除节假日）"));
+    EXPECT_EQ(window->planTabs()->tabText(4), QStringLiteral("☆排除节假日"));
+
+    const QStringList planHeaders{QStringLiteral("序号"), QStringLiteral("计划状态"), QStringLiteral("计划名称"),
+                                  QStringLiteral("播放日期"), QStringLiteral("开始时间"), QStringLiteral("结束时间"),
+                                  QStringLiteral("播放内容"), QStringLiteral("开始限制日期"), QStringLiteral("结束限制日期 ")};
+    for (GridView* view : {window->onceView(), window->dayView(), window->weekView(), window->monthView(),
+                           window->playingView()})
+        EXPECT_EQ(shownHeaders(view), planHeaders) << view->objectName().toStdString();
+    EXPECT_EQ(shownHeaders(window->holidayView()),
+              (QStringList{QStringLiteral("序号"), QStringLiteral("状态"), QStringLiteral("节假日名称"),
+                           QStringLiteral("开始日期"), QStringLiteral("结束日期")}));
+    EXPECT_EQ(shownHeaders(window->logView()).value(1), QStringLiteral("消息生成时间"));
+    EXPECT_EQ(window->dayView()->columnWidth(plancol::kMusicUrl), 270);
+
+    // The stored rows, in begin-time order with serial numbers.
+    EXPECT_EQ(sim.column(sim.model->dayList(), plancol::kPlanName), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(sim.column(sim.model->dayList(), plancol::kSerial), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(sim.column(sim.model->holidayList(), holidaycol::kHolidayName), QStringList{QStringLiteral("春节")});
+
+    for (const char* name : {"btnPlay", "btnPause", "btnStop"})
+        EXPECT_FALSE(find<QToolButton>(name)->isEnabled()) << name;
+    for (const char* name : {"lblRemainingPlan", "lblAllTime", "lblRemainingTime"})
+        EXPECT_EQ(find<QLabel>(name)->text(), QStringLiteral("00:00:00")) << name;
+    EXPECT_EQ(find<QSlider>("trckbrLeft")->maximum(), 255);
+    EXPECT_EQ(find<QSlider>("trckbrRight")->toolTip(), QStringLiteral("调整右声道"));
+    EXPECT_EQ(find<QToolButton>("btnHomePage")->toolTip(), QStringLiteral("官方网站"));
+    EXPECT_EQ(find<QToolButton>("btnDownload")->toolTip(), QStringLiteral("下载新版"));
+    EXPECT_EQ(find<QLabel>("pnlTime")->text(), QStringLiteral("2016年02月10日\n08:30:05"));
+    EXPECT_EQ(find<QLabel>("lblLogTip")->text(), QStringLiteral("↓ 今天运行日志 (筛选: 请在列表框中点击鼠标右键)"));
+}
+
+TEST_F(MainWindowTest, TimersExistWithTheirIntervals)
+{
+    open();
+    const std::pair<QTimer*, int> timers[] = {{&sim.model->tmrDateTime(), 1000},
+                                              {&sim.model->tmrCheckPlan(), 333},
+                                              {&sim.model->tmrCheckPlaying(), 333},
+                                              {&sim.model->tmrMusicPlayTime(), 1000},
+                                              {&sim.model->tmrShutdown(), 1000}};
+    for (const auto& [timer, interval] : timers) {
+        EXPECT_EQ(timer->interval(), interval);
+        EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
+    }
+    EXPECT_FALSE(sim.model->tmrMusicPlayTime().isActive());
+}
+
+TEST_F(MainWindowTest, ClosingAsksAndNoKeepsEverythingRunning)
+{
+    sim.addPlan(kPlanTypeDaily, QStringLiteral("bell"), kPlayDateDaily, QStringLiteral("08:30:06"),
+                QStringLiteral("08:40:00"), QStringLiteral("/m/a.mp3"));
+    open();
+    sim.runFor(1500);
+    ASSERT_TRUE(sim.player.playing);
+
+    sim.prompter.answers = {false};
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(sim.prompter.questions, QStringList{QStringLiteral("是否要关闭软件？\r\r选择【是】关闭软件，选择【否】取消操作")});
+    EXPECT_TRUE(sim.player.playing);
+    EXPECT_TRUE(sim.model->tmrMusicPlayTime().isActive());
+
+    sim.prompter.answers = {true};
+    EXPECT_TRUE(window->close());
+}
+
+TEST_F(MainWindowTest, HeaderClicksSortAndTheTabStripOpensTheShownListsMenu)
+{
+    for (const char* name : {"b", "c", "a"})
+        sim.addPlan(kPlanTypeWeekly, QString::fromLatin1(name), QStringLiteral("周一"), QStringLiteral("09:00:00"),
+                    QStringLiteral("09:10:00"), QStringLiteral("/m/x.mp3"));
+    open();
+    QHeaderView* header = window->weekView()->horizontalHeader();
+    Q_EMIT header->sectionClicked(plancol::kPlanName);
+    EXPECT_EQ(sim.column(sim.model->weekList(), plancol::kPlanName),
+              (QStringList{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    Q_EMIT header->sectionClicked(plancol::kPlanName);
+    EXPECT_EQ(sim.column(sim.model->weekList(), plancol::kPlanName),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+
+    window->planTabs()->setCurrentIndex(2);
+    QTabBar* tabs = window->planTabs()->tabBar();
+    Q_EMIT tabs->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_TRUE(window->listMenu(kPlanTypeWeekly)->isVisible());
+    EXPECT_FALSE(window->listMenu(kPlanTypeMonthly)->isVisible());
+    window->listMenu(kPlanTypeWeekly)->hide();
+}
+
+TEST_F(MainWindowTest, LogMenuSwitchesViewsAndDeletes)
+{
+    PlanRecord plan{QString(), kPlanTypeDaily, QString(), QStringLiteral("O'Neil"), kPlayDateDaily,
+                    QStringLiteral("08:00:00"), QStringLiteral("08:10:00"), QStringLiteral("/m/a.mp3"), kUnlimited, kUnlimited};
+    sim.data.exec(statements::insertLog(QStringLiteral("2016-02-09 23:59:59"), plan, kStatusCompleted));
+    sim.data.exec(statements::insertLog(QStringLiteral("2016-02-10 08:10:00"), plan, kStatusStoppedByUser));
+    sim.data.exec(statements::insertLog(QStringLiteral("2016-02-10 09:10:00"), plan, kStatusPlayFailed));
+    open();
+    QLabel* tip = find<QLabel>("lblLogTip");
+    GridTable& log = sim.model->logList();
+    EXPECT_EQ(sim.column(log, logcol::kCreateTime),
+              (QStringList{QStringLiteral("2016-02-10 09:10:00"), QStringLiteral("2016-02-10 08:10:00")}));
+    EXPECT_EQ(log.cell(logcol::kPlanName, 0), QStringLiteral("O'Neil"));
+
+    const QList<QAction*> items = window->logMenu()->actions();
+    items.at(1)->trigger();
+    EXPECT_EQ(log.rowCount(), 3);
+    EXPECT_EQ(tip->text(), QStringLiteral("↓ 全部运行日志 (筛选: 请在列表框中点击鼠标右键)"));
+    items.at(0)->trigger();
+    EXPECT_EQ(log.rowCount(), 2);
+    items.at(2)->trigger();
+    EXPECT_EQ(log.rowCount(), 0);
+    EXPECT_EQ(tip->text(), QStringLiteral("↓ 今天运行日志 (筛选: 请在列表框中点击鼠标右键)"));
+    EXPECT_EQ(sim.logRecords().size(), 0);
+}
+
+TEST_F(MainWindowTest, BrokenStoreIsReportedOnceAndTheWindowStillOpens)
+{
+    QFile::remove(sim.data.databasePath());
+    QFile garbage(sim.data.databasePath());
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(8192, 'z'));
+    garbage.close();
+    open();
+    ASSERT_EQ(sim.prompter.reports.size(), 1);
+    EXPECT_TRUE(sim.prompter.reports.first().contains(QStringLiteral("Error [26]")));
+    EXPECT_EQ(window->planTabs()->currentIndex(), 0);
+}
+
+TEST(FormatSettings, ForcedWhereTheyDiffer)
+{
+    struct Case {
+        const char* date;
+        const char* time;
+        bool forced;
+    } cases[] = {{"yyyy-MM-dd", "HH:mm:ss", false}, {"yyyy/M/d", "HH:mm:ss", true},
+                 {"yyyy-MM-dd", "H:mm:ss", true},   {"YYYY-MM-DD", "HH:mm:ss", true}};
+    for (const Case& c : cases) {
+        const FormatSettings formats(QString::fromLatin1(c.date), QString::fromLatin1(c.time));
+        EXPECT_EQ(formats.wasForced(), c.forced) << c.date << ' ' << c.time;
+        EXPECT_EQ(formats.shortDateFormat(), QStringLiteral("yyyy-MM-dd"));
+        EXPECT_EQ(formats.timeFormat(), QStringLiteral("HH:mm:ss"));
+        EXPECT_EQ(formats.dateToText(QDate(2016, 2, 1)), QStringLiteral("2016-02-01"));
+        EXPECT_EQ(formats.timeToText(QTime(8, 5)), QStringLiteral("08:05:00"));
+    }
+    EXPECT_EQ(MessageBoxPrompter::displayText(QStringLiteral("a\r\rb\r\nc")), QStringLiteral("a\n\nb\nc"));
+}
