@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStyleFactory>
 #include <cstdio>
 
@@ -72,6 +73,9 @@ int main(int argc, char** argv)
     MainModel model({clock, db, prompter, player, volume, power}, FormatSettings::fromSystemLocale());
     MainWindow window(model);
     prompter.setOwner(&window);
+    // Without a window manager (a bare X server) maximising does nothing; fill the screen anyway.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     model.startTimers();
     return app.exec();
