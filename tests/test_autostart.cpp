@@ -51,8 +51,7 @@ TEST_F(XdgAutostartTest, EnableAgainReplacesThePath)
     ASSERT_TRUE(m_autostart.enable(QStringLiteral("/old/zivevediza")));
     ASSERT_TRUE(m_autostart.enable(QStringLiteral("/new/zivevediza")));
     EXPECT_EQ(execLine(), QStringLiteral("\"/new/zivevediza\""));
-    EXPECT_EQ(QDir(m_home.filePath(QStringLiteral("autostart"))).entryList(QDir::Files).size(),
-              1);
+    EXPECT_EQ(QDir(m_home.filePath(QStringLiteral("autostart"))).entryList(QDir::Files).size(), 1);
 }
 
 // Each special character must reach the program path literally: quoted for the argument rules,
@@ -80,8 +79,8 @@ TEST_F(XdgAutostartTest, ExecQuotesEveryCharacterThatCouldChangeTheCommand)
 
 TEST_F(XdgAutostartTest, EnableRefusesAPathThatIsNotFull)
 {
-    for (const QString& path : {QString(), QStringLiteral("zivevediza"),
-                                QStringLiteral("bin/zivevediza")}) {
+    for (const QString& path :
+         {QString(), QStringLiteral("zivevediza"), QStringLiteral("bin/zivevediza")}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_FALSE(m_autostart.enable(path));
         EXPECT_FALSE(QFile::exists(entryPath()));

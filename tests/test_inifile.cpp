@@ -149,8 +149,8 @@ TEST_F(IniFileTest, FirstWriteCreatesTheFile)
 TEST_F(IniFileTest, WriteFailsWhenTheFolderIsMissing)
 {
     const QString inMissingFolder = m_dir.filePath(QStringLiteral("Data/Config.ini"));
-    EXPECT_FALSE(IniFile(inMissingFolder).writeString(kMain, QStringLiteral("A"),
-                                                      QStringLiteral("1")));
+    EXPECT_FALSE(
+        IniFile(inMissingFolder).writeString(kMain, QStringLiteral("A"), QStringLiteral("1")));
     EXPECT_FALSE(QFile::exists(inMissingFolder));
 }
 

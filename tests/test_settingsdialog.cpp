@@ -61,8 +61,14 @@ protected:
         EXPECT_NE(widget, nullptr) << name.toStdString();
         return widget;
     }
-    QCheckBox* box(const QString& row) const { return child<QCheckBox>(QStringLiteral("chk") + row); }
-    QTimeEdit* picker(const QString& row) const { return child<QTimeEdit>(QStringLiteral("tp") + row); }
+    QCheckBox* box(const QString& row) const
+    {
+        return child<QCheckBox>(QStringLiteral("chk") + row);
+    }
+    QTimeEdit* picker(const QString& row) const
+    {
+        return child<QTimeEdit>(QStringLiteral("tp") + row);
+    }
     QString message() const { return child<QLabel>(QStringLiteral("lblMsg"))->text(); }
     void click(const char* button) const
     {
@@ -80,7 +86,8 @@ protected:
     FakePrompter m_prompter;
     ManualClock m_clock{QDateTime(QDate(2024, 3, 4), QTime(9, 15, 30))};
     int m_saves = 0;
-    SettingsDialog m_dialog{m_ini, m_autostart, m_prompter, m_clock, kExePath, [this] { ++m_saves; }};
+    SettingsDialog m_dialog{m_ini,   m_autostart, m_prompter,
+                            m_clock, kExePath,    [this] { ++m_saves; }};
 };
 
 TEST_F(SettingsDialogTest, FirstOpeningWithoutAFileShowsEverythingOff)

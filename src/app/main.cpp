@@ -6,14 +6,17 @@
 #include "app/texts.h"
 #include "schedule/pulsemp3player.h"
 #include "schedule/pulsevolumedevice.h"
+#include "settings/autostart.h"
 #include "settings/inifile.h"
 #include "settings/processpowercommands.h"
+#include "settings/settingsdialog.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 #include "store/vocabulary.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QScreen>
@@ -70,9 +73,20 @@ int main(int argc, char** argv)
     PulseVolumeDevice volume;
     ProcessPowerCommands power;
 
-    MainModel model({clock, db, prompter, player, volume, power}, FormatSettings::fromSystemLocale());
+    MainModel model({clock, db, prompter, player, volume, power, config},
+                    FormatSettings::fromSystemLocale());
     MainWindow window(model);
     prompter.setOwner(&window);
+
+    XdgAutostart autostart;
+    SettingsDialog settings(config, autostart, prompter, clock,
+                            QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath(),
+                            [&model] { model.loadShutdownSettings(); }, &window);
+    QObject::connect(&window, &MainWindow::settingsRequested, &settings, [&settings] {
+        settings.show();
+        settings.raise();
+        settings.activateWindow();
+    });
     // Without a window manager (a bare X server) maximising does nothing; fill the screen anyway.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());

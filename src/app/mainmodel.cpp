@@ -25,7 +25,9 @@ MainModel::MainModel(const Devices& devices, const FormatSettings& formats, QObj
       m_devices(devices),
       m_formats(formats),
       m_loader(devices.db),
-      m_runLog(devices.db, m_loader, m_log, devices.clock)
+      m_runLog(devices.db, m_loader, m_log, devices.clock),
+      m_volume(devices.volume),
+      m_shutdown(devices.power, devices.prompter)
 {
     for (GridTable* list : {&m_once, &m_day, &m_week, &m_month, &m_playing})
         buildPlanColumns(*list);
@@ -113,6 +115,12 @@ void MainModel::formShow()
         m_loader.loadPlayingList(m_playing);
         m_runLog.loadRunLog(true);
     });
+    loadShutdownSettings();
+}
+
+void MainModel::loadShutdownSettings()
+{
+    guarded([this] { m_shutdown.loadShutdownSettings(m_devices.config); });
 }
 
 int MainModel::msToNextCheck(const QDateTime& now)
@@ -166,4 +174,7 @@ void MainModel::tmrMusicPlayTimeTimer()
     guarded([this] { m_playback->musicTick(); });
 }
 
-void MainModel::tmrShutdownTimer() {}
+void MainModel::tmrShutdownTimer()
+{
+    guarded([this] { m_shutdown.tick(m_devices.clock.now()); });
+}

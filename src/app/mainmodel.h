@@ -6,6 +6,8 @@
 #include "log/runlog.h"
 #include "schedule/dueplanchecker.h"
 #include "schedule/playback.h"
+#include "schedule/volumecontrol.h"
+#include "settings/shutdownscheduler.h"
 
 #include <QObject>
 #include <QTimer>
@@ -14,6 +16,7 @@
 
 class Clock;
 class Database;
+class IniFile;
 class MediaPlayer;
 class PowerCommands;
 class Prompter;
@@ -31,6 +34,7 @@ public:
         MediaPlayer& player;
         VolumeDevice& volume;
         PowerCommands& power;
+        const IniFile& config;
     };
 
     MainModel(const Devices& devices, const FormatSettings& formats, QObject* parent = nullptr);
@@ -77,6 +81,10 @@ public:
 
     DuePlanChecker& checker() { return *m_checker; }
     Playback& playback() { return *m_playback; }
+    VolumeControl& volume() { return m_volume; }
+    ShutdownScheduler& shutdown() { return m_shutdown; }
+    // Rereads the timed shutdown and restart settings.
+    void loadShutdownSettings();
 
     // Reloads one plan list by its type.
     void loadPlanList(const QString& planType);
@@ -112,6 +120,8 @@ private:
     QTimer m_tmrCheckPlaying;
     QTimer m_tmrMusicPlayTime;
     QTimer m_tmrShutdown;
+    VolumeControl m_volume;
+    ShutdownScheduler m_shutdown;
     std::unique_ptr<DuePlanChecker> m_checker;
     std::unique_ptr<Playback> m_playback;
 };

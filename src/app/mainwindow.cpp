@@ -85,6 +85,18 @@ MainWindow::MainWindow(MainModel& model, QWidget* parent) : QMainWindow(parent),
     connect(&m_model.runLog(), &RunLog::logTipChanged, m_lblLogTip, &QLabel::setText);
     m_pnlTime->setText(MessageBoxPrompter::displayText(m_model.clockText()));
     bindPlayback();
+    bindVolume();
+}
+
+void MainWindow::bindVolume()
+{
+    VolumeControl& volume = m_model.volume();
+    connect(m_trckbrLeft, &QSlider::valueChanged, this, [&volume](int p) { volume.leftChanged(p); });
+    connect(m_trckbrRight, &QSlider::valueChanged, this, [&volume](int p) { volume.rightChanged(p); });
+    // Setting a slider writes its channel back, as a move by the operator would.
+    const VolumeControl::Positions positions = volume.readVolume();
+    m_trckbrLeft->setValue(positions.left);
+    m_trckbrRight->setValue(positions.right);
 }
 
 void MainWindow::bindPlayback()

@@ -47,6 +47,7 @@ private:
     QWidget* buildRightColumn();
     void buildTitleLinks();
     void bindPlayback();
+    void bindVolume();
     QMenu* buildListMenu(GridView* view, const QString& suffix, bool withTestListen);
     void attachMenu(GridView* view, QMenu* menu);
 

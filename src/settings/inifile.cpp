@@ -20,9 +20,6 @@ std::optional<QStringList> readLinesOf(const QString& path)
         return QStringList();
     }
     QString text = QString::fromUtf8(file.readAll());
-    // Editors on other systems may start the file with a byte order mark.
-    if (text.startsWith(QChar::ByteOrderMark))
-        text.remove(0, 1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())

@@ -23,9 +23,20 @@ QString findShutdown()
 
 } // namespace
 
-void ProcessPowerCommands::shutdown() { run(kShutdownArgs); }
-void ProcessPowerCommands::restart() { run(kRestartArgs); }
-void ProcessPowerCommands::abort() { run(kAbortArgs); }
+void ProcessPowerCommands::shutdown()
+{
+    run(kShutdownArgs);
+}
+
+void ProcessPowerCommands::restart()
+{
+    run(kRestartArgs);
+}
+
+void ProcessPowerCommands::abort()
+{
+    run(kAbortArgs);
+}
 
 void ProcessPowerCommands::run(const QStringList& arguments)
 {

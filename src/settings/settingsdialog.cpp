@@ -21,7 +21,10 @@ namespace {
 
 using namespace settingstexts;
 
-QString boolText(bool yes) { return yes ? vocab::kIniYes : vocab::kIniNo; }
+QString boolText(bool yes)
+{
+    return yes ? vocab::kIniYes : vocab::kIniNo;
+}
 
 // Stored texts break lines with "\r\n" or a lone "\r"; a label breaks them on "\n".
 QString displayText(QString text)
@@ -43,8 +46,8 @@ QFrame* horizontalLine(const QString& name)
 } // namespace
 
 SettingsDialog::SettingsDialog(const IniFile& ini, Autostart& autostart, Prompter& prompter,
-                               const Clock& clock, QString exePath,
-                               std::function<void()> onSaved, QWidget* parent)
+                               const Clock& clock, QString exePath, std::function<void()> onSaved,
+                               QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
       m_ini(ini), m_autostart(autostart), m_prompter(prompter), m_clock(clock),
@@ -82,9 +85,12 @@ void SettingsDialog::buildControls()
     m_autorun->setObjectName(QStringLiteral("chkAutorun"));
 
     m_rows = {
-        makeRow(QStringLiteral("Shutdown1"), kShutdown1, vocab::kKeyShutdown1, vocab::kKeyShutTime1),
-        makeRow(QStringLiteral("Shutdown2"), kShutdown2, vocab::kKeyShutdown2, vocab::kKeyShutTime2),
-        makeRow(QStringLiteral("Shutdown3"), kShutdown3, vocab::kKeyShutdown3, vocab::kKeyShutTime3),
+        makeRow(QStringLiteral("Shutdown1"), kShutdown1, vocab::kKeyShutdown1,
+                vocab::kKeyShutTime1),
+        makeRow(QStringLiteral("Shutdown2"), kShutdown2, vocab::kKeyShutdown2,
+                vocab::kKeyShutTime2),
+        makeRow(QStringLiteral("Shutdown3"), kShutdown3, vocab::kKeyShutdown3,
+                vocab::kKeyShutTime3),
         makeRow(QStringLiteral("Restart1"), kRestart1, vocab::kKeyRestart1, vocab::kKeyRestTime1),
         makeRow(QStringLiteral("Restart2"), kRestart2, vocab::kKeyRestart2, vocab::kKeyRestTime2),
         makeRow(QStringLiteral("Restart3"), kRestart3, vocab::kKeyRestart3, vocab::kKeyRestTime3),
@@ -157,11 +163,9 @@ void SettingsDialog::load()
     for (const auto& group : groups()) {
         for (const TimeRow& row : group)
             row.box->setChecked(m_ini.readBool(vocab::kSectionMain, *row.boxKey, false));
-        for (const TimeRow& row : group) {
+        // Each picker follows its box through the toggled connection.
+        for (const TimeRow& row : group)
             row.picker->setTime(m_ini.readTime(vocab::kSectionMain, *row.timeKey, QTime(0, 0)));
-            // setChecked does not signal when the state stays the same.
-            row.picker->setEnabled(row.box->isChecked());
-        }
     }
 }
 

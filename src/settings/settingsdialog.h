@@ -22,9 +22,8 @@ class SettingsDialog : public QDialog {
 public:
     // exePath is the program's full path for the autostart entry; onSaved runs after every save
     // (the owner reloads its shutdown settings there).
-    SettingsDialog(const IniFile& ini, Autostart& autostart, Prompter& prompter,
-                   const Clock& clock, QString exePath, std::function<void()> onSaved,
-                   QWidget* parent = nullptr);
+    SettingsDialog(const IniFile& ini, Autostart& autostart, Prompter& prompter, const Clock& clock,
+                   QString exePath, std::function<void()> onSaved, QWidget* parent = nullptr);
 
 public Q_SLOTS:
     // Puts the stored values into the controls.

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-Simulation::Simulation(const QDateTime& start) : clock(start)
+Simulation::Simulation(const QDateTime& start) : clock(start), config(data.configPath())
 {
     model = std::make_unique<MainModel>(
-        MainModel::Devices{clock, data.db(), prompter, player, volume, power},
+        MainModel::Devices{clock, data.db(), prompter, player, volume, power, config},
         FormatSettings(vocab::kDateFormat, vocab::kTimeFormat));
 }
 

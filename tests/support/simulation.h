@@ -3,6 +3,7 @@
 #include "app/clock.h"
 #include "app/formatsettings.h"
 #include "app/mainmodel.h"
+#include "settings/inifile.h"
 #include "store/planrecord.h"
 #include "support/fakes.h"
 #include "support/tempdata.h"
@@ -21,6 +22,7 @@ public:
     FakeMediaPlayer player;
     FakeVolumeDevice volume;
     FakePowerCommands power;
+    IniFile config;
     std::unique_ptr<MainModel> model;
 
     // Stores a plan (Enabled unless given) and returns its ID.
