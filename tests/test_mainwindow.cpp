@@ -205,3 +205,25 @@ TEST(FormatSettings, ForcedWhereTheyDiffer)
     }
     EXPECT_EQ(MessageBoxPrompter::displayText(QStringLiteral("a\r\rb\r\nc")), QStringLiteral("a\n\nb\nc"));
 }
+
+TEST_F(MainWindowTest, VolumeSlidersShowTheDeviceAndTimedShutdownRunsFromTheSettings)
+{
+    sim.volume.word = 4660u | (32768u << 16);
+    sim.config.writeString(QStringLiteral("Main"), QStringLiteral("Shutdown2"), QStringLiteral("-1"));
+    sim.config.writeString(QStringLiteral("Main"), QStringLiteral("ShutTime2"), QStringLiteral("08:30:07"));
+    open();
+    EXPECT_EQ(find<QSlider>("trckbrLeft")->value(), 18);
+    EXPECT_EQ(find<QSlider>("trckbrRight")->value(), 128);
+    EXPECT_EQ(sim.volume.word, 4608u | (32768u << 16)); // the start-up change writes the left word back
+
+    find<QSlider>("trckbrRight")->setValue(255);
+    EXPECT_EQ(sim.volume.word >> 16, 65280u);
+    EXPECT_EQ(sim.volume.word & 0xFFFFu, 4608u);
+
+    sim.prompter.answers = {false};
+    for (int tick = 0; tick < 4; ++tick) {
+        sim.clock.advanceMs(1000);
+        sim.model->tmrShutdownTimer();
+    }
+    EXPECT_EQ(sim.power.commands, (QStringList{QStringLiteral("shutdown"), QStringLiteral("abort")}));
+}
