@@ -14,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -56,7 +54,7 @@ QString runForOutput(const QString& program, const QStringList& arguments)
 // The files every test plays or refuses, made once.
 struct Media {
     QTemporaryDir dir;
-    QString tone, wav, text, empty, missing;
+    QString tone, wav, text, empty, missing, disguised;
     QString error;
 
     Media()
@@ -67,15 +65,22 @@ struct Media {
         text = path("notes.mp3");
         empty = path("empty.mp3");
         missing = path("missing.mp3");
+        disguised = path("disguised.mp3");
         error = run(QStringLiteral("sox"),
                     {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
                      QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
                      QString::number(kToneMs / 1000.0), QStringLiteral("sine"),
                      QStringLiteral("440"), QStringLiteral("vol"), QStringLiteral("0.5")});
         if (error.isEmpty())
-            error = run(QStringLiteral("lame"),
-                        {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("128"), wav,
-                         tone});
+            error = run(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"),
+                                                 QStringLiteral("128"), wav, tone});
+        // A few real frames in front of WAV data: the decoder alone would accept it as a short MP3.
+        QFile mp3File(tone), wavFile(wav), disguisedFile(disguised);
+        if (error.isEmpty() && mp3File.open(QIODevice::ReadOnly) &&
+            wavFile.open(QIODevice::ReadOnly) && disguisedFile.open(QIODevice::WriteOnly)) {
+            disguisedFile.write(mp3File.read(2000));
+            disguisedFile.write(wavFile.readAll());
+        }
         QFile textFile(text);
         if (textFile.open(QIODevice::WriteOnly))
             for (int i = 0; i < 200; ++i)
@@ -189,8 +194,8 @@ private:
 class EnvironmentOverride {
 public:
     EnvironmentOverride(const char* name, const QByteArray& value)
-        : m_name(name), m_old(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
-                                                              : std::nullopt)
+        : m_name(name),
+          m_old(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
     {
         qputenv(m_name, value);
     }
@@ -221,7 +226,8 @@ protected:
     // A player with the tone open and sounding, and the recorder that heard it.
     void startTone(PulseMp3Player& player, MonitorRecorder& recorder)
     {
-        ASSERT_TRUE(recorder.start()) << "no data from the monitor: " << recorder.error().toStdString();
+        ASSERT_TRUE(recorder.start())
+            << "no data from the monitor: " << recorder.error().toStdString();
         player.setFileName(media().tone);
         ASSERT_NO_THROW(player.open());
         const size_t before = recorder.mark();
@@ -261,12 +267,8 @@ TEST_P(AudioStop, SilencesTheRestOfTheMusic)
     auto player = std::make_unique<PulseMp3Player>();
     ASSERT_NO_FATAL_FAILURE(startTone(*player, recorder));
     const size_t stopped = recorder.mark();
-    auto t0 = std::chrono::steady_clock::now();
     GetParam().stop(player);
-    auto t1 = std::chrono::steady_clock::now();
     ASSERT_TRUE(recorder.waitForQuiet()) << "still sounding after the stop";
-    auto t2 = std::chrono::steady_clock::now();
-    std::printf("DBG stop call %.2f ms, quiet after %.0f ms, loud after stop %d ms, blocks %zu\n", std::chrono::duration<double,std::milli>(t1-t0).count(), std::chrono::duration<double,std::milli>(t2-t1).count(), recorder.loudMsSince(stopped), recorder.mark()-stopped);
     // Most of the tone was still to come; only what was already on its way may be heard.
     EXPECT_LT(recorder.loudMsSince(stopped), kToneMs / 4);
     if (player) {
@@ -276,11 +278,10 @@ TEST_P(AudioStop, SilencesTheRestOfTheMusic)
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, AudioStop,
-    ::testing::Values(
-        StopCase{"Close", [](auto& p) { p->close(); }, false},
-        StopCase{"PauseToggle", [](auto& p) { p->pauseToggle(); }, true},
-        StopCase{"OpenAnotherFile", [](auto& p) { p->open(); }, false},
-        StopCase{"DestroyWhilePlaying", [](auto& p) { p.reset(); }, false}),
+    ::testing::Values(StopCase{"Close", [](auto& p) { p->close(); }, false},
+                      StopCase{"PauseToggle", [](auto& p) { p->pauseToggle(); }, true},
+                      StopCase{"OpenAnotherFile", [](auto& p) { p->open(); }, false},
+                      StopCase{"DestroyWhilePlaying", [](auto& p) { p.reset(); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioTest, ResumeContinuesWhereThePauseFellAndPlayAtTheEndStartsAgain)
@@ -361,7 +362,8 @@ INSTANTIATE_TEST_SUITE_P(Files, AudioRefused,
                          ::testing::Values(RefusedCase{"Missing", &Media::missing},
                                            RefusedCase{"Text", &Media::text},
                                            RefusedCase{"Wav", &Media::wav},
-                                           RefusedCase{"Empty", &Media::empty}),
+                                           RefusedCase{"Empty", &Media::empty},
+                                           RefusedCase{"WavBehindAFewFrames", &Media::disguised}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioTest, AClosedPlayerRefusesPauseAndClosesQuietly)
@@ -379,7 +381,8 @@ TEST_F(AudioTest, AClosedPlayerRefusesPauseAndClosesQuietly)
 TEST_F(AudioTest, WithoutAServerOpenFailsAndTheVolumeIsZero)
 {
     const QString socket = media().dir.filePath(QStringLiteral("no-server/native"));
-    const EnvironmentOverride server("PULSE_SERVER", QStringLiteral("unix:%1").arg(socket).toUtf8());
+    const EnvironmentOverride server("PULSE_SERVER",
+                                     QStringLiteral("unix:%1").arg(socket).toUtf8());
     PulseMp3Player player;
     player.setFileName(media().tone);
     try {
@@ -397,9 +400,8 @@ TEST_F(AudioTest, WithoutAServerOpenFailsAndTheVolumeIsZero)
 // The raw channel volumes pactl reports for the default sink, left and right.
 std::pair<long, long> sinkChannelVolumes()
 {
-    const QString out = runForOutput(QStringLiteral("pactl"),
-                                     {QStringLiteral("get-sink-volume"),
-                                      QStringLiteral("@DEFAULT_SINK@")});
+    const QString out = runForOutput(QStringLiteral("pactl"), {QStringLiteral("get-sink-volume"),
+                                                               QStringLiteral("@DEFAULT_SINK@")});
     const auto value = [&](const QString& channel) {
         const QRegularExpression re(channel + QStringLiteral(":\\s*(\\d+)"));
         const QRegularExpressionMatch m = re.match(out);

@@ -81,7 +81,8 @@ void PulseConnection::setError(const QString& what)
     m_error = QStringLiteral("%1: %2").arg(what, QString::fromUtf8(pa_strerror(code)));
 }
 
-bool PulseConnection::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+bool PulseConnection::waitUntil(const std::function<bool()>& done,
+                                std::chrono::milliseconds timeout)
 {
     if (done())
         return true;

@@ -40,7 +40,10 @@ public:
 
     class Locker {
     public:
-        explicit Locker(const PulseConnection& c) : m_loop(c.m_loop) { pa_threaded_mainloop_lock(m_loop); }
+        explicit Locker(const PulseConnection& c) : m_loop(c.m_loop)
+        {
+            pa_threaded_mainloop_lock(m_loop);
+        }
         ~Locker() { pa_threaded_mainloop_unlock(m_loop); }
         Locker(const Locker&) = delete;
         Locker& operator=(const Locker&) = delete;

@@ -138,8 +138,8 @@ void PulseMp3Player::open()
 
         pa_buffer_attr attr{};
         attr.maxlength = uint32_t(-1);
-        attr.tlength = uint32_t(pa_usec_to_bytes(
-            std::chrono::microseconds(kTargetLatency).count(), &spec));
+        attr.tlength =
+            uint32_t(pa_usec_to_bytes(std::chrono::microseconds(kTargetLatency).count(), &spec));
         attr.prebuf = uint32_t(-1);
         attr.minreq = uint32_t(-1);
         attr.fragsize = uint32_t(-1);
@@ -175,7 +175,8 @@ void PulseMp3Player::play()
     if (!m_decoder)
         return;
     if (m_paused) {
-        // Continues where the pause fell: the server kept the buffered sound, the decoder its place.
+        // Continues where the pause fell: the server kept the buffered sound, the decoder its
+        // place.
         m_paused = false;
         m_firstAudioPending = true;
         if (!m_worker.joinable())

@@ -64,8 +64,9 @@ std::optional<SinkVolume> readSink(PulseConnection& pulse)
         r->pulse->signal();
     };
     PulseConnection::Locker lock(pulse);
-    if (!pulse.finish(pa_context_get_sink_info_by_name(pulse.context(), kDefaultSink, onInfo, &reply),
-                      PulseVolumeDevice::kTimeout))
+    if (!pulse.finish(
+            pa_context_get_sink_info_by_name(pulse.context(), kDefaultSink, onInfo, &reply),
+            PulseVolumeDevice::kTimeout))
         return std::nullopt;
     return reply.sink;
 }
@@ -125,7 +126,7 @@ void PulseVolumeDevice::setVolume(quint32 word)
         PulseConnection::wake(context, userdata);
     };
     PulseConnection::Locker lock(pulse);
-    pulse.finish(pa_context_set_sink_volume_by_name(pulse.context(), kDefaultSink, &volume, onDone,
-                                                    &pulse),
-                 kTimeout);
+    pulse.finish(
+        pa_context_set_sink_volume_by_name(pulse.context(), kDefaultSink, &volume, onDone, &pulse),
+        kTimeout);
 }
