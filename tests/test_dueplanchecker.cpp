@@ -195,6 +195,15 @@ TEST(DuePlanChecker, LongGapsAreNotReplayedAndTheFirstCheckCoversItsOwnSecond)
     EXPECT_TRUE(lists.playing.rowCount() == 0);
     lists.checker.check(at("2016-02-10 08:00:20.000")); // woke from sleep: last 10 seconds only
     EXPECT_EQ(lists.playingNames(), QStringList{QStringLiteral("late")});
+
+    // The clock set back a minute: what already rang today does not ring again, and seconds
+    // skipped from the new time on are still covered.
+    lists.playing.deleteRow(0);
+    lists.add(kPlanTypeDaily, QStringLiteral("after"), kPlayDateDaily, QStringLiteral("07:59:30"));
+    lists.checker.check(at("2016-02-10 07:59:20.000"));
+    lists.checker.check(at("2016-02-10 07:59:31.000"));
+    lists.checker.check(at("2016-02-10 08:00:16.000"));
+    EXPECT_EQ(lists.playingNames(), QStringList{QStringLiteral("after")});
 }
 
 TEST(DuePlanChecker, UnreadableDatesAreReportedOnceAndOnlyTheirRowIsLeftOut)

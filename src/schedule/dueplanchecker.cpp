@@ -19,7 +19,8 @@ void DuePlanChecker::check(const QDateTime& now)
     qint64 first = nowSecond;
     if (m_lastCheckedSecond >= 0 && nowSecond > m_lastCheckedSecond)
         first = std::max(m_lastCheckedSecond + 1, nowSecond - (kMaxCatchUpSeconds - 1));
-    m_lastCheckedSecond = std::max(m_lastCheckedSecond, nowSecond);
+    // Follow the clock also when it was set back; what was queued today is not queued again.
+    m_lastCheckedSecond = nowSecond;
     for (qint64 second = first; second <= nowSecond; ++second)
         checkSecond(QDateTime::fromSecsSinceEpoch(second));
 }
