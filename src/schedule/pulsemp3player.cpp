@@ -121,8 +121,8 @@ void PulseMp3Player::open()
     pa_stream* stream = nullptr;
     {
         PulseConnection::Locker lock(*pulse);
-        const pa_sample_spec spec{PA_SAMPLE_S16NE, uint32_t(rate), uint8_t(channels)};
-        stream = pa_stream_new(pulse->context(), kStreamName, &spec, nullptr);
+        const pa_sample_spec sampleFormat{PA_SAMPLE_S16NE, uint32_t(rate), uint8_t(channels)};
+        stream = pa_stream_new(pulse->context(), kStreamName, &sampleFormat, nullptr);
         if (!stream) {
             pulse->setError(kStreamFailed);
             throw fail(pulse->errorText());
@@ -139,7 +139,7 @@ void PulseMp3Player::open()
         pa_buffer_attr attr{};
         attr.maxlength = uint32_t(-1);
         attr.tlength =
-            uint32_t(pa_usec_to_bytes(std::chrono::microseconds(kTargetLatency).count(), &spec));
+            uint32_t(pa_usec_to_bytes(std::chrono::microseconds(kTargetLatency).count(), &sampleFormat));
         attr.prebuf = uint32_t(-1);
         attr.minreq = uint32_t(-1);
         attr.fragsize = uint32_t(-1);
