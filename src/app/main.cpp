@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/messageboxprompter.h"
 #include "app/texts.h"
+#include "editors/editorhub.h"
 #include "schedule/pulsemp3player.h"
 #include "schedule/pulsevolumedevice.h"
 #include "settings/autostart.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
                     FormatSettings::fromSystemLocale());
     MainWindow window(model);
     prompter.setOwner(&window);
+    EditorHub editors(window, model);
 
     XdgAutostart autostart;
     SettingsDialog settings(config, autostart, prompter, clock,

@@ -1,0 +1,19 @@
+#include "editors/dayeditor.h"
+
+#include "editors/editortexts.h"
+#include "store/vocabulary.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+DayEditor::DayEditor(MainModel& model, QWidget* parent)
+    : PlanEditor(model, vocab::kPlanTypeDaily, parent)
+{
+    timeLayout()->addWidget(new QLabel(editortexts::kPlayDateDaily));
+}
+
+bool DayEditor::composePlayDate()
+{
+    m_pending.playDate = vocab::kPlayDateDaily;
+    return true;
+}

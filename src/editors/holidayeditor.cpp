@@ -1,0 +1,151 @@
+#include "editors/holidayeditor.h"
+
+#include "app/clock.h"
+#include "app/mainmodel.h"
+#include "app/prompter.h"
+#include "editors/dateedits.h"
+#include "editors/editortexts.h"
+#include "store/database.h"
+#include "store/statements.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace editortexts;
+
+HolidayEditor::HolidayEditor(MainModel& model, QWidget* parent) : QDialog(parent), m_model(model)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setModal(false);
+
+    const QDate today = model.clock().now().date();
+    const QString& format = model.formats().shortDateFormat();
+    m_edtHolidayName = new QLineEdit;
+    m_edtHolidayName->setObjectName(QStringLiteral("edtHolidayName"));
+    m_deBeginDate = makeDateEdit("deBeginDate", format, today);
+    m_deEndDate = makeDateEdit("deEndDate", format, today);
+
+    auto* fields = new QGridLayout;
+    const std::pair<const QString*, QWidget*> rows[] = {
+        {&kHolidayName, m_edtHolidayName}, {&kBeginDate, m_deBeginDate}, {&kEndDate, m_deEndDate}};
+    int line = 0;
+    for (const auto& [caption, field] : rows) {
+        fields->addWidget(new QLabel(*caption), line, 0);
+        fields->addWidget(field, line, 1);
+        ++line;
+    }
+
+    m_lblMsg = new QLabel(kHintAtDesign);
+    m_lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    QFont bold = m_lblMsg->font();
+    bold.setBold(true);
+    m_lblMsg->setFont(bold);
+    m_btnOk = new QPushButton(kOkAtDesign);
+    m_btnOk->setObjectName(QStringLiteral("btnOk"));
+    m_btnOk->setDefault(true);
+    m_btnCancel = new QPushButton(kCancel);
+    m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    m_btnCancel->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_btnOk);
+    buttons->addWidget(m_btnCancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addStretch(1);
+    layout->addWidget(m_lblMsg);
+    layout->addLayout(buttons);
+    setFixedSize(kWidth, kHeight);
+
+    connect(m_btnOk, &QPushButton::clicked, this, &HolidayEditor::btnOkClick);
+    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::close);
+}
+
+bool HolidayEditor::isAddMode() const { return m_btnOk->text() == kAdd; }
+
+void HolidayEditor::setHint(const QString& text) { m_lblMsg->setText(text); }
+
+bool HolidayEditor::checkHolidayFields()
+{
+    m_holidayName = m_edtHolidayName->text().trimmed();
+    if (m_holidayName.isEmpty()) {
+        setHint(kNoHolidayName);
+        m_edtHolidayName->setFocus();
+        return false;
+    }
+    if (m_deEndDate->date() < m_deBeginDate->date()) {
+        setHint(kHolidayDateOrder);
+        return false;
+    }
+    m_beginDate = m_model.formats().dateToText(m_deBeginDate->date());
+    m_endDate = m_model.formats().dateToText(m_deEndDate->date());
+    return true;
+}
+
+bool HolidayEditor::holidayNameExists(const QString& name)
+{
+    return m_model.database().exists(statements::holidayNameTaken(name));
+}
+
+bool HolidayEditor::insertHoliday()
+{
+    if (holidayNameExists(m_holidayName)) {
+        setHint(kHolidayNameTaken + QString(m_holidayName).remove(QLatin1Char('\'')));
+        return false;
+    }
+    if (!m_model.database().insertSql(
+            statements::insertHoliday(m_holidayName, m_beginDate, m_endDate))) {
+        setHint(kHolidayAddFailed);
+        return false;
+    }
+    setHint(kHolidayAdded);
+    m_model.loadHolidayList();
+    return true;
+}
+
+bool HolidayEditor::updateHoliday(const QString& id)
+{
+    if (!m_model.database().updateSql(
+            statements::updateHoliday(id, m_holidayName, m_beginDate, m_endDate))) {
+        m_model.prompter().info(kEditFailed);
+        return false;
+    }
+    m_model.prompter().info(kEdited);
+    m_model.loadHolidayList();
+    return true;
+}
+
+void HolidayEditor::btnOkClick()
+{
+    m_model.guarded([this] {
+        if (!checkHolidayFields())
+            return;
+        if (isAddMode()) {
+            if (insertHoliday())
+                clearInput();
+        } else if (updateHoliday(m_id)) {
+            accept();
+        }
+    });
+}
+
+void HolidayEditor::loadHoliday(const QString& id, const QString& name, const QString& beginDate,
+                                const QString& endDate)
+{
+    m_id = id;
+    m_holidayName = name;
+    m_beginDate = beginDate;
+    m_endDate = endDate;
+    m_edtHolidayName->setText(name);
+    m_deBeginDate->setDate(m_model.formats().textToDate(beginDate));
+    m_deEndDate->setDate(m_model.formats().textToDate(endDate));
+}
+
+void HolidayEditor::clearInput() { m_edtHolidayName->clear(); }

@@ -1,0 +1,429 @@
+#include "editors/planeditor.h"
+
+#include "app/clock.h"
+#include "app/mainmodel.h"
+#include "app/prompter.h"
+#include "editors/comboitems.h"
+#include "editors/dateedits.h"
+#include "editors/editortexts.h"
+#include "schedule/playback.h"
+#include "store/database.h"
+#include "store/statements.h"
+#include "store/vocabulary.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace editortexts;
+
+namespace {
+
+QString openMp3(QWidget* parent, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+}
+
+QComboBox* timeCombo(const char* name)
+{
+    auto* combo = new QComboBox;
+    combo->setObjectName(QLatin1String(name));
+    combo->setEditable(false);
+    return combo;
+}
+
+QString withoutQuotes(QString text) { return text.remove(QLatin1Char('\'')); }
+
+} // namespace
+
+PlanEditor::PlanEditor(MainModel& model, QString planType, QWidget* parent)
+    : QDialog(parent), m_model(model), m_planType(std::move(planType)), m_chooseFile(openMp3)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setModal(false);
+    buildControls();
+    setFixedSize(kWidth, kHeight);
+
+    setAcceptDrops(true);
+
+    m_tmrAutoCleanMsg.setInterval(1000);
+    connect(&m_tmrAutoCleanMsg, &QTimer::timeout, this, &PlanEditor::tmrAutoCleanMsgTimer);
+    showPlanDuration();
+}
+
+void PlanEditor::buildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildTimeGroup());
+    layout->addWidget(buildMusicGroup());
+    layout->addWidget(buildPlayTimeGroup());
+    layout->addWidget(buildLimitGroup());
+    layout->addStretch(1);
+
+    m_lblMsg = new QLabel(kHintAtDesign);
+    m_lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    QFont bold = m_lblMsg->font();
+    bold.setBold(true);
+    m_lblMsg->setFont(bold);
+    m_btnOK = new QPushButton(kOkAtDesign);
+    m_btnOK->setObjectName(QStringLiteral("btnOK"));
+    m_btnOK->setDefault(true);
+    m_btnCancel = new QPushButton(kCancel);
+    m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    // Enter always presses OK, whichever button has the focus.
+    m_btnCancel->setAutoDefault(false);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(m_lblMsg, 1);
+    foot->addWidget(m_btnOK);
+    foot->addWidget(m_btnCancel);
+    layout->addLayout(foot);
+
+    connect(m_btnOK, &QPushButton::clicked, this, &PlanEditor::btnOKClick);
+    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::close);
+}
+
+QGroupBox* PlanEditor::buildTimeGroup()
+{
+    auto* group = new QGroupBox(kGroupTime);
+    group->setObjectName(QStringLiteral("gbTime"));
+    m_timeLayout = new QVBoxLayout(group);
+    m_edtPlanName = new QLineEdit;
+    m_edtPlanName->setObjectName(QStringLiteral("edtPlanName"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(kPlanName));
+    row->addWidget(m_edtPlanName, 1);
+    m_timeLayout->addLayout(row);
+    return group;
+}
+
+QGroupBox* PlanEditor::buildMusicGroup()
+{
+    auto* group = new QGroupBox(kGroupMusic);
+    group->setObjectName(QStringLiteral("gbMusicUrl"));
+    m_edtMusicUrl = new QLineEdit;
+    m_edtMusicUrl->setObjectName(QStringLiteral("edtMusicUrl"));
+    m_btnSelectFile = new QToolButton;
+    m_btnSelectFile->setObjectName(QStringLiteral("btnSelectFile"));
+    m_btnSelectFile->setToolTip(kSelectFileHint);
+    m_btnSelectFile->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    auto* row = new QHBoxLayout(group);
+    auto* label = new QLabel(kMusicFile);
+    label->setObjectName(QStringLiteral("lbl5"));
+    row->addWidget(label);
+    row->addWidget(m_edtMusicUrl, 1);
+    row->addWidget(m_btnSelectFile);
+    connect(m_btnSelectFile, &QToolButton::clicked, this, &PlanEditor::btnSelectFileClick);
+    return group;
+}
+
+QGroupBox* PlanEditor::buildPlayTimeGroup()
+{
+    auto* group = new QGroupBox(kGroupPlayTime);
+    group->setObjectName(QStringLiteral("gbPlayType"));
+    auto* layout = new QVBoxLayout(group);
+    auto* notice = new QLabel(kPlayTimeNotice);
+    notice->setObjectName(QStringLiteral("lbl6"));
+    layout->addWidget(notice);
+
+    m_cbbBeginHour = timeCombo("cbbBeginHour");
+    m_cbbBeginMinute = timeCombo("cbbBeginMinute");
+    m_cbbBeginSecond = timeCombo("cbbBeginSecond");
+    m_cbbEndHour = timeCombo("cbbEndHour");
+    m_cbbEndMinute = timeCombo("cbbEndMinute");
+    m_cbbEndSecond = timeCombo("cbbEndSecond");
+    fillHourCombo(m_cbbBeginHour);
+    fillHourCombo(m_cbbEndHour);
+    fillMinuteCombo(m_cbbBeginMinute);
+    fillMinuteCombo(m_cbbEndMinute);
+    fillSecondCombo(m_cbbBeginSecond);
+    fillSecondCombo(m_cbbEndSecond);
+
+    auto* row = new QHBoxLayout;
+    auto addTime = [row](const QString& caption, QComboBox* hour, QComboBox* minute, QComboBox* second) {
+        row->addWidget(new QLabel(caption));
+        row->addWidget(hour);
+        row->addWidget(new QLabel(kHour));
+        row->addWidget(minute);
+        row->addWidget(new QLabel(kMinute));
+        row->addWidget(second);
+        row->addWidget(new QLabel(kSecond));
+    };
+    addTime(kBeginTime, m_cbbBeginHour, m_cbbBeginMinute, m_cbbBeginSecond);
+    row->addSpacing(12);
+    addTime(kEndTime, m_cbbEndHour, m_cbbEndMinute, m_cbbEndSecond);
+    row->addStretch(1);
+    layout->addLayout(row);
+
+    m_lblPlanLong = new QLabel(kPlanLongAtDesign);
+    m_lblPlanLong->setObjectName(QStringLiteral("lblPlanLong"));
+    layout->addWidget(m_lblPlanLong);
+
+    for (QComboBox* combo : {m_cbbBeginHour, m_cbbBeginMinute, m_cbbBeginSecond, m_cbbEndHour,
+                             m_cbbEndMinute, m_cbbEndSecond})
+        connect(combo, &QComboBox::currentIndexChanged, this, &PlanEditor::showPlanDuration);
+    return group;
+}
+
+QGroupBox* PlanEditor::buildLimitGroup()
+{
+    auto* group = new QGroupBox(kGroupLimit);
+    group->setObjectName(QStringLiteral("gbLimitDate"));
+    const QDate today = m_model.clock().now().date();
+    const QString& format = m_model.formats().shortDateFormat();
+    m_chkLimitDate = new QCheckBox(kLimitRange);
+    m_chkLimitDate->setObjectName(QStringLiteral("chkLimitDate"));
+    m_deLimitBeginDate = makeDateEdit("deLimitBeginDate", format, today);
+    m_deLimitEndDate = makeDateEdit("deLimitEndDate", format, today);
+    m_deLimitBeginDate->setEnabled(false);
+    m_deLimitEndDate->setEnabled(false);
+    auto* row = new QHBoxLayout(group);
+    row->addWidget(m_chkLimitDate);
+    row->addWidget(m_deLimitBeginDate);
+    auto* to = new QLabel(kTo);
+    to->setObjectName(QStringLiteral("lbl1"));
+    row->addWidget(to);
+    row->addWidget(m_deLimitEndDate);
+    row->addStretch(1);
+    // The range is editable exactly while the box is ticked, also when code ticks it.
+    connect(m_chkLimitDate, &QCheckBox::toggled, this, [this](bool on) {
+        m_deLimitBeginDate->setEnabled(on);
+        m_deLimitEndDate->setEnabled(on);
+    });
+    return group;
+}
+
+bool PlanEditor::isAddMode() const { return m_btnOK->text() == kAdd; }
+
+void PlanEditor::setHint(const QString& text) { m_lblMsg->setText(text); }
+
+void PlanEditor::composeTimes()
+{
+    m_pending.beginTime = m_cbbBeginHour->currentText() + QLatin1Char(':')
+                          + m_cbbBeginMinute->currentText() + QLatin1Char(':')
+                          + m_cbbBeginSecond->currentText();
+    m_pending.endTime = m_cbbEndHour->currentText() + QLatin1Char(':')
+                        + m_cbbEndMinute->currentText() + QLatin1Char(':')
+                        + m_cbbEndSecond->currentText();
+}
+
+void PlanEditor::showPlanDuration()
+{
+    composeTimes();
+    const QTime begin = QTime::fromString(m_pending.beginTime, vocab::kTimeFormat);
+    const QTime end = QTime::fromString(m_pending.endTime, vocab::kTimeFormat);
+    if (end > begin)
+        m_lblPlanLong->setText(kPlanLongPrefix + Playback::formatMusicLength(begin.msecsTo(end)));
+    else
+        m_lblPlanLong->setText(kPlanLongInvalid);
+}
+
+bool PlanEditor::checkTypeFields()
+{
+    m_pending.planName = m_edtPlanName->text().trimmed();
+    if (m_pending.planName.isEmpty()) {
+        setHint(kNoPlanName);
+        m_edtPlanName->setFocus();
+        return false;
+    }
+    return composePlayDate();
+}
+
+bool PlanEditor::checkCommonFields()
+{
+    m_pending.musicUrl = m_edtMusicUrl->text().trimmed();
+    if (m_pending.musicUrl.isEmpty()) {
+        setHint(kNoMusic);
+        m_edtMusicUrl->setFocus();
+        return false;
+    }
+    composeTimes();
+    if (!(QTime::fromString(m_pending.endTime, vocab::kTimeFormat)
+          > QTime::fromString(m_pending.beginTime, vocab::kTimeFormat))) {
+        setHint(kEndNotAfterBegin);
+        return false;
+    }
+    if (m_chkLimitDate->isChecked()) {
+        if (m_deLimitEndDate->date() < m_deLimitBeginDate->date()) {
+            setHint(kLimitOrder);
+            return false;
+        }
+        m_pending.limitBeginDate = m_model.formats().dateToText(m_deLimitBeginDate->date());
+        m_pending.limitEndDate = m_model.formats().dateToText(m_deLimitEndDate->date());
+    } else {
+        m_pending.limitBeginDate = vocab::kUnlimited;
+        m_pending.limitEndDate = vocab::kUnlimited;
+    }
+    return true;
+}
+
+bool PlanEditor::planNameExists(const QString& planType, const QString& planName)
+{
+    return m_model.database().exists(statements::planNameTaken(planName, planType));
+}
+
+bool PlanEditor::insertPlan(const QString& planType)
+{
+    if (planNameExists(planType, m_pending.planName)) {
+        setHint(kNameTaken + withoutQuotes(m_pending.planName));
+        return false;
+    }
+    PlanRecord plan = m_pending;
+    plan.planType = planType;
+    if (!m_model.database().insertSql(statements::insertPlan(plan))) {
+        setHint(kAddFailed);
+        return false;
+    }
+    setHint(kAdded);
+    m_model.loadPlanList(planType);
+    return true;
+}
+
+bool PlanEditor::updatePlan(const QString& planType, const QString& id)
+{
+    // A rename may not take the name of another shown plan of the type; keeping its own is fine.
+    if (m_model.database().exists(
+            statements::planNameTakenByOther(m_pending.planName, planType, id))) {
+        setHint(kNameTaken + withoutQuotes(m_pending.planName));
+        return false;
+    }
+    PlanRecord plan = m_pending;
+    plan.id = id;
+    if (!m_model.database().updateSql(statements::updatePlan(plan))) {
+        m_model.prompter().info(kEditFailed);
+        return false;
+    }
+    m_model.prompter().info(kEdited);
+    m_model.loadPlanList(planType);
+    return true;
+}
+
+void PlanEditor::btnOKClick()
+{
+    // A press while the countdown runs leaves it running: the hint clears five seconds after
+    // the first press of a burst.
+    if (!m_tmrAutoCleanMsg.isActive())
+        m_tmrAutoCleanMsg.start();
+    m_model.guarded([this] {
+        if (!checkTypeFields() || !checkCommonFields())
+            return;
+        if (isAddMode()) {
+            if (insertPlan(m_planType))
+                clearInput();
+        } else if (updatePlan(m_planType, m_pending.id)) {
+            editSaved();
+            accept();
+        }
+    });
+}
+
+void PlanEditor::tmrAutoCleanMsgTimer()
+{
+    if (--m_hintCountdown > 0)
+        return;
+    setHint(kHintCleared);
+    m_tmrAutoCleanMsg.stop();
+    m_hintCountdown = kHintSeconds;
+}
+
+void PlanEditor::btnSelectFileClick()
+{
+    const QString path = m_chooseFile(this, kMp3Filter);
+    if (!path.isEmpty())
+        m_edtMusicUrl->setText(path);
+}
+
+void PlanEditor::clearInput() { m_edtPlanName->clear(); }
+
+void PlanEditor::loadPlan(const PlanRecord& row)
+{
+    m_pending.id = row.id;
+    m_pending.planName = row.planName;
+    m_pending.playDate = row.playDate;
+    m_pending.beginTime = row.beginTime;
+    m_pending.endTime = row.endTime;
+    m_pending.musicUrl = row.musicUrl;
+    if (offersLimitRange()) {
+        m_pending.limitBeginDate = row.limitBeginDate;
+        m_pending.limitEndDate = row.limitEndDate;
+    }
+    m_edtPlanName->setText(row.planName);
+    m_edtMusicUrl->setText(row.musicUrl);
+    loadPlayDate(row.playDate);
+
+    // Characters 1-2, 4-5 and 7-8 of "HH:mm:ss"; a text of another shape leaves a box as it was.
+    const QString begin = row.beginTime;
+    const QString end = row.endTime;
+    selectComboItem(m_cbbBeginHour, begin.mid(0, 2));
+    selectComboItem(m_cbbBeginMinute, begin.mid(3, 2));
+    selectComboItem(m_cbbBeginSecond, begin.mid(6, 2));
+    selectComboItem(m_cbbEndHour, end.mid(0, 2));
+    selectComboItem(m_cbbEndMinute, end.mid(3, 2));
+    selectComboItem(m_cbbEndSecond, end.mid(6, 2));
+    showPlanDuration();
+
+    m_chkLimitDate->setChecked(false);
+    if (offersLimitRange() && row.limitBeginDate != vocab::kUnlimited) {
+        m_chkLimitDate->setChecked(true);
+        m_deLimitBeginDate->setDate(m_model.formats().textToDate(row.limitBeginDate));
+        m_deLimitEndDate->setDate(m_model.formats().textToDate(row.limitEndDate));
+    }
+}
+
+void PlanEditor::showEvent(QShowEvent* event)
+{
+    // Files dropped anywhere on the window reach the window itself, not the edit under the
+    // pointer; derived editors have added their controls by now.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setAcceptDrops(false);
+    QDialog::showEvent(event);
+}
+
+bool PlanEditor::isMp3Name(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.right(kMp3Extension.size()).toLower() == kMp3Extension;
+}
+
+void PlanEditor::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void PlanEditor::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void PlanEditor::dropEvent(QDropEvent* event)
+{
+    setHint(QString());
+    const QList<QUrl> urls = event->mimeData()->urls();
+    // Files in the order delivered: each MP3 replaces the path, the first other file ends the
+    // drop. The whole path is kept, however long.
+    for (const QUrl& url : urls) {
+        const QString path = url.toLocalFile();
+        if (!isMp3Name(path)) {
+            setHint(kOnlyMp3);
+            break;
+        }
+        m_edtMusicUrl->setText(path);
+    }
+    event->acceptProposedAction();
+}

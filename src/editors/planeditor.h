@@ -1,0 +1,117 @@
+#pragma once
+
+#include "store/planrecord.h"
+
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+
+class MainModel;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+// The common part of the four plan editors: times, music file, limit range, duration display,
+// hint line, OK and Cancel, the checks of these fields, the name test and the insert and update
+// of a plan. Created once, shown without modality and hidden on close; the mode is the caption
+// of the OK button ("添加" adds, anything else saves an edit).
+class PlanEditor : public QDialog {
+    Q_OBJECT
+public:
+    // Asks the operator for a file with the given filter; empty when cancelled.
+    using FileChooser = std::function<QString(QWidget* parent, const QString& filter)>;
+
+    static constexpr int kWidth = 580;
+    static constexpr int kHeight = 472;
+    static constexpr int kHintSeconds = 5;
+
+    PlanEditor(MainModel& model, QString planType, QWidget* parent = nullptr);
+
+    const QString& planType() const { return m_planType; }
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    bool isAddMode() const;
+    // The OK button; the main window's commands set its caption to choose the mode.
+    QPushButton* okButton() const { return m_btnOK; }
+
+    // Edit mode: the pending values and the controls from a plan-list row (cells 1 to 10).
+    void loadPlan(const PlanRecord& row);
+    // After a successful add: empties the name (and what else the editor resets).
+    virtual void clearInput();
+
+    QTimer& autoCleanTimer() { return m_tmrAutoCleanMsg; }
+    int hintCountdown() const { return m_hintCountdown; }
+    const PlanRecord& pending() const { return m_pending; }
+
+public Q_SLOTS:
+    void btnOKClick();
+    void btnSelectFileClick();
+    void showPlanDuration();
+    void tmrAutoCleanMsgTimer();
+
+protected:
+    // Puts the play-date text of the editor's rule into m_pending.playDate; on failure writes
+    // the hint line and answers false.
+    virtual bool composePlayDate() = 0;
+    // Edit mode: sets the play-date controls from the stored text.
+    virtual void loadPlayDate(const QString& playDate) { Q_UNUSED(playDate); }
+    // Whether the editor offers the limit range at all.
+    virtual bool offersLimitRange() const { return true; }
+    // Runs after a successful edit, before the window closes.
+    virtual void editSaved() {}
+
+    bool checkTypeFields();
+    bool checkCommonFields();
+    bool planNameExists(const QString& planType, const QString& planName);
+    bool insertPlan(const QString& planType);
+    bool updatePlan(const QString& planType, const QString& id);
+    void setHint(const QString& text);
+    // Where derived editors put their play-date row, under the plan name.
+    QVBoxLayout* timeLayout() const { return m_timeLayout; }
+    MainModel& model() { return m_model; }
+
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+    PlanRecord m_pending;
+    QLineEdit* m_edtPlanName = nullptr;
+    QCheckBox* m_chkLimitDate = nullptr;
+    QDateEdit* m_deLimitBeginDate = nullptr;
+    QDateEdit* m_deLimitEndDate = nullptr;
+
+private:
+    void buildControls();
+    QGroupBox* buildTimeGroup();
+    QGroupBox* buildMusicGroup();
+    QGroupBox* buildPlayTimeGroup();
+    QGroupBox* buildLimitGroup();
+    void composeTimes();
+    // Whether a dropped file's name ends in ".mp3", ignoring case.
+    static bool isMp3Name(const QString& path);
+
+    MainModel& m_model;
+    QString m_planType;
+    FileChooser m_chooseFile;
+    QVBoxLayout* m_timeLayout = nullptr;
+    QLineEdit* m_edtMusicUrl = nullptr;
+    QToolButton* m_btnSelectFile = nullptr;
+    QComboBox* m_cbbBeginHour = nullptr;
+    QComboBox* m_cbbBeginMinute = nullptr;
+    QComboBox* m_cbbBeginSecond = nullptr;
+    QComboBox* m_cbbEndHour = nullptr;
+    QComboBox* m_cbbEndMinute = nullptr;
+    QComboBox* m_cbbEndSecond = nullptr;
+    QLabel* m_lblPlanLong = nullptr;
+    QLabel* m_lblMsg = nullptr;
+    QPushButton* m_btnOK = nullptr;
+    QPushButton* m_btnCancel = nullptr;
+    QTimer m_tmrAutoCleanMsg;
+    int m_hintCountdown = kHintSeconds;
+};

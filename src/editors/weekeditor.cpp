@@ -1,0 +1,59 @@
+#include "editors/weekeditor.h"
+
+#include "editors/editortexts.h"
+#include "store/vocabulary.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+// The weekday character of each box, chk1 (Monday) to chk7 (Sunday).
+const std::array<QString, 7> kWeekdays = {
+    QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("四"),
+    QStringLiteral("五"), QStringLiteral("六"), QStringLiteral("日")};
+} // namespace
+
+WeekEditor::WeekEditor(MainModel& model, QWidget* parent)
+    : PlanEditor(model, vocab::kPlanTypeWeekly, parent)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(editortexts::kPlayDate));
+    for (size_t i = 0; i < m_days.size(); ++i) {
+        m_days[i] = new QCheckBox(vocab::kWeekPrefix + kWeekdays[i]);
+        m_days[i]->setObjectName(QStringLiteral("chk%1").arg(i + 1));
+        row->addWidget(m_days[i]);
+    }
+    row->addStretch(1);
+    timeLayout()->addLayout(row);
+}
+
+bool WeekEditor::composePlayDate()
+{
+    QString days;
+    for (size_t i = 0; i < m_days.size(); ++i) {
+        if (m_days[i]->isChecked())
+            days += kWeekdays[i] + vocab::kWeekSeparator;
+    }
+    days.chop(1);
+    if (days.trimmed().isEmpty()) {
+        setHint(editortexts::kNoWeekday);
+        return false;
+    }
+    m_pending.playDate = vocab::kWeekPrefix + days;
+    return true;
+}
+
+void WeekEditor::loadPlayDate(const QString& playDate)
+{
+    for (size_t i = 0; i < m_days.size(); ++i)
+        m_days[i]->setChecked(playDate.contains(kWeekdays[i]));
+}
+
+void WeekEditor::clearInput()
+{
+    PlanEditor::clearInput();
+    for (QCheckBox* day : m_days)
+        day->setChecked(false);
+}

@@ -1,0 +1,101 @@
+#include "lists/listcommands.h"
+
+#include "app/mainmodel.h"
+#include "app/prompter.h"
+#include "lists/gridtable.h"
+#include "lists/listlayouts.h"
+#include "store/database.h"
+#include "store/statements.h"
+#include "store/vocabulary.h"
+
+namespace {
+const QString kDeleteAllPlansHead = QStringLiteral("即将删除【");
+const QString kDeleteAllPlansTail = QStringLiteral("】的全部计划，");
+const QString kDeleteAllHolidaysHead = QStringLiteral("即将删除【排除节假日】的全部记录，");
+const QString kCannotUndo = QStringLiteral("删除后不能恢复！");
+// Two lone carriage returns: one empty line between the sentences.
+const QString kGap = QStringLiteral("\r\r");
+const QString kYesOrNo = QStringLiteral("选择【是】继续删除，选择【否】取消操作。");
+} // namespace
+
+QString ListCommands::deleteAllPlansQuestion(const QString& planType)
+{
+    return kDeleteAllPlansHead + planType + kDeleteAllPlansTail + kCannotUndo + kGap + kYesOrNo;
+}
+
+QString ListCommands::deleteAllHolidaysQuestion()
+{
+    return kDeleteAllHolidaysHead + kCannotUndo + kGap + kYesOrNo;
+}
+
+std::optional<QString> ListCommands::focusedId(const GridTable& list, int idColumn)
+{
+    const int row = list.focusedRow();
+    if (row < 0 || row >= list.rowCount())
+        return std::nullopt;
+    return list.cell(idColumn, row);
+}
+
+void ListCommands::deletePlans(const QString& planType, bool selectedOnly)
+{
+    GridTable* list = m_model.planList(planType);
+    if (!list)
+        return;
+    std::optional<QString> id;
+    if (selectedOnly) {
+        id = focusedId(*list, plancol::kId);
+        if (!id)
+            return;
+    } else if (!m_model.prompter().confirm(deleteAllPlansQuestion(planType))) {
+        return;
+    }
+    m_model.database().deleteSql(statements::deletePlans(planType, id));
+    m_model.loadPlanList(planType);
+}
+
+void ListCommands::updateSelectedPlanStatus(const QString& planType, const QString& status)
+{
+    GridTable* list = m_model.planList(planType);
+    if (!list)
+        return;
+    const std::optional<QString> id = focusedId(*list, plancol::kId);
+    if (!id)
+        return;
+    if (m_model.database().updateSql(statements::updatePlanStatus(status, *id)))
+        m_model.loadPlanList(planType);
+}
+
+void ListCommands::updateAllPlansStatus(const QString& planType, const QString& status)
+{
+    if (!m_model.planList(planType))
+        return;
+    if (m_model.database().updateSql(statements::updateAllPlansStatus(status, planType)))
+        m_model.loadPlanList(planType);
+}
+
+void ListCommands::updateHolidayStatus(bool enable, bool selectedOnly)
+{
+    std::optional<QString> id;
+    if (selectedOnly) {
+        id = focusedId(m_model.holidayList(), holidaycol::kId);
+        if (!id)
+            return;
+    }
+    const QString& status = enable ? vocab::kStatusEnabled : vocab::kStatusDisabled;
+    if (m_model.database().updateSql(statements::updateHolidayStatus(status, id)))
+        m_model.loadHolidayList();
+}
+
+void ListCommands::deleteHolidays(bool selectedOnly)
+{
+    std::optional<QString> id;
+    if (selectedOnly) {
+        id = focusedId(m_model.holidayList(), holidaycol::kId);
+        if (!id)
+            return;
+    } else if (!m_model.prompter().confirm(deleteAllHolidaysQuestion())) {
+        return;
+    }
+    m_model.database().deleteSql(statements::deleteHolidays(id));
+    m_model.loadHolidayList();
+}

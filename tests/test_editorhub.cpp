@@ -1,0 +1,153 @@
+#include "editors/editorhub.h"
+
+#include "app/mainwindow.h"
+#include "editors/holidayeditor.h"
+#include "editors/planeditor.h"
+#include "lists/gridview.h"
+#include "store/statements.h"
+#include "store/vocabulary.h"
+#include "support/simulation.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace vocab;
+
+namespace {
+
+QString t(const char* text) { return QString::fromUtf8(text); }
+
+struct EditorHubTest : ::testing::Test {
+    Simulation sim{QDateTime(QDate(2016, 2, 10), QTime(7, 0))};
+    MainWindow window{*sim.model};
+    EditorHub hub{window, *sim.model};
+
+    void trigger(const QString& planType, const char* name)
+    {
+        QAction* action = window.listMenu(planType)->findChild<QAction*>(QLatin1String(name));
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    }
+    QLineEdit* nameEdit(QWidget* editor) { return editor->findChild<QLineEdit*>(QStringLiteral("edtPlanName")); }
+    int storedCount(const QString& type)
+    {
+        return sim.data.db().query(QStringLiteral("select count(*) as n from tb_Plan where PlanType='") + type
+                                   + QStringLiteral("'")).fieldText(QStringLiteral("n")).toInt();
+    }
+};
+
+} // namespace
+
+TEST_F(EditorHubTest, AddAndEditCommandsSetCaptionsAndShowTheTypesEditor)
+{
+    sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:05:00"), t("/m/a.mp3"));
+    sim.model->formShow();
+    const std::tuple<const QString*, const char*, const char*> types[] = {
+        {&kPlanTypeOnce, "mniAddOnce", "mniEditOnce"},
+        {&kPlanTypeDaily, "mniAddDay", "mniEditDay"},
+        {&kPlanTypeWeekly, "mniAddWeek", "mniEditWeek"},
+        {&kPlanTypeMonthly, "mniAddMonth", "mniEditMonth"}};
+    for (const auto& [type, add, edit] : types) {
+        SCOPED_TRACE(add);
+        PlanEditor* editor = hub.planEditor(*type);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->parentWidget(), &window);
+        EXPECT_FALSE(editor->isModal());
+        trigger(*type, edit); // no focused row: nothing opens
+        EXPECT_FALSE(editor->isVisible());
+        trigger(*type, add);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->windowTitle(), t("添加: ") + *type);
+        EXPECT_EQ(editor->okButton()->text(), t("添加"));
+        editor->hide();
+    }
+
+    sim.model->dayList().setFocusedRow(0);
+    trigger(kPlanTypeDaily, "mniEditDay");
+    PlanEditor* day = hub.planEditor(kPlanTypeDaily);
+    EXPECT_TRUE(day->isVisible());
+    EXPECT_EQ(day->windowTitle(), t("修改: 每天定时播放"));
+    EXPECT_EQ(day->okButton()->text(), t("修改"));
+    EXPECT_EQ(nameEdit(day)->text(), t("bell"));
+
+    // Add right after an edit keeps the loaded values; the unchanged name is taken.
+    trigger(kPlanTypeDaily, "mniAddDay");
+    EXPECT_EQ(day->windowTitle(), t("添加: 每天定时播放"));
+    EXPECT_EQ(nameEdit(day)->text(), t("bell"));
+    day->okButton()->click();
+    EXPECT_EQ(day->findChild<QLabel*>(QStringLiteral("lblMsg"))->text(), t("提示: 此计划名称已存在: bell"));
+}
+
+TEST_F(EditorHubTest, DoubleClickEditsTheFocusedRow)
+{
+    sim.addPlan(kPlanTypeMonthly, t("pay day"), t("每月 15 号"), t("08:00:00"), t("08:05:00"), t("/m/a.mp3"));
+    sim.data.exec(statements::insertHoliday(t("spring"), t("2016-02-07"), t("2016-02-13")));
+    sim.model->formShow();
+
+    sim.model->monthList().setFocusedRow(0);
+    Q_EMIT window.monthView()->doubleClicked(sim.model->monthList().index(0, 4));
+    PlanEditor* month = hub.planEditor(kPlanTypeMonthly);
+    EXPECT_TRUE(month->isVisible());
+    EXPECT_EQ(month->windowTitle(), t("修改: 每月定时播放"));
+    EXPECT_EQ(nameEdit(month)->text(), t("pay day"));
+
+    HolidayEditor& holiday = hub.holidayEditor();
+    Q_EMIT window.holidayView()->doubleClicked(sim.model->holidayList().index(0, 3));
+    EXPECT_FALSE(holiday.isVisible()); // no focused row yet
+    sim.model->holidayList().setFocusedRow(0);
+    Q_EMIT window.holidayView()->doubleClicked(sim.model->holidayList().index(0, 3));
+    EXPECT_TRUE(holiday.isVisible());
+    EXPECT_EQ(holiday.windowTitle(), t("修改: 排除节假日"));
+    EXPECT_EQ(holiday.okButton()->text(), t("修改"));
+    EXPECT_EQ(holiday.findChild<QLineEdit*>(QStringLiteral("edtHolidayName"))->text(), t("spring"));
+
+    trigger(QString(), "mniAddHoliday");
+    EXPECT_EQ(holiday.windowTitle(), t("添加: 排除节假日"));
+    EXPECT_EQ(holiday.okButton()->text(), t("添加"));
+}
+
+TEST_F(EditorHubTest, EachMenuActsOnItsOwnList)
+{
+    for (const QString* type : {&kPlanTypeOnce, &kPlanTypeDaily, &kPlanTypeWeekly, &kPlanTypeMonthly})
+        sim.addPlan(*type, t("p"), kPlayDateDaily, t("08:00:00"), t("08:05:00"), t("/m/a.mp3"));
+    sim.data.exec(statements::insertHoliday(t("h"), t("2016-05-01"), t("2016-05-01")));
+    sim.model->formShow();
+
+    sim.prompter.answers = {true};
+    trigger(kPlanTypeMonthly, "mniDeleteAllMonth");
+    EXPECT_EQ(sim.prompter.questions,
+              QStringList{t("即将删除【每月定时播放】的全部计划，删除后不能恢复！\r\r选择【是】继续删除，选择【否】取消操作。")});
+    EXPECT_EQ(storedCount(kPlanTypeMonthly), 0);
+    EXPECT_EQ(storedCount(kPlanTypeDaily), 1);
+
+    trigger(kPlanTypeWeekly, "mniDisableAllWeek");
+    EXPECT_EQ(sim.model->weekList().cell(3, 0), kStatusDisabled);
+    EXPECT_EQ(sim.model->dayList().cell(3, 0), kStatusEnabled);
+
+    sim.model->dayList().setFocusedRow(0);
+    trigger(kPlanTypeDaily, "mniDeleteDay");
+    EXPECT_EQ(storedCount(kPlanTypeDaily), 0);
+    EXPECT_EQ(storedCount(kPlanTypeOnce), 1);
+
+    trigger(QString(), "mniDisableAllHoliday");
+    EXPECT_EQ(sim.model->holidayList().cell(2, 0), kStatusDisabled);
+    sim.prompter.answers = {true};
+    trigger(QString(), "mniDeleteAllHoliday");
+    EXPECT_EQ(sim.model->holidayList().rowCount(), 0);
+}
+
+TEST_F(EditorHubTest, StoreErrorsOfACommandAreReported)
+{
+    sim.model->formShow();
+    // An ID that is no number never reaches a statement.
+    sim.model->onceList().addRows(1);
+    sim.model->onceList().setCell(1, 0, t("1 or 1=1"));
+    sim.model->onceList().setFocusedRow(0);
+    trigger(kPlanTypeOnce, "mniEnableOnce");
+    EXPECT_EQ(sim.prompter.reports.size(), 1);
+    EXPECT_TRUE(sim.data.failures.isEmpty());
+}

@@ -1,0 +1,252 @@
+#include "lists/listcommands.h"
+
+#include "lists/listlayouts.h"
+#include "store/statements.h"
+#include "store/vocabulary.h"
+#include "support/simulation.h"
+
+#include <gtest/gtest.h>
+
+using namespace vocab;
+
+namespace {
+
+QString t(const char* text) { return QString::fromUtf8(text); }
+
+// An unused cell: a marker written there survives only while the list is not reloaded.
+constexpr int kMarkerCell = 40;
+const QString kMarker = QStringLiteral("marker");
+
+struct ListCommandsTest : ::testing::Test {
+    Simulation sim{QDateTime(QDate(2016, 2, 10), QTime(7, 0))};
+    ListCommands commands{*sim.model};
+
+    QString plan(const QString& type, const char* name, const char* begin,
+                 const QString& status = QString())
+    {
+        return sim.addPlan(type, t(name), kPlayDateDaily, t(begin), t("23:00:00"), t("/m/a.mp3"), status);
+    }
+    QString holiday(const char* name, const char* begin, const QString& status = QString())
+    {
+        sim.data.exec(statements::insertHoliday(t(name), t(begin), t(begin)));
+        const QString id = sim.data.db().query(QStringLiteral("select max(ID) as ID from tb_Holiday"))
+                               .fieldText(QStringLiteral("ID"));
+        if (!status.isEmpty())
+            sim.data.exec(statements::updateHolidayStatus(status, id));
+        return id;
+    }
+    // "name:status" of every stored plan of the type, by name.
+    QStringList storedPlans(const QString& type)
+    {
+        QStringList rows;
+        ResultTable r = sim.data.db().query(QStringLiteral("select * from tb_Plan where PlanType = '")
+                                            + type + QStringLiteral("' order by PlanName"));
+        for (; !r.eof(); r.next())
+            rows << r.fieldText(QStringLiteral("PlanName")) + QLatin1Char(':') + r.fieldText(QStringLiteral("Status"));
+        return rows;
+    }
+    QStringList storedHolidays()
+    {
+        QStringList rows;
+        ResultTable r = sim.data.db().query(QStringLiteral("select * from tb_Holiday order by HolidayName"));
+        for (; !r.eof(); r.next())
+            rows << r.fieldText(QStringLiteral("HolidayName")) + QLatin1Char(':') + r.fieldText(QStringLiteral("Status"));
+        return rows;
+    }
+    GridTable& list(const QString& type) { return *sim.model->planList(type); }
+    void mark(GridTable& table) { table.setCell(kMarkerCell, 0, kMarker); }
+    bool reloaded(const GridTable& table) const { return table.cell(kMarkerCell, 0) != kMarker; }
+    void refuse(const char* what, const char* table)
+    {
+        sim.data.exec(QStringLiteral("create trigger refuse_%1_%2 before %1 on %2 begin select raise(abort, 'refused'); end")
+                          .arg(QLatin1String(what), QLatin1String(table)));
+    }
+};
+
+} // namespace
+
+TEST_F(ListCommandsTest, SingleRowCommandsWithoutFocusedRowDoNothing)
+{
+    plan(kPlanTypeDaily, "a", "08:00:00");
+    plan(kPlanTypeDaily, "b", "09:00:00", kStatusDisabled);
+    holiday("h", "2016-05-01");
+    sim.model->formShow();
+    const QStringList plansBefore = storedPlans(kPlanTypeDaily);
+    const QStringList holidaysBefore = storedHolidays();
+
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"delete", [&] { commands.deletePlans(kPlanTypeDaily, true); }},
+        {"enable", [&] { commands.updateSelectedPlanStatus(kPlanTypeDaily, kStatusEnabled); }},
+        {"disable", [&] { commands.updateSelectedPlanStatus(kPlanTypeDaily, kStatusDisabled); }},
+        {"delete holiday", [&] { commands.deleteHolidays(true); }},
+        {"enable holiday", [&] { commands.updateHolidayStatus(true, true); }},
+        {"disable holiday", [&] { commands.updateHolidayStatus(false, true); }},
+    };
+    for (const auto& [name, run] : cases) {
+        SCOPED_TRACE(name);
+        mark(list(kPlanTypeDaily));
+        mark(sim.model->holidayList());
+        run();
+        EXPECT_FALSE(reloaded(list(kPlanTypeDaily)));
+        EXPECT_FALSE(reloaded(sim.model->holidayList()));
+    }
+    EXPECT_EQ(storedPlans(kPlanTypeDaily), plansBefore);
+    EXPECT_EQ(storedHolidays(), holidaysBefore);
+    EXPECT_TRUE(sim.prompter.questions.isEmpty());
+    EXPECT_TRUE(sim.data.failures.isEmpty());
+}
+
+TEST_F(ListCommandsTest, SingleRowCommandsActOnTheFocusedPlanAndReload)
+{
+    plan(kPlanTypeWeekly, "a", "08:00:00");
+    plan(kPlanTypeWeekly, "b", "09:00:00");
+    plan(kPlanTypeWeekly, "c", "10:00:00");
+    sim.model->formShow();
+    GridTable& week = list(kPlanTypeWeekly);
+
+    week.setFocusedRow(1);
+    commands.updateSelectedPlanStatus(kPlanTypeWeekly, kStatusDisabled);
+    EXPECT_EQ(storedPlans(kPlanTypeWeekly), (QStringList{t("a:已启用"), t("b:已禁用"), t("c:已启用")}));
+    EXPECT_EQ(sim.column(week, plancol::kStatus), (QStringList{kStatusEnabled, kStatusDisabled, kStatusEnabled}));
+    EXPECT_EQ(week.focusedRow(), -1);
+
+    week.setFocusedRow(1);
+    commands.updateSelectedPlanStatus(kPlanTypeWeekly, kStatusEnabled);
+    EXPECT_EQ(sim.column(week, plancol::kStatus), QStringList(3, kStatusEnabled));
+
+    week.setFocusedRow(0);
+    commands.deletePlans(kPlanTypeWeekly, true);
+    EXPECT_EQ(storedPlans(kPlanTypeWeekly), (QStringList{t("b:已启用"), t("c:已启用")}));
+    EXPECT_EQ(sim.column(week, plancol::kPlanName), (QStringList{t("b"), t("c")}));
+    EXPECT_EQ(sim.column(week, plancol::kSerial), (QStringList{t("1"), t("2")}));
+    EXPECT_TRUE(sim.prompter.questions.isEmpty());
+}
+
+TEST_F(ListCommandsTest, DeleteAllAsksAndOnYesRemovesEveryPlanOfTheTypeOnly)
+{
+    plan(kPlanTypeOnce, "shown", "08:00:00");
+    plan(kPlanTypeOnce, "queued", "08:00:00", kStatusWaiting);
+    plan(kPlanTypeOnce, "done", "08:00:00", kStatusCompleted);
+    plan(kPlanTypeOnce, "stopped", "08:00:00", kStatusStoppedByUser);
+    plan(kPlanTypeDaily, "daily", "08:00:00");
+    sim.model->formShow();
+    const QString question = t("即将删除【一次性定时播放】的全部计划，删除后不能恢复！\r\r"
+                               "选择【是】继续删除，选择【否】取消操作。");
+
+    sim.prompter.answers = {false};
+    mark(list(kPlanTypeOnce));
+    commands.deletePlans(kPlanTypeOnce, false);
+    EXPECT_EQ(sim.prompter.questions, QStringList{question});
+    EXPECT_EQ(storedPlans(kPlanTypeOnce).size(), 4);
+    EXPECT_FALSE(reloaded(list(kPlanTypeOnce)));
+
+    sim.prompter.answers = {true};
+    commands.deletePlans(kPlanTypeOnce, false);
+    EXPECT_TRUE(storedPlans(kPlanTypeOnce).isEmpty());
+    EXPECT_EQ(list(kPlanTypeOnce).rowCount(), 0);
+    EXPECT_EQ(storedPlans(kPlanTypeDaily), QStringList{t("daily:已启用")});
+    EXPECT_EQ(list(kPlanTypeDaily).rowCount(), 1);
+
+    // On an empty list the statement still runs and the list is reloaded.
+    sim.prompter.answers = {true};
+    mark(list(kPlanTypeMonthly));
+    commands.deletePlans(kPlanTypeMonthly, false);
+    EXPECT_TRUE(reloaded(list(kPlanTypeMonthly)));
+    EXPECT_EQ(sim.prompter.questions.last(),
+              t("即将删除【每月定时播放】的全部计划，删除后不能恢复！\r\r选择【是】继续删除，选择【否】取消操作。"));
+    EXPECT_TRUE(sim.data.failures.isEmpty());
+}
+
+TEST_F(ListCommandsTest, AllPlansStatusLeavesQueuedAndFinishedOncePlansAlone)
+{
+    plan(kPlanTypeOnce, "on", "08:00:00");
+    plan(kPlanTypeOnce, "off", "08:00:00", kStatusDisabled);
+    plan(kPlanTypeOnce, "queued", "08:00:00", kStatusWaiting);
+    plan(kPlanTypeOnce, "done", "08:00:00", kStatusCompleted);
+    plan(kPlanTypeOnce, "stopped", "08:00:00", kStatusStoppedByUser);
+    plan(kPlanTypeDaily, "daily", "08:00:00");
+    sim.model->formShow();
+
+    commands.updateAllPlansStatus(kPlanTypeOnce, kStatusEnabled);
+    EXPECT_EQ(storedPlans(kPlanTypeOnce), (QStringList{t("done:成功完成"), t("off:已启用"), t("on:已启用"),
+                                                      t("queued:等待播放"), t("stopped:用户终止播放")}));
+    EXPECT_EQ(list(kPlanTypeOnce).rowCount(), 2);
+
+    commands.updateAllPlansStatus(kPlanTypeOnce, kStatusDisabled);
+    EXPECT_EQ(storedPlans(kPlanTypeOnce), (QStringList{t("done:成功完成"), t("off:已禁用"), t("on:已禁用"),
+                                                      t("queued:等待播放"), t("stopped:用户终止播放")}));
+    EXPECT_EQ(sim.column(list(kPlanTypeOnce), plancol::kStatus), QStringList(2, kStatusDisabled));
+    EXPECT_EQ(storedPlans(kPlanTypeDaily), QStringList{t("daily:已启用")});
+    EXPECT_TRUE(sim.prompter.questions.isEmpty());
+}
+
+TEST_F(ListCommandsTest, FailedStatusUpdateKeepsTheListFailedDeleteStillReloads)
+{
+    plan(kPlanTypeDaily, "a", "08:00:00");
+    holiday("h", "2016-05-01");
+    sim.model->formShow();
+    refuse("update", "tb_Plan");
+    refuse("update", "tb_Holiday");
+    refuse("delete", "tb_Plan");
+    refuse("delete", "tb_Holiday");
+
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        GridTable* table;
+        bool reloads;
+    };
+    GridTable& day = list(kPlanTypeDaily);
+    GridTable& holidays = sim.model->holidayList();
+    const Case cases[] = {
+        {"enable", [&] { commands.updateSelectedPlanStatus(kPlanTypeDaily, kStatusDisabled); }, &day, false},
+        {"disable all", [&] { commands.updateAllPlansStatus(kPlanTypeDaily, kStatusDisabled); }, &day, false},
+        {"holiday status", [&] { commands.updateHolidayStatus(false, true); }, &holidays, false},
+        {"all holidays status", [&] { commands.updateHolidayStatus(false, false); }, &holidays, false},
+        {"delete", [&] { commands.deletePlans(kPlanTypeDaily, true); }, &day, true},
+        {"delete holiday", [&] { commands.deleteHolidays(true); }, &holidays, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.data.failures.clear();
+        c.table->setFocusedRow(0);
+        mark(*c.table);
+        c.run();
+        EXPECT_EQ(sim.data.failures.size(), 1);
+        EXPECT_EQ(reloaded(*c.table), c.reloads);
+    }
+    EXPECT_EQ(storedPlans(kPlanTypeDaily), QStringList{t("a:已启用")});
+    EXPECT_EQ(storedHolidays(), QStringList{t("h:已启用")});
+}
+
+TEST_F(ListCommandsTest, HolidayCommands)
+{
+    holiday("a", "2016-01-01");
+    holiday("b", "2016-05-01", kStatusDisabled);
+    holiday("c", "2016-10-01");
+    sim.model->formShow();
+    GridTable& holidays = sim.model->holidayList();
+
+    holidays.setFocusedRow(0);
+    commands.updateHolidayStatus(false, true);
+    EXPECT_EQ(storedHolidays(), (QStringList{t("a:已禁用"), t("b:已禁用"), t("c:已启用")}));
+    EXPECT_EQ(holidays.focusedRow(), -1);
+
+    commands.updateHolidayStatus(true, false);
+    EXPECT_EQ(storedHolidays(), (QStringList{t("a:已启用"), t("b:已启用"), t("c:已启用")}));
+    commands.updateHolidayStatus(false, false);
+    EXPECT_EQ(sim.column(holidays, holidaycol::kStatus), QStringList(3, kStatusDisabled));
+
+    holidays.setFocusedRow(1);
+    commands.deleteHolidays(true);
+    EXPECT_EQ(sim.column(holidays, holidaycol::kHolidayName), (QStringList{t("a"), t("c")}));
+
+    const QString question = t("即将删除【排除节假日】的全部记录，删除后不能恢复！\r\r选择【是】继续删除，选择【否】取消操作。");
+    sim.prompter.answers = {false, true};
+    commands.deleteHolidays(false);
+    EXPECT_EQ(storedHolidays().size(), 2);
+    commands.deleteHolidays(false);
+    EXPECT_TRUE(storedHolidays().isEmpty());
+    EXPECT_EQ(holidays.rowCount(), 0);
+    EXPECT_EQ(sim.prompter.questions, (QStringList{question, question}));
+}

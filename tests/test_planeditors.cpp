@@ -1,0 +1,505 @@
+#include "editors/dayeditor.h"
+#include "editors/montheditor.h"
+#include "editors/onceeditor.h"
+#include "editors/weekeditor.h"
+#include "lists/listlayouts.h"
+#include "lists/listloader.h"
+#include "store/vocabulary.h"
+#include "support/simulation.h"
+
+#include <QCoreApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace vocab;
+
+namespace {
+
+QString t(const char* text) { return QString::fromUtf8(text); }
+const QDate kToday(2016, 2, 10);
+
+// An editor with its controls found by their names, as the operator reaches them.
+template <typename Editor>
+struct Form {
+    explicit Form(MainModel& model) : editor(model)
+    {
+        editor.okButton()->setText(t("添加"));
+    }
+    template <typename W>
+    W* get(const char* name) { return editor.template findChild<W*>(QLatin1String(name)); }
+    QLineEdit* name() { return get<QLineEdit>("edtPlanName"); }
+    QLineEdit* music() { return get<QLineEdit>("edtMusicUrl"); }
+    QLabel* hint() { return get<QLabel>("lblMsg"); }
+    QLabel* planLong() { return get<QLabel>("lblPlanLong"); }
+    QCheckBox* limit() { return get<QCheckBox>("chkLimitDate"); }
+    QDateEdit* limitBegin() { return get<QDateEdit>("deLimitBeginDate"); }
+    QDateEdit* limitEnd() { return get<QDateEdit>("deLimitEndDate"); }
+    void setTimes(const char* begin, const char* end)
+    {
+        const QStringList b = t(begin).split(QLatin1Char(':'));
+        const QStringList e = t(end).split(QLatin1Char(':'));
+        get<QComboBox>("cbbBeginHour")->setCurrentText(b[0]);
+        get<QComboBox>("cbbBeginMinute")->setCurrentText(b[1]);
+        get<QComboBox>("cbbBeginSecond")->setCurrentText(b[2]);
+        get<QComboBox>("cbbEndHour")->setCurrentText(e[0]);
+        get<QComboBox>("cbbEndMinute")->setCurrentText(e[1]);
+        get<QComboBox>("cbbEndSecond")->setCurrentText(e[2]);
+    }
+    QString times()
+    {
+        QStringList parts;
+        for (const char* box : {"cbbBeginHour", "cbbBeginMinute", "cbbBeginSecond", "cbbEndHour",
+                                "cbbEndMinute", "cbbEndSecond"})
+            parts << get<QComboBox>(box)->currentText();
+        return parts.mid(0, 3).join(QLatin1Char(':')) + QLatin1Char('-') + parts.mid(3).join(QLatin1Char(':'));
+    }
+    // A plan that passes every check.
+    void fill(const char* planName)
+    {
+        name()->setText(t(planName));
+        music()->setText(t("/music/bell.mp3"));
+        setTimes("08:00:00", "08:05:00");
+    }
+    void ok() { get<QPushButton>("btnOK")->click(); }
+    void drop(const QStringList& paths)
+    {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        mime.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&editor, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&editor, &drop);
+    }
+    Editor editor;
+};
+
+struct PlanEditorTest : ::testing::Test {
+    Simulation sim{QDateTime(kToday, QTime(7, 0))};
+    MainModel& model = *sim.model;
+
+    // "name|playDate|begin|end|music|limitBegin|limitEnd|status" of every stored plan of the type.
+    QStringList stored(const QString& type)
+    {
+        QStringList rows;
+        ResultTable r = sim.data.db().query(QStringLiteral("select * from tb_Plan where PlanType = '")
+                                            + type + QStringLiteral("' order by ID"));
+        for (; !r.eof(); r.next()) {
+            QStringList f;
+            for (const char* field : {"PlanName", "PlayDate", "BeginTime", "EndTime", "MusicUrl",
+                                      "LimitBeginDate", "LimitEndDate", "Status"})
+                f << r.fieldText(QLatin1String(field));
+            rows << f.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    QString add(const QString& type, const char* name, const char* playDate, const char* limitBegin = nullptr,
+                const char* limitEnd = nullptr)
+    {
+        const QString id = sim.addPlan(type, t(name), t(playDate), t("09:10:20"), t("10:20:30"), t("/m/x.mp3"));
+        if (limitBegin)
+            sim.data.exec(QStringLiteral("update tb_Plan set LimitBeginDate='%1', LimitEndDate='%2' where ID=%3")
+                              .arg(t(limitBegin), t(limitEnd), id));
+        return id;
+    }
+    PlanRecord row(const QString& type, const QString& id)
+    {
+        model.loadPlanList(type);
+        GridTable& list = *model.planList(type);
+        for (int r = 0; r < list.rowCount(); ++r) {
+            if (list.cell(plancol::kId, r) == id)
+                return readPlanRow(list, r);
+        }
+        ADD_FAILURE() << "no row " << id.toStdString();
+        return {};
+    }
+};
+
+} // namespace
+
+TEST_F(PlanEditorTest, DurationFollowsTheTimeBoxes)
+{
+    Form<DayEditor> f(model);
+    EXPECT_EQ(f.times(), t("00:00:00-00:00:00"));
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"08:00:00", "08:45:30", "持续时长: 00:45:30"},
+        {"00:00:00", "23:59:59", "持续时长: 23:59:59"},
+        {"08:00:00", "08:00:00", "持续时长:【结束时间】必须大于【开始时间】！"},
+        {"22:00:00", "01:00:00", "持续时长:【结束时间】必须大于【开始时间】！"},
+    };
+    for (const auto& [begin, end, shown] : cases) {
+        SCOPED_TRACE(begin);
+        f.setTimes(begin, end);
+        EXPECT_EQ(f.planLong()->text(), t(shown));
+    }
+}
+
+TEST_F(PlanEditorTest, ChecksRefuseBadInputWithTheirHint)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Form<WeekEditor>&)> spoil;
+        const char* hint;
+        const char* focus; // the control that gets the focus, if any
+    };
+    const Case cases[] = {
+        {"empty name", [](auto& f) { f.name()->setText(t("   ")); }, "提示: 请填写计划名称！", "edtPlanName"},
+        // The name is tested before the day boxes, the day boxes before the common fields.
+        {"name before days",
+         [](auto& f) { f.name()->clear(); f.template get<QCheckBox>("chk3")->setChecked(false); },
+         "提示: 请填写计划名称！", "edtPlanName"},
+        {"no weekday", [](auto& f) { f.template get<QCheckBox>("chk3")->setChecked(false); f.music()->clear(); },
+         "提示: 请至少选择一天！", nullptr},
+        {"blank music", [](auto& f) { f.music()->setText(t("  ")); }, "提示: 请输入播放内容！", "edtMusicUrl"},
+        {"equal times", [](auto& f) { f.setTimes("08:00:00", "08:00:00"); },
+         "提示: 【结束时间】必须大于【开始时间】！", nullptr},
+        {"across midnight", [](auto& f) { f.setTimes("22:00:00", "01:00:00"); },
+         "提示: 【结束时间】必须大于【开始时间】！", nullptr},
+        {"limit range reversed",
+         [](auto& f) {
+             f.limit()->setChecked(true);
+             f.limitBegin()->setDate(QDate(2016, 3, 2));
+             f.limitEnd()->setDate(QDate(2016, 3, 1));
+         },
+         "提示: 必须【开始日期】<=【结束日期】！", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form<WeekEditor> f(model);
+        f.fill("plan");
+        f.template get<QCheckBox>("chk3")->setChecked(true);
+        c.spoil(f);
+        f.editor.setFocus();
+        f.ok();
+        EXPECT_EQ(f.hint()->text(), t(c.hint));
+        if (c.focus) {
+            EXPECT_EQ(f.editor.focusWidget(), f.template get<QWidget>(c.focus));
+        }
+        EXPECT_TRUE(stored(kPlanTypeWeekly).isEmpty());
+    }
+}
+
+TEST_F(PlanEditorTest, EachEditorWritesItsPlayDate)
+{
+    {
+        Form<OnceEditor> f(model);
+        EXPECT_EQ(f.get<QDateEdit>("deDate")->date(), kToday);
+        EXPECT_FALSE(f.limit()->isEnabled() || f.limitBegin()->isEnabled() || f.limitEnd()->isEnabled());
+        f.fill("past");
+        f.get<QDateEdit>("deDate")->setDate(QDate(2015, 1, 1)); // a date in the past is accepted
+        f.ok();
+        EXPECT_EQ(stored(kPlanTypeOnce),
+                  QStringList{t("past|2015-01-01|08:00:00|08:05:00|/music/bell.mp3|不限制|不限制|已启用")});
+    }
+    {
+        Form<DayEditor> f(model);
+        f.fill("daily");
+        f.ok();
+        EXPECT_EQ(stored(kPlanTypeDaily),
+                  QStringList{t("daily|每天|08:00:00|08:05:00|/music/bell.mp3|不限制|不限制|已启用")});
+    }
+    {
+        const std::pair<std::vector<int>, const char*> weeks[] = {
+            {{5, 1, 3}, "周一、三、五"}, {{7}, "周日"}, {{1, 2, 3, 4, 5, 6, 7}, "周一、二、三、四、五、六、日"}};
+        Form<WeekEditor> f(model);
+        QStringList expected;
+        int n = 0;
+        for (const auto& [boxes, playDate] : weeks) {
+            f.fill(QByteArray("week") .append(QByteArray::number(++n)).constData());
+            for (int box : boxes)
+                f.get<QCheckBox>(QStringLiteral("chk%1").arg(box).toLatin1().constData())->setChecked(true);
+            f.ok();
+            expected << QStringLiteral("week%1|").arg(n) + t(playDate)
+                            + t("|08:00:00|08:05:00|/music/bell.mp3|不限制|不限制|已启用");
+        }
+        EXPECT_EQ(stored(kPlanTypeWeekly), expected);
+    }
+    {
+        Form<MonthEditor> f(model);
+        EXPECT_EQ(f.get<QComboBox>("cbbDay")->currentText(), t("1"));
+        EXPECT_EQ(f.get<QComboBox>("cbbDay")->count(), 31);
+        f.fill("monthly");
+        f.get<QComboBox>("cbbDay")->setCurrentText(t("31"));
+        f.ok();
+        EXPECT_EQ(stored(kPlanTypeMonthly),
+                  QStringList{t("monthly|每月 31 号|08:00:00|08:05:00|/music/bell.mp3|不限制|不限制|已启用")});
+    }
+}
+
+TEST_F(PlanEditorTest, LimitRangeIsStoredOnlyWhileTicked)
+{
+    Form<DayEditor> f(model);
+    EXPECT_FALSE(f.limitBegin()->isEnabled());
+    EXPECT_EQ(f.limitBegin()->date(), kToday);
+    EXPECT_EQ(f.limitBegin()->displayFormat(), t("yyyy-MM-dd"));
+    f.fill("ignored");
+    f.limitBegin()->setDate(QDate(2016, 3, 2));
+    f.limitEnd()->setDate(QDate(2016, 3, 1));
+    f.ok(); // the reversed dates do not matter while the box is off
+    f.limit()->setChecked(true);
+    EXPECT_TRUE(f.limitBegin()->isEnabled() && f.limitEnd()->isEnabled());
+    f.fill("one day");
+    f.limitEnd()->setDate(QDate(2016, 3, 2));
+    f.ok();
+    EXPECT_EQ(stored(kPlanTypeDaily),
+              (QStringList{t("ignored|每天|08:00:00|08:05:00|/music/bell.mp3|不限制|不限制|已启用"),
+                           t("one day|每天|08:00:00|08:05:00|/music/bell.mp3|2016-03-02|2016-03-02|已启用")}));
+}
+
+TEST_F(PlanEditorTest, AddClearsTheNameAndReloadsSoASecondPressFailsOnTheName)
+{
+    Form<WeekEditor> f(model);
+    f.fill("first");
+    f.get<QCheckBox>("chk2")->setChecked(true);
+    f.limit()->setChecked(true);
+    f.ok();
+    EXPECT_EQ(f.hint()->text(), t("提示: 添加成功！"));
+    EXPECT_EQ(sim.column(model.weekList(), plancol::kPlanName), QStringList{t("first")});
+    EXPECT_TRUE(f.name()->text().isEmpty());
+    EXPECT_FALSE(f.get<QCheckBox>("chk2")->isChecked());
+    // Everything else stays for the next plan.
+    EXPECT_EQ(f.music()->text(), t("/music/bell.mp3"));
+    EXPECT_EQ(f.times(), t("08:00:00-08:05:00"));
+    EXPECT_TRUE(f.limit()->isChecked());
+
+    f.ok();
+    EXPECT_EQ(f.hint()->text(), t("提示: 请填写计划名称！"));
+    EXPECT_EQ(stored(kPlanTypeWeekly).size(), 1);
+}
+
+TEST_F(PlanEditorTest, NameTestCountsShownPlansOfTheSameTypeOnly)
+{
+    add(kPlanTypeDaily, "on", "每天");
+    sim.data.exec(QStringLiteral("update tb_Plan set Status='已禁用' where ID=")
+                  + add(kPlanTypeDaily, "off", "每天"));
+    sim.addPlan(kPlanTypeOnce, t("done"), t("2016-02-09"), t("08:00:00"), t("09:00:00"), t("/m"), kStatusCompleted);
+    add(kPlanTypeDaily, "it's", "每天");
+
+    struct Case {
+        const QString* type;
+        const char* name;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {&kPlanTypeDaily, "on", "提示: 此计划名称已存在: on"},
+        {&kPlanTypeDaily, " off ", "提示: 此计划名称已存在: off"},
+        {&kPlanTypeDaily, "it's", "提示: 此计划名称已存在: its"},
+        {&kPlanTypeWeekly, "on", "提示: 添加成功！"},     // another type may share it
+        {&kPlanTypeOnce, "done", "提示: 添加成功！"},     // a finished one-time plan does not hold it
+        {&kPlanTypeWeekly, "O'Brien", "提示: 添加成功！"}, // a quote is stored as typed
+    };
+    Form<DayEditor> day(model);
+    Form<WeekEditor> week(model);
+    Form<OnceEditor> once(model);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLabel* hint = nullptr;
+        if (*c.type == kPlanTypeDaily) {
+            day.fill(c.name);
+            day.ok();
+            hint = day.hint();
+        } else if (*c.type == kPlanTypeWeekly) {
+            week.fill(c.name);
+            week.get<QCheckBox>("chk1")->setChecked(true);
+            week.ok();
+            hint = week.hint();
+        } else {
+            once.fill(c.name);
+            once.ok();
+            hint = once.hint();
+        }
+        EXPECT_EQ(hint->text(), t(c.hint));
+    }
+    EXPECT_EQ(stored(kPlanTypeDaily).size(), 3);
+    EXPECT_TRUE(stored(kPlanTypeWeekly).last().startsWith(t("O'Brien|周一|")));
+}
+
+TEST_F(PlanEditorTest, LoadPlanFillsEveryControl)
+{
+    Form<DayEditor> day(model);
+    day.editor.loadPlan(row(kPlanTypeDaily, add(kPlanTypeDaily, "ranged", "每天", "2016-03-01", "2016-03-05")));
+    EXPECT_EQ(day.name()->text(), t("ranged"));
+    EXPECT_EQ(day.music()->text(), t("/m/x.mp3"));
+    EXPECT_EQ(day.times(), t("09:10:20-10:20:30"));
+    EXPECT_EQ(day.planLong()->text(), t("持续时长: 01:10:10"));
+    EXPECT_TRUE(day.limit()->isChecked() && day.limitBegin()->isEnabled() && day.limitEnd()->isEnabled());
+    EXPECT_EQ(day.limitBegin()->date(), QDate(2016, 3, 1));
+    EXPECT_EQ(day.limitEnd()->date(), QDate(2016, 3, 5));
+    day.editor.loadPlan(row(kPlanTypeDaily, add(kPlanTypeDaily, "free", "每天")));
+    EXPECT_FALSE(day.limit()->isChecked() || day.limitBegin()->isEnabled() || day.limitEnd()->isEnabled());
+
+    Form<WeekEditor> week(model);
+    const std::pair<const char*, const char*> weeks[] = {
+        {"周日", "0000001"}, {"周一、三、五", "1010100"}, {"周一、二、三、四、五、六、日", "1111111"}};
+    for (const auto& [playDate, ticks] : weeks) {
+        week.editor.loadPlan(row(kPlanTypeWeekly, add(kPlanTypeWeekly, playDate, playDate)));
+        QString shown;
+        for (int box = 1; box <= 7; ++box)
+            shown += week.get<QCheckBox>(QStringLiteral("chk%1").arg(box).toLatin1().constData())->isChecked()
+                         ? QLatin1Char('1') : QLatin1Char('0');
+        EXPECT_EQ(shown, QLatin1String(ticks)) << playDate;
+    }
+
+    Form<MonthEditor> month(model);
+    for (const char* day : {"31", "5"}) {
+        const QString playDate = t("每月 ") + t(day) + t(" 号");
+        month.editor.loadPlan(row(kPlanTypeMonthly, add(kPlanTypeMonthly, day, playDate.toUtf8().constData())));
+        EXPECT_EQ(month.get<QComboBox>("cbbDay")->currentText(), t(day));
+    }
+
+    Form<OnceEditor> once(model);
+    once.editor.loadPlan(row(kPlanTypeOnce, add(kPlanTypeOnce, "once", "2016-04-01")));
+    EXPECT_EQ(once.get<QDateEdit>("deDate")->date(), QDate(2016, 4, 1));
+    EXPECT_EQ(once.planLong()->text(), t("持续时长: 01:10:10"));
+    EXPECT_FALSE(once.limit()->isChecked() || once.limit()->isEnabled() || once.limitBegin()->isEnabled());
+
+    // A time of another shape leaves the boxes where no item matches.
+    PlanRecord odd = row(kPlanTypeDaily, add(kPlanTypeDaily, "odd", "每天"));
+    odd.beginTime = t("7:5:3");
+    odd.endTime = t("11:xx:00");
+    day.editor.loadPlan(odd);
+    EXPECT_EQ(day.times(), t("09:10:20-11:20:00"));
+}
+
+TEST_F(PlanEditorTest, EditSavesTheRowByIdAndCloses)
+{
+    const QString id = add(kPlanTypeWeekly, "old", "周二");
+    sim.data.exec(QStringLiteral("update tb_Plan set Status='已禁用' where ID=") + id);
+    add(kPlanTypeWeekly, "other", "周三");
+    Form<WeekEditor> f(model);
+    f.editor.loadPlan(row(kPlanTypeWeekly, id));
+    f.editor.okButton()->setText(t("修改"));
+    f.editor.show();
+
+    f.name()->setText(t("other"));
+    f.ok();
+    EXPECT_EQ(f.hint()->text(), t("提示: 此计划名称已存在: other"));
+    EXPECT_TRUE(f.editor.isVisible());
+
+    f.name()->setText(t("old")); // its own name is no clash
+    f.get<QCheckBox>("chk6")->setChecked(true);
+    f.setTimes("06:00:00", "06:00:30");
+    f.limit()->setChecked(true);
+    f.ok();
+    EXPECT_EQ(sim.prompter.infos, QStringList{t("修改成功！")});
+    EXPECT_FALSE(f.editor.isVisible());
+    EXPECT_EQ(stored(kPlanTypeWeekly),
+              (QStringList{t("old|周二、六|06:00:00|06:00:30|/m/x.mp3|2016-02-10|2016-02-10|已禁用"),
+                           t("other|周三|09:10:20|10:20:30|/m/x.mp3|不限制|不限制|已启用")}));
+    EXPECT_EQ(sim.column(model.weekList(), plancol::kPlanName), (QStringList{t("old"), t("other")}));
+    // The weekly editor empties its input after a saved edit.
+    EXPECT_TRUE(f.name()->text().isEmpty());
+    EXPECT_FALSE(f.get<QCheckBox>("chk2")->isChecked());
+}
+
+TEST_F(PlanEditorTest, EditRefusedByTheStoreKeepsTheEditorOpen)
+{
+    const QString id = add(kPlanTypeDaily, "kept", "每天");
+    sim.data.exec(QStringLiteral("create trigger refuse before update on tb_Plan begin select raise(abort, 'no'); end"));
+    Form<DayEditor> f(model);
+    f.editor.loadPlan(row(kPlanTypeDaily, id));
+    f.editor.okButton()->setText(t("修改"));
+    f.editor.show();
+    f.name()->setText(t("renamed"));
+    f.ok();
+    EXPECT_EQ(sim.data.failures.size(), 1);
+    EXPECT_EQ(sim.prompter.infos, QStringList{t("修改失败！")});
+    EXPECT_TRUE(f.editor.isVisible());
+    EXPECT_EQ(f.name()->text(), t("renamed"));
+}
+
+TEST_F(PlanEditorTest, DroppedFilesSetTheMusicPath)
+{
+    const QString longPath = QStringLiteral("/music/") + QString(300, QLatin1Char('d')) + QStringLiteral("/bell.mp3");
+    struct Case {
+        const char* what;
+        QStringList paths;
+        QString music;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"upper case", {t("/m/SONG.MP3")}, t("/m/SONG.MP3"), ""},
+        {"mp3 inside the name", {t("/m/x.mp3.txt")}, t("/before.mp3"), "提示: 只能选择mp3！"},
+        {"name shorter than four", {t("/m.mp3/mp3")}, t("/before.mp3"), "提示: 只能选择mp3！"},
+        {"stops at the first other file", {t("/m/x.mp3"), t("/m/y.wav"), t("/m/z.mp3")}, t("/m/x.mp3"),
+         "提示: 只能选择mp3！"},
+        {"last of several", {t("/m/x.mp3"), t("/m/z.mp3")}, t("/m/z.mp3"), ""},
+        {"long path kept whole", {longPath}, longPath, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form<MonthEditor> f(model);
+        f.music()->setText(t("/before.mp3"));
+        f.drop(c.paths);
+        EXPECT_EQ(f.music()->text(), c.music);
+        EXPECT_EQ(f.hint()->text(), t(c.hint));
+        EXPECT_FALSE(f.editor.autoCleanTimer().isActive()); // a drop hint is not cleared by itself
+    }
+}
+
+TEST_F(PlanEditorTest, FileDialogFillsThePathUnlessCancelled)
+{
+    Form<DayEditor> f(model);
+    QStringList filters;
+    QString answer = t("/chosen/a.mp3");
+    f.editor.setFileChooser([&](QWidget*, const QString& filter) { filters << filter; return answer; });
+    f.get<QToolButton>("btnSelectFile")->click();
+    EXPECT_EQ(f.music()->text(), t("/chosen/a.mp3"));
+    answer.clear();
+    f.get<QToolButton>("btnSelectFile")->click();
+    EXPECT_EQ(f.music()->text(), t("/chosen/a.mp3"));
+    EXPECT_EQ(filters, QStringList(2, t("Mp3音乐 (*.mp3)")));
+}
+
+TEST_F(PlanEditorTest, HintClearsFiveTicksAfterTheFirstPressOfABurst)
+{
+    Form<DayEditor> f(model);
+    EXPECT_EQ(f.hint()->text(), t("提示:-"));
+    QTimer& timer = f.editor.autoCleanTimer();
+    EXPECT_FALSE(timer.isActive());
+    EXPECT_EQ(timer.interval(), 1000);
+    f.ok();
+    EXPECT_TRUE(timer.isActive());
+    for (int tick = 1; tick <= 4; ++tick) {
+        f.editor.tmrAutoCleanMsgTimer();
+        if (tick == 2)
+            f.ok(); // a press within the countdown does not prolong it
+    }
+    EXPECT_EQ(f.hint()->text(), t("提示: 请填写计划名称！"));
+    EXPECT_EQ(f.editor.hintCountdown(), 1);
+    // The last tick through the timer's own signal.
+    QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(f.hint()->text(), t("提示: "));
+    EXPECT_FALSE(timer.isActive());
+    EXPECT_EQ(f.editor.hintCountdown(), 5);
+}
+
+TEST_F(PlanEditorTest, EnterPressesOkAndEscapeHides)
+{
+    Form<DayEditor> f(model);
+    f.editor.show();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.name(), &enter);
+    EXPECT_EQ(f.hint()->text(), t("提示: 请填写计划名称！"));
+    EXPECT_TRUE(f.editor.isVisible());
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.music(), &escape);
+    EXPECT_FALSE(f.editor.isVisible());
+    // Hidden, not destroyed: it shows again with what it held.
+    f.name()->setText(t("kept"));
+    f.editor.show();
+    EXPECT_EQ(f.name()->text(), t("kept"));
+}
