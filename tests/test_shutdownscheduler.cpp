@@ -241,3 +241,18 @@ TEST_F(ShutdownSchedulerTest, ATickWhileTheQuestionIsOpenFiresOnlyOtherDueTimes)
 }
 
 } // namespace
+
+TEST_F(ShutdownSchedulerTest, ARepeatedHourFiresOnceAndASkippedHourIsNotReplayed)
+{
+    // Runs under TZ=Europe/Berlin: clocks go back at 03:00 on 2016-10-30 and forward at 02:00
+    // on 2016-03-27.
+    const QDate back(2016, 10, 30);
+    ASSERT_EQ(at(1, 59, 0, 0, back).secsTo(at(3, 59, 0, 0, back)), 3 * 3600) << "needs TZ=Europe/Berlin";
+    set({}, {Slot{true, QStringLiteral("02:30:00")}});
+    run(at(1, 59, 0, 0, back), at(3, 59, 0, 0, back));
+    EXPECT_EQ(m_power.commands.count(QStringLiteral("restart")), 1);
+
+    const QDate forward(2016, 3, 27);
+    run(at(1, 59, 0, 0, forward), at(3, 59, 0, 0, forward));
+    EXPECT_EQ(m_power.commands.count(QStringLiteral("restart")), 1);
+}

@@ -74,18 +74,19 @@ void ShutdownScheduler::fireDue(const Slots Settings::*slots, FiredAt& firedAt,
                                 const QString& question)
 {
     const QString text = second.time().toString(vocab::kTimeFormat);
+    const QString firedKey = second.toString(vocab::kStampFormat);
     const auto matches = [&](const Slot& slot) { return slot.switchedOn && slot.time == text; };
 
     const Slots& kind = m_settings.*slots;
     bool due = false;
     for (int i = 0; i < kSlotCount; ++i)
-        due = due || (matches(kind[i]) && firedAt[i] != second);
+        due = due || (matches(kind[i]) && firedAt[i] != firedKey);
     if (!due)
         return;
     // Every slot of this kind holding the same time counts as fired: one command per second.
     for (int i = 0; i < kSlotCount; ++i) {
         if (matches(kind[i]))
-            firedAt[i] = second;
+            firedAt[i] = firedKey;
     }
 
     // The command comes first so the computer goes down even when nobody answers.

@@ -41,7 +41,9 @@ public:
 
 private:
     using Slots = std::array<Slot, kSlotCount>;
-    using FiredAt = std::array<QDateTime, kSlotCount>;
+    // The local day and time each slot last fired at, so a repeated hour (clocks going back)
+    // does not fire it again.
+    using FiredAt = std::array<QString, kSlotCount>;
 
     // Fires the first due slot of one kind for `second`, if any.
     void fireDue(const Slots Settings::*slots, FiredAt& firedAt, const QDateTime& second,
