@@ -53,7 +53,8 @@ int main(int argc, char** argv)
     // Two schedulers on one Data folder would ring every bell twice.
     QLockFile instanceLock(QDir(dataDir).filePath(QStringLiteral(".zivevediza.lock")));
     instanceLock.setStaleLockTime(0);
-    if (QDir(dataDir).exists() && !instanceLock.tryLock(0)) {
+    // Only a lock held by a live instance refuses the start; a folder we cannot write to does not.
+    if (!instanceLock.tryLock(0) && instanceLock.error() == QLockFile::LockFailedError) {
         QMessageBox::warning(nullptr, texts::kCaption, texts::kAlreadyRunning);
         return 1;
     }
