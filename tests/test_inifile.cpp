@@ -1,4 +1,5 @@
 #include "settings/inifile.h"
+#include "support/rawfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,17 +15,8 @@ class IniFileTest : public ::testing::Test {
 protected:
     QString path() const { return m_dir.filePath(QStringLiteral("Config.ini")); }
 
-    void writeRaw(const QByteArray& bytes) const
-    {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    QByteArray readRaw() const
-    {
-        QFile file(path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    void writeRaw(const QByteArray& bytes) const { ASSERT_TRUE(writeRawFile(path(), bytes)); }
+    QByteArray readRaw() const { return readRawFile(path()); }
     // A [Main] section holding Key=value, or no such line when value is absent.
     void storeMain(const std::optional<QByteArray>& value) const
     {

@@ -1,4 +1,5 @@
 #include "settings/settingsdialog.h"
+#include "support/rawfile.h"
 
 #include "app/clock.h"
 #include "settings/autostart.h"
@@ -43,17 +44,8 @@ public:
 class SettingsDialogTest : public ::testing::Test {
 protected:
     QString path() const { return m_dir.filePath(QStringLiteral("Config.ini")); }
-    void writeRaw(const QByteArray& bytes) const
-    {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    QByteArray readRaw() const
-    {
-        QFile file(path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    void writeRaw(const QByteArray& bytes) const { ASSERT_TRUE(writeRawFile(path(), bytes)); }
+    QByteArray readRaw() const { return readRawFile(path()); }
 
     template <typename T> T* child(const QString& name) const
     {
