@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QScreen>
@@ -83,7 +82,7 @@ int main(int argc, char** argv)
 
     XdgAutostart autostart;
     SettingsDialog settings(config, autostart, prompter, clock,
-                            QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath(),
+                            QCoreApplication::applicationFilePath(),
                             [&model] { model.loadShutdownSettings(); }, &window);
     QObject::connect(&window, &MainWindow::settingsRequested, &settings, [&settings] {
         settings.show();

@@ -51,7 +51,6 @@ public:
     GridTable* planList(const QString& planType);
 
     const FormatSettings& formats() const { return m_formats; }
-    ListLoader& loader() { return m_loader; }
     RunLog& runLog() { return m_runLog; }
     Prompter& prompter() { return m_devices.prompter; }
     const Clock& clock() const { return m_devices.clock; }

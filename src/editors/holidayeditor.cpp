@@ -1,5 +1,6 @@
 #include "editors/holidayeditor.h"
 
+#include "app/hintlabel.h"
 #include "app/clock.h"
 #include "app/mainmodel.h"
 #include "app/prompter.h"
@@ -41,11 +42,7 @@ HolidayEditor::HolidayEditor(MainModel& model, QWidget* parent) : QDialog(parent
         ++line;
     }
 
-    m_lblMsg = new QLabel(kHintAtDesign);
-    m_lblMsg->setObjectName(QStringLiteral("lblMsg"));
-    QFont bold = m_lblMsg->font();
-    bold.setBold(true);
-    m_lblMsg->setFont(bold);
+    m_lblMsg = makeHintLabel(kHintAtDesign);
     m_btnOk = new QPushButton(kOkAtDesign);
     m_btnOk->setObjectName(QStringLiteral("btnOk"));
     m_btnOk->setDefault(true);

@@ -1,5 +1,6 @@
 #include "editors/planeditor.h"
 
+#include "app/hintlabel.h"
 #include "app/clock.h"
 #include "app/mainmodel.h"
 #include "app/prompter.h"
@@ -75,11 +76,7 @@ void PlanEditor::buildControls()
     layout->addWidget(buildLimitGroup());
     layout->addStretch(1);
 
-    m_lblMsg = new QLabel(kHintAtDesign);
-    m_lblMsg->setObjectName(QStringLiteral("lblMsg"));
-    QFont bold = m_lblMsg->font();
-    bold.setBold(true);
-    m_lblMsg->setFont(bold);
+    m_lblMsg = makeHintLabel(kHintAtDesign);
     m_btnOK = new QPushButton(kOkAtDesign);
     m_btnOK->setObjectName(QStringLiteral("btnOK"));
     m_btnOK->setDefault(true);

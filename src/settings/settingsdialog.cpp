@@ -1,5 +1,6 @@
 #include "settings/settingsdialog.h"
 
+#include "app/hintlabel.h"
 #include "app/clock.h"
 #include "app/prompter.h"
 #include "settings/autostart.h"
@@ -96,11 +97,7 @@ void SettingsDialog::buildControls()
         makeRow(QStringLiteral("Restart3"), kRestart3, vocab::kKeyRestart3, vocab::kKeyRestTime3),
     };
 
-    m_message = new QLabel(kHintIdle);
-    m_message->setObjectName(QStringLiteral("lblMsg"));
-    QFont bold = m_message->font();
-    bold.setBold(true);
-    m_message->setFont(bold);
+    m_message = makeHintLabel(kHintIdle);
 
     m_save = new QPushButton(kSave);
     m_save->setObjectName(QStringLiteral("btnSave"));

@@ -27,7 +27,6 @@ public:
     Database& operator=(const Database&) = delete;
 
     void setFailureReporter(FailureReporter reporter) { m_reportFailure = std::move(reporter); }
-    const QString& filePath() const { return m_filePath; }
 
     ResultTable query(const QString& sql);
     bool exists(const QString& sql);
