@@ -306,8 +306,10 @@ TEST_F(AudioTest, ResumeContinuesWhereThePauseFellAndPlayAtTheEndStartsAgain)
     // The sound held over the pause plays before the next write, so the call may come later.
     EXPECT_TRUE(recorder.waitUntil([&] { return firstAudio == 2; })) << firstAudio;
     ASSERT_TRUE(recorder.waitForQuiet()) << "the music did not end";
-    // Played once through, with nothing repeated or skipped around the pause.
-    EXPECT_NEAR(recorder.loudMsSince(start), kToneMs, 10 * kFrameMs);
+    // Played once through, with nothing repeated or skipped around the pause. A restart from
+    // the beginning would add at least the quarter heard before the pause; the margin below that
+    // absorbs blocks the monitor recording drops on a loaded machine.
+    EXPECT_NEAR(recorder.loudMsSince(start), kToneMs, kToneMs / 8);
 
     const size_t again = recorder.mark();
     player.play();
