@@ -166,6 +166,7 @@ bool Database::exists(const QString& sql) { return query(sql).rowCount() > 0; }
 
 bool Database::exec(const QString& sql)
 {
+    m_lastChanges = 0;
     sqlite3* db = connection();
     try {
         StatementGuard guard;
@@ -177,6 +178,7 @@ bool Database::exec(const QString& sql)
             sqlite3_reset(guard.stmt);
             fail(kErrorExecutingStatement, sql);
         }
+        m_lastChanges = sqlite3_changes(db);
         return true;
     } catch (const StoreError& error) {
         if (m_reportFailure)

@@ -34,6 +34,8 @@ public:
     bool insertSql(const QString& sql) { return exec(sql); }
     bool updateSql(const QString& sql) { return exec(sql); }
     bool deleteSql(const QString& sql) { return exec(sql); }
+    // Rows changed by the last statement that exec() ran successfully.
+    int lastChanges() const { return m_lastChanges; }
 
     // The standard short description of an engine result code.
     static QString resultCodeText(int code);
@@ -48,4 +50,5 @@ private:
     KeySource m_keySource;
     FailureReporter m_reportFailure;
     sqlite3* m_db = nullptr;
+    int m_lastChanges = 0;
 };
