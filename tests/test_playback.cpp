@@ -195,19 +195,48 @@ TEST_F(PlaybackTest, TestListenPlaysWithoutTouchingListOrLog)
     EXPECT_TRUE(playingNames().isEmpty());
 }
 
-TEST_F(PlaybackTest, WaitingOncePlansAreRestoredAtTheNextStart)
+TEST_F(PlaybackTest, OnlyQueuedOncePlansStillDueAreRestoredTheOthersEndAsFailed)
 {
-    const QString waiting = sim.addPlan(kPlanTypeOnce, t("w"), t("2016-01-01"), t("09:00:00"), t("09:30:00"), t("/m/a.mp3"), kStatusWaiting);
-    sim.addPlan(kPlanTypeOnce, t("early"), t("2016-01-01"), t("07:00:00"), t("07:30:00"), t("/m/b.mp3"), kStatusPlaying);
-    sim.addPlan(kPlanTypeOnce, t("done"), t("2016-01-01"), t("06:00:00"), t("06:30:00"), t("/m/c.mp3"), kStatusCompleted);
+    // The start is 2016-02-10 07:59:50.
+    const QString waiting = sim.addPlan(kPlanTypeOnce, t("w"), kDay, t("09:00:00"), t("09:30:00"), t("/m/a.mp3"), kStatusWaiting);
+    sim.addPlan(kPlanTypeOnce, t("early"), kDay, t("07:00:00"), t("08:30:00"), t("/m/b.mp3"), kStatusPlaying);
+    sim.addPlan(kPlanTypeOnce, t("done"), kDay, t("06:00:00"), t("06:30:00"), t("/m/c.mp3"), kStatusCompleted);
+    const QString yesterday = sim.addPlan(kPlanTypeOnce, t("yesterday"), t("2016-02-09"), t("08:00:00"), t("08:10:00"), t("/m/d.mp3"), kStatusWaiting);
+    const QString over = sim.addPlan(kPlanTypeOnce, t("over"), kDay, t("07:00:00"), t("07:30:00"), t("/m/e.mp3"), kStatusPlaying);
     sim.model->formShow();
     EXPECT_EQ(playingNames(), (QStringList{t("early"), t("w")}));
     EXPECT_EQ(playingStatuses(), (QStringList{kStatusPlaying, kStatusWaiting}));
+    EXPECT_EQ(sim.column(sim.model->playingList(), plancol::kSerial), (QStringList{t("1"), t("2")}));
     EXPECT_EQ(sim.model->onceList().rowCount(), 0);
+
+    // The overdue ones never ring: they are logged and stored as failed, and named in one report.
+    EXPECT_EQ(sim.storedStatus(yesterday), kStatusPlayFailed);
+    EXPECT_EQ(sim.storedStatus(over), kStatusPlayFailed);
+    EXPECT_EQ(sim.logRecords(), (QStringList{t("yesterday:播放失败"), t("over:播放失败")}));
+    ASSERT_EQ(sim.prompter.reports.size(), 1);
+    EXPECT_EQ(sim.prompter.reports.first(),
+              t("以下一次性计划未能按时播放，已记为播放失败：\r"
+                "【一次性定时播放】over (2016-02-10 07:00:00)：结束时间已过\r"
+                "【一次性定时播放】yesterday (2016-02-09 08:00:00)：播放日期已过"));
+
     // A restored Playing head is never started by the timers.
     sim.runFor(2000);
     EXPECT_TRUE(sim.player.calls.isEmpty());
     EXPECT_EQ(sim.storedStatus(waiting), kStatusWaiting);
+}
+
+TEST_F(PlaybackTest, AOncePlanTurnedAwayKeepsItsStatusAndIsReported)
+{
+    // A Once plan of the same name is still queued from before; its name is free again in the editor.
+    sim.addPlan(kPlanTypeOnce, t("bell"), kDay, t("09:00:00"), t("09:30:00"), t("/m/a.mp3"), kStatusWaiting);
+    const QString second = sim.addPlan(kPlanTypeOnce, t("bell"), kDay, t("08:00:00"), t("08:10:00"), t("/m/b.mp3"));
+    sim.model->formShow();
+    sim.runUntil(at("2016-02-10 08:00:01.000"));
+
+    EXPECT_EQ(playingNames(), QStringList{t("bell")});
+    EXPECT_EQ(sim.storedStatus(second), kStatusEnabled); // not stranded as Waiting
+    EXPECT_EQ(sim.prompter.reports,
+              QStringList{t("【一次性定时播放】bell (2016-02-10 08:00:00) 未能播放：播放列表中已有同名计划。")});
 }
 
 TEST(Playback, MusicLengthText)

@@ -4,6 +4,7 @@
 #include "store/statements.h"
 #include "store/storeerror.h"
 #include "store/vocabulary.h"
+#include "support/storeholder.h"
 #include "support/tempdata.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
+#include <cstdio>
 
 namespace {
 
@@ -146,17 +148,56 @@ TEST(Database, WrongKeyMissingFolderAndForeignFile)
     EXPECT_EQ(storeErrorOf([&] { noKey.query(statements::selectHolidays()); }), QStringLiteral("no key"));
 }
 
-TEST(Database, MissingFileIsCreatedEmptyAndEveryStatementFails)
+TEST(Database, MissingFileIsAnOpenErrorAndIsNeverCreatedEmpty)
 {
     TempData data;
     const QString path = QDir(data.dir()).filePath(QStringLiteral("Absent.dll"));
     Database db(path, [] { return TempData::kKey; });
-    EXPECT_TRUE(storeErrorOf([&] { db.query(statements::selectPlans(vocab::kPlanTypeOnce)); })
-                    .contains(QStringLiteral("no such table: tb_Plan")));
-    EXPECT_TRUE(QFile::exists(path));
+    try {
+        db.query(statements::selectPlans(vocab::kPlanTypeOnce));
+        ADD_FAILURE() << "no error";
+    } catch (const StoreError& error) {
+        EXPECT_EQ(error.text(), QStringLiteral("Failed to open database \"%1\" : unable to open database file").arg(path));
+        EXPECT_TRUE(error.isTransient()); // the file may come back
+    }
+    EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST(Database, LockedDatabaseFailsAtOnce)
+// A backup or sync tool replaces the file by rename, or deletes it, while the program runs.
+TEST(Database, AReplacedOrDeletedFileIsNoticedBeforeTheNextStatement)
+{
+    TempData data;
+    data.exec(statements::insertHoliday(QStringLiteral("old"), QStringLiteral("2016-01-01"), QStringLiteral("2016-01-02")));
+
+    TempData other;
+    other.exec(statements::insertHoliday(QStringLiteral("new"), QStringLiteral("2016-05-01"), QStringLiteral("2016-05-02")));
+    ASSERT_EQ(std::rename(other.databasePath().toUtf8().constData(), data.databasePath().toUtf8().constData()), 0);
+
+    data.exec(statements::insertHoliday(QStringLiteral("added"), QStringLiteral("2016-06-01"), QStringLiteral("2016-06-02")));
+    ResultTable rows = data.db().query(statements::selectHolidays());
+    QStringList names;
+    for (; !rows.eof(); rows.next())
+        names << rows.fieldText(QStringLiteral("HolidayName"));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("new"), QStringLiteral("added")}));
+
+    ASSERT_TRUE(QFile::remove(data.databasePath()));
+    // Not written to the deleted file, and no empty store made in its place.
+    EXPECT_THROW(data.db().exec(statements::deleteLog()), StoreError);
+    EXPECT_FALSE(QFile::exists(data.databasePath()));
+}
+
+TEST(Database, ExecAllWritesEveryStatementOrNone)
+{
+    TempData data;
+    const QString good = statements::insertHoliday(QStringLiteral("a"), QStringLiteral("2016-01-01"), QStringLiteral("2016-01-02"));
+    const QString bad = QStringLiteral("insert into tb_Nothing values (1)");
+    EXPECT_THROW(data.db().execAll({good, bad}), StoreError);
+    EXPECT_EQ(data.db().query(statements::selectHolidays()).rowCount(), 0);
+    data.db().execAll({good, good});
+    EXPECT_EQ(data.db().query(statements::selectHolidays()).rowCount(), 2);
+}
+
+TEST(Database, LockedDatabaseFailsAfterAShortWait)
 {
     TempData data;
     data.exec(statements::insertHoliday(QStringLiteral("a"), QStringLiteral("2016-01-01"), QStringLiteral("2016-01-02")));

@@ -25,7 +25,8 @@ MainModel::MainModel(const Devices& devices, const FormatSettings& formats, QObj
       m_devices(devices),
       m_formats(formats),
       m_loader(devices.db),
-      m_runLog(devices.db, m_loader, m_log, devices.clock),
+      m_writer(devices.db, [this](const QString& text) { m_devices.prompter.report(text); }),
+      m_runLog(devices.db, m_loader, m_log, devices.clock, m_writer),
       m_volume(devices.volume),
       m_shutdown(devices.power, devices.prompter)
 {
@@ -48,16 +49,11 @@ MainModel::MainModel(const Devices& devices, const FormatSettings& formats, QObj
     auto report = [this](const QString& text) { m_devices.prompter.report(text); };
     m_checker = std::make_unique<DuePlanChecker>(
         DuePlanChecker::Lists{m_once, m_day, m_week, m_month, m_holidays, m_playing}, m_formats,
-        [this](const PlanRecord& plan) {
-            updatePlanStatus(vocab::kPlanTypeOnce, vocab::kStatusWaiting, plan.id);
-        },
+        [this](const PlanRecord& plan) { writeOnceStatus(vocab::kStatusWaiting, plan.id); },
         report);
-    m_playback = std::make_unique<Playback>(
-        m_playing, devices.player, m_runLog, m_tmrMusicPlayTime, devices.clock, m_formats,
-        [this](const QString& id, const QString& status) {
-            updatePlanStatus(vocab::kPlanTypeOnce, status, id);
-        },
-        report);
+    m_playback = std::make_unique<Playback>(m_playing, devices.player, m_runLog, m_tmrMusicPlayTime,
+                                            devices.clock, m_formats, report);
+    connect(&m_runLog, &RunLog::onceStatusWritten, this, [this] { load(Load::Once); });
 }
 
 MainModel::~MainModel() = default;
@@ -88,33 +84,128 @@ void MainModel::guarded(const std::function<void()>& action)
     }
 }
 
-void MainModel::loadPlanList(const QString& planType)
+const QString MainModel::kOverdueOnce = QStringLiteral("【%1】%2 (%3 %4)：%5");
+
+bool MainModel::loadPlanList(const QString& planType)
 {
-    if (GridTable* list = planList(planType))
-        m_loader.loadPlanList(*list, planType);
+    if (planType == vocab::kPlanTypeOnce)
+        return load(Load::Once);
+    if (planType == vocab::kPlanTypeDaily)
+        return load(Load::Daily);
+    if (planType == vocab::kPlanTypeWeekly)
+        return load(Load::Weekly);
+    if (planType == vocab::kPlanTypeMonthly)
+        return load(Load::Monthly);
+    return false;
 }
 
-void MainModel::updatePlanStatus(const QString& planType, const QString& status, const QString& id)
+bool MainModel::loadHolidayList() { return load(Load::Holidays); }
+
+bool MainModel::listsReady() const { return m_notYetLoaded.empty(); }
+
+bool MainModel::load(Load which)
 {
-    // The list is reloaded even after a failed update, so it always shows what the store holds.
-    guarded([&] { m_devices.db.updateSql(statements::updatePlanStatus(status, id)); });
-    guarded([&] { loadPlanList(planType); });
+    try {
+        runLoad(which);
+    } catch (const StoreError& error) {
+        // Told once; tried again every second until it loads.
+        if (m_failedLoads.insert(which).second)
+            m_devices.prompter.report(error.text());
+        return false;
+    }
+    m_failedLoads.erase(which);
+    m_notYetLoaded.erase(which);
+    return true;
 }
 
-void MainModel::loadHolidayList() { m_loader.loadHolidayList(m_holidays); }
+void MainModel::runLoad(Load which)
+{
+    switch (which) {
+    case Load::Once:
+        m_loader.loadPlanList(m_once, vocab::kPlanTypeOnce);
+        break;
+    case Load::Daily:
+        m_loader.loadPlanList(m_day, vocab::kPlanTypeDaily);
+        break;
+    case Load::Weekly:
+        m_loader.loadPlanList(m_week, vocab::kPlanTypeWeekly);
+        break;
+    case Load::Monthly:
+        m_loader.loadPlanList(m_month, vocab::kPlanTypeMonthly);
+        break;
+    case Load::Holidays:
+        m_loader.loadHolidayList(m_holidays);
+        break;
+    case Load::Playing:
+        restorePlayingList();
+        break;
+    case Load::Log:
+        m_runLog.loadRunLog(true);
+        break;
+    }
+}
+
+void MainModel::retryFailedLoads()
+{
+    // In order, stopping at the first that still fails: the store is still unavailable.
+    const std::set<Load> failed = m_failedLoads;
+    for (const Load which : failed) {
+        if (!load(which))
+            return;
+    }
+}
+
+void MainModel::writeOnceStatus(const QString& status, const QString& id)
+{
+    m_writer.write({statements::updatePlanStatus(status, id)}, [this] { load(Load::Once); });
+}
+
+QString MainModel::overdueReason(const PlanRecord& plan, const QDateTime& now) const
+{
+    const QDate date = m_formats.textToDate(plan.playDate);
+    if (!date.isValid())
+        return QStringLiteral("播放日期无法识别");
+    if (date < now.date())
+        return QStringLiteral("播放日期已过");
+    if (date > now.date())
+        return QStringLiteral("播放日期未到");
+    const QTime end = m_formats.textToTime(plan.endTime);
+    if (end.isValid() && now.time() >= end)
+        return QStringLiteral("结束时间已过");
+    return {};
+}
+
+void MainModel::restorePlayingList()
+{
+    m_loader.loadPlayingList(m_playing);
+    const QDateTime now = m_devices.clock.now();
+    QStringList overdue;
+    for (int row = m_playing.rowCount() - 1; row >= 0; --row) {
+        const PlanRecord plan = readPlanRow(m_playing, row);
+        const QString why = overdueReason(plan, now);
+        if (why.isEmpty())
+            continue;
+        overdue.prepend(kOverdueOnce.arg(plan.planType, plan.planName, plan.playDate, plan.beginTime, why));
+        m_playback->endRow(row, vocab::kStatusPlayFailed);
+    }
+    for (int row = 0; row < m_playing.rowCount(); ++row)
+        m_playing.setCell(plancol::kSerial, row, QString::number(row + 1));
+    if (!overdue.isEmpty())
+        m_devices.prompter.report(texts::kOverdueOncePlans + overdue.join(QLatin1Char('\r')));
+}
 
 void MainModel::formShow()
 {
-    // A broken store stops the loading at its first failure, as one report; the timed
-    // settings do not depend on it.
-    guarded([this] {
-        for (const QString& type : {vocab::kPlanTypeOnce, vocab::kPlanTypeDaily,
-                                    vocab::kPlanTypeWeekly, vocab::kPlanTypeMonthly})
-            loadPlanList(type);
-        loadHolidayList();
-        m_loader.loadPlayingList(m_playing);
-        m_runLog.loadRunLog(true);
-    });
+    // A broken store is one report, not seven: the loads after the first failure wait for the
+    // retry. The plan checks cover the seconds from now on once the lists are in.
+    m_checker->coverFrom(m_devices.clock.now());
+    for (const Load which : {Load::Once, Load::Daily, Load::Weekly, Load::Monthly, Load::Holidays,
+                             Load::Playing, Load::Log}) {
+        if (m_failedLoads.empty())
+            load(which);
+        else
+            m_failedLoads.insert(which);
+    }
     loadShutdownSettings();
 }
 
@@ -157,7 +248,14 @@ void MainModel::tmrDateTimeTimer() { Q_EMIT clockTextChanged(clockText()); }
 
 void MainModel::tmrCheckPlanTimer()
 {
-    guarded([this] { m_checker->check(m_devices.clock.now()); });
+    const QDateTime now = m_devices.clock.now();
+    guarded([&] { m_writer.retry(now); });
+    if (!m_failedLoads.empty() && now.toSecsSinceEpoch() != m_lastLoadRetrySecond) {
+        m_lastLoadRetrySecond = now.toSecsSinceEpoch();
+        retryFailedLoads();
+    }
+    if (listsReady())
+        guarded([&] { m_checker->check(now); });
     // Start a due plan in the same tick rather than up to a period later.
     tmrCheckPlayingTimer();
     if (m_tmrCheckPlan.isActive())

@@ -8,11 +8,13 @@
 #include "schedule/playback.h"
 #include "schedule/volumecontrol.h"
 #include "settings/shutdownscheduler.h"
+#include "store/recordwriter.h"
 
 #include <QObject>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <set>
 
 class Clock;
 class Database;
@@ -85,11 +87,17 @@ public:
     // Rereads the timed shutdown and restart settings.
     void loadShutdownSettings();
 
-    // Reloads one plan list by its type.
-    void loadPlanList(const QString& planType);
-    // Writes one plan's stored status and reloads its list; a store failure is reported.
-    void updatePlanStatus(const QString& planType, const QString& status, const QString& id);
-    void loadHolidayList();
+    // Reload one list from the store. A load that fails is reported and tried again every
+    // second until it succeeds; the list keeps its rows meanwhile. True when it loaded now.
+    bool loadPlanList(const QString& planType);
+    bool loadHolidayList();
+
+    RecordWriter& recordWriter() { return m_writer; }
+    // Whether every list the plan check reads has loaded since the start.
+    bool listsReady() const;
+
+    // A restored Once plan that can no longer ring in time: plan type, name, date, begin, why.
+    static const QString kOverdueOnce;
 
 public Q_SLOTS:
     void tmrDateTimeTimer();
@@ -102,6 +110,17 @@ Q_SIGNALS:
     void clockTextChanged(const QString& text);
 
 private:
+    // The lists loaded from the store; a failed load is tried again until it succeeds.
+    enum class Load { Once, Daily, Weekly, Monthly, Holidays, Playing, Log };
+    bool load(Load which);
+    void runLoad(Load which);
+    void retryFailedLoads();
+    // Rebuilds the playing list from the queued Once plans; those that can no longer ring in
+    // time are ended as failed instead of ringing late.
+    void restorePlayingList();
+    QString overdueReason(const PlanRecord& plan, const QDateTime& now) const;
+    void writeOnceStatus(const QString& status, const QString& id);
+
     Devices m_devices;
     FormatSettings m_formats;
     GridTable m_once{GridTable::Palette::Plans};
@@ -112,7 +131,14 @@ private:
     GridTable m_playing{GridTable::Palette::Playing};
     GridTable m_log{GridTable::Palette::Playing};
     ListLoader m_loader;
+    RecordWriter m_writer;
     RunLog m_runLog;
+    std::set<Load> m_failedLoads;
+    qint64 m_lastLoadRetrySecond = -1;
+    // Lists the plan check needs that have not loaded yet: it waits for them, so it never works
+    // from a list that is empty only because the store was busy at the start.
+    std::set<Load> m_notYetLoaded{Load::Once,     Load::Daily,    Load::Weekly, Load::Monthly,
+                                  Load::Holidays, Load::Playing};
 
     QTimer m_tmrDateTime;
     QTimer m_tmrCheckPlan;

@@ -11,4 +11,7 @@ inline const QString kCloseQuestion =
 inline const QString kAlreadyRunning = QStringLiteral("zivevediza 已经在运行，不能再次启动。");
 inline const QString kHomePageUrl = QStringLiteral("https://zivevediza.example.org/");
 inline const QString kDownloadUrl = QStringLiteral("https://zivevediza.example.org/download/");
+// Once plans found queued at the start whose bell can no longer ring in time; one line each follows.
+inline const QString kOverdueOncePlans =
+    QStringLiteral("以下一次性计划未能按时播放，已记为播放失败：\r");
 } // namespace texts

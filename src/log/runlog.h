@@ -9,6 +9,7 @@ class Clock;
 class Database;
 class GridTable;
 class ListLoader;
+class RecordWriter;
 
 // The record of every plan that left the playing list, and the log list that shows it: today's
 // records or all of them.
@@ -19,10 +20,12 @@ public:
     static const QString kTipAll;
 
     RunLog(Database& db, ListLoader& loader, GridTable& logList, const Clock& clock,
-           QObject* parent = nullptr);
+           RecordWriter& writer, QObject* parent = nullptr);
 
-    // Inserts one record for the plan with its end status, stamped with the present time. A
-    // failed insert is reported by the store and otherwise ignored.
+    // Records the plan with its end status, stamped with the present time, and shows today's
+    // log once the record is in. A Once plan's stored status changes in the same transaction,
+    // so a crash between the two cannot make it ring again. A busy store delays the record;
+    // it never loses it.
     void writeRunLog(const PlanRecord& plan, const QString& endStatus);
     // Switches the caption first, then reloads the chosen view.
     void loadRunLog(bool todayOnly);
@@ -33,11 +36,14 @@ public:
 
 Q_SIGNALS:
     void logTipChanged(const QString& tip);
+    // A Once plan's stored status was written with its record.
+    void onceStatusWritten();
 
 private:
     Database& m_db;
     ListLoader& m_loader;
     GridTable& m_logList;
     const Clock& m_clock;
+    RecordWriter& m_writer;
     QString m_logTip = kTipToday;
 };

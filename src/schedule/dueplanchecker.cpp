@@ -6,6 +6,22 @@
 #include "lists/listloader.h"
 #include "store/vocabulary.h"
 
+const QString DuePlanChecker::kTurnedAway =
+    QStringLiteral("【%1】%2 (%3 %4) 未能播放：播放列表中已有同名计划。");
+const QString DuePlanChecker::kUnreadableDate = QStringLiteral("%1的%2无法识别：'%3'");
+
+namespace {
+const QString kLimitBeginCaption = QStringLiteral("开始限制日期");
+const QString kLimitEndCaption = QStringLiteral("结束限制日期");
+const QString kBeginDateCaption = QStringLiteral("开始日期");
+const QString kEndDateCaption = QStringLiteral("结束日期");
+
+QString planOwner(const PlanRecord& plan)
+{
+    return QStringLiteral("【%1】%2").arg(plan.planType, plan.planName);
+}
+} // namespace
+
 DuePlanChecker::DuePlanChecker(const Lists& lists, const FormatSettings& formats,
                                OnceQueued onceQueued, Reporter report)
     : m_lists(lists), m_formats(formats), m_onceQueued(std::move(onceQueued)),
@@ -34,15 +50,25 @@ void DuePlanChecker::checkSecond(const QDateTime& at)
 
     // Once plans ignore holidays. Their list is reloaded as each one is queued, so collect first.
     for (const PlanRecord& plan : duePlans(m_lists.once, at, false)) {
-        addToPlayingList(m_lists.playing, plan);
-        m_onceQueued(plan);
+        // Only a plan really queued is stored Waiting; one turned away keeps its status.
+        if (queue(plan, date))
+            m_onceQueued(plan);
     }
     if (isHoliday(date))
         return;
     for (const GridTable* list : {&m_lists.day, &m_lists.week, &m_lists.month}) {
         for (const PlanRecord& plan : duePlans(*list, at, true))
-            addToPlayingList(m_lists.playing, plan);
+            queue(plan, date);
     }
+}
+
+bool DuePlanChecker::queue(const PlanRecord& plan, const QDate& date)
+{
+    if (addToPlayingList(m_lists.playing, plan))
+        return true;
+    // The bell is missed; the operator must know.
+    m_report(kTurnedAway.arg(plan.planType, plan.planName, m_formats.dateToText(date), plan.beginTime));
+    return false;
 }
 
 QList<PlanRecord> DuePlanChecker::duePlans(const GridTable& list, const QDateTime& at, bool repeating)
@@ -83,13 +109,13 @@ bool DuePlanChecker::limitRulePasses(const PlanRecord& plan, const QDate& date)
     // The limit range is a range of excluded days, both ends included.
     if (plan.limitBeginDate == vocab::kUnlimited)
         return true;
-    const QString rowKey = plan.planType + QLatin1Char('/') + plan.id;
-    const std::optional<QDate> begin = readDate(plan.limitBeginDate, rowKey);
+    const QString owner = planOwner(plan);
+    const std::optional<QDate> begin = readDate(plan.limitBeginDate, owner, kLimitBeginCaption);
     if (!begin)
         return false;
     if (date < *begin)
         return true;
-    const std::optional<QDate> end = readDate(plan.limitEndDate, rowKey);
+    const std::optional<QDate> end = readDate(plan.limitEndDate, owner, kLimitEndCaption);
     return end && date > *end;
 }
 
@@ -99,26 +125,29 @@ bool DuePlanChecker::isHoliday(const QDate& date)
     for (int row = 0; row < holidays.rowCount(); ++row) {
         if (holidays.cell(holidaycol::kStatus, row) != vocab::kStatusEnabled)
             continue;
-        const QString rowKey = QStringLiteral("holiday/") + holidays.cell(holidaycol::kId, row);
-        const std::optional<QDate> begin = readDate(holidays.cell(holidaycol::kBeginDate, row), rowKey);
-        const std::optional<QDate> end = readDate(holidays.cell(holidaycol::kEndDate, row), rowKey);
+        const QString owner = QStringLiteral("节假日【%1】").arg(holidays.cell(holidaycol::kHolidayName, row));
+        const std::optional<QDate> begin =
+            readDate(holidays.cell(holidaycol::kBeginDate, row), owner, kBeginDateCaption);
+        const std::optional<QDate> end =
+            readDate(holidays.cell(holidaycol::kEndDate, row), owner, kEndDateCaption);
         if (begin && end && date >= *begin && date <= *end)
             return true;
     }
     return false;
 }
 
-std::optional<QDate> DuePlanChecker::readDate(const QString& text, const QString& rowKey)
+std::optional<QDate> DuePlanChecker::readDate(const QString& text, const QString& owner,
+                                              const QString& column)
 {
     auto cached = m_dateCache.constFind(text);
     if (cached == m_dateCache.constEnd())
         cached = m_dateCache.insert(text, m_formats.textToDate(text));
     if (cached->isValid())
         return *cached;
-    const QString reportKey = rowKey + QLatin1Char('/') + text;
-    if (!m_reportedRows.contains(reportKey)) {
-        m_reportedRows.insert(reportKey);
-        m_report(QStringLiteral("'%1' is not a valid date").arg(text));
+    const QString message = kUnreadableDate.arg(owner, column, text);
+    if (!m_reportedRows.contains(message)) {
+        m_reportedRows.insert(message);
+        m_report(message);
     }
     return std::nullopt;
 }

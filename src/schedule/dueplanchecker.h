@@ -31,11 +31,18 @@ public:
     using Reporter = std::function<void(const QString&)>;
 
     static constexpr int kMaxCatchUpSeconds = 10;
+    // A due plan turned away because a plan of its type and name is still in the playing list.
+    static const QString kTurnedAway;
+    // A stored date that cannot be read: owner, column, text.
+    static const QString kUnreadableDate;
 
     DuePlanChecker(const Lists& lists, const FormatSettings& formats, OnceQueued onceQueued,
                    Reporter report);
 
     void check(const QDateTime& now);
+    // The next check covers every second from `start` on (at most the catch-up limit), so a
+    // start that waits for its lists does not skip the bells of the wait.
+    void coverFrom(const QDateTime& start) { m_lastCheckedSecond = start.toSecsSinceEpoch() - 1; }
 
     // Whether an enabled holiday covers the date; unreadable holidays do not count.
     bool isHoliday(const QDate& date);
@@ -52,9 +59,12 @@ private:
     QList<PlanRecord> duePlans(const GridTable& list, const QDateTime& at, bool repeating);
     bool dayRuleMatches(const PlanRecord& plan, const QDate& date) const;
     bool limitRulePasses(const PlanRecord& plan, const QDate& date);
-    // A stored date; an unreadable one is reported once per row and run.
-    std::optional<QDate> readDate(const QString& text, const QString& rowKey);
+    // A stored date; an unreadable one is reported once per row, column and run, naming the
+    // plan or holiday it belongs to.
+    std::optional<QDate> readDate(const QString& text, const QString& owner, const QString& column);
     bool markQueued(const PlanRecord& plan, const QDate& date);
+    // Adds a due plan to the playing list; reports it and answers false when it was turned away.
+    bool queue(const PlanRecord& plan, const QDate& date);
 
     Lists m_lists;
     const FormatSettings& m_formats;

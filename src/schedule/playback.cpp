@@ -7,17 +7,15 @@
 #include "lists/listloader.h"
 #include "log/runlog.h"
 #include "schedule/mediaplayer.h"
-#include "store/storeerror.h"
 #include "store/vocabulary.h"
 
 #include <QTimer>
 
 Playback::Playback(GridTable& playing, MediaPlayer& player, RunLog& runLog, QTimer& musicTimer,
-                   const Clock& clock, const FormatSettings& formats,
-                   OnceStatusWriter writeOnceStatus, Reporter report, QObject* parent)
+                   const Clock& clock, const FormatSettings& formats, Reporter report,
+                   QObject* parent)
     : QObject(parent), m_playing(playing), m_player(player), m_runLog(runLog),
-      m_musicTimer(musicTimer), m_clock(clock), m_formats(formats),
-      m_writeOnceStatus(std::move(writeOnceStatus)), m_report(std::move(report))
+      m_musicTimer(musicTimer), m_clock(clock), m_formats(formats), m_report(std::move(report))
 {
     m_display.remainingPlan = m_display.allTime = m_display.remainingTime = vocab::kZeroTime;
 }
@@ -130,17 +128,10 @@ void Playback::stopThisPlan()
 
 void Playback::endRow(int row, const QString& endStatus)
 {
-    const PlanRecord plan = readPlanRow(m_playing, row);
-    // The row leaves the list whatever the store says, so that it is never logged twice.
-    try {
-        m_runLog.writeRunLog(plan, endStatus);
-        m_runLog.loadRunLog(true);
-    } catch (const StoreError& error) {
-        m_report(error.text());
-    }
+    // The row leaves the list at once whatever the store says, so it is never ended twice; a
+    // busy store only delays its record.
+    m_runLog.writeRunLog(readPlanRow(m_playing, row), endStatus);
     m_playing.deleteRow(row);
-    if (plan.planType == vocab::kPlanTypeOnce)
-        m_writeOnceStatus(plan.id, endStatus);
 }
 
 void Playback::testPlay(const GridTable& planList)

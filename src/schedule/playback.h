@@ -27,15 +27,13 @@ public:
         bool pauseEnabled = false;
         bool stopEnabled = false;
     };
-    // Writes a Once plan's stored status (and reloads the Once list).
-    using OnceStatusWriter = std::function<void(const QString& id, const QString& status)>;
     using Reporter = std::function<void(const QString&)>;
 
     enum ButtonTag { kPlay = 1, kPause = 2, kStop = 3 };
 
     Playback(GridTable& playing, MediaPlayer& player, RunLog& runLog, QTimer& musicTimer,
-             const Clock& clock, const FormatSettings& formats, OnceStatusWriter writeOnceStatus,
-             Reporter report, QObject* parent = nullptr);
+             const Clock& clock, const FormatSettings& formats, Reporter report,
+             QObject* parent = nullptr);
 
     const Display& display() const { return m_display; }
 
@@ -55,12 +53,13 @@ public:
 
     static QString formatMusicLength(qint64 ms);
 
+    // Records the row with its end status (a Once plan's stored status with it) and removes it.
+    void endRow(int row, const QString& endStatus);
+
 Q_SIGNALS:
     void displayChanged();
 
 private:
-    // Logs the row with its end status, removes it, and updates a Once plan's stored status.
-    void endRow(int row, const QString& endStatus);
     void setButtons(bool play, bool pause, bool stop);
     void setLabels(const QString& remainingPlan, const QString& allTime, const QString& remainingTime);
 
@@ -70,7 +69,6 @@ private:
     QTimer& m_musicTimer;
     const Clock& m_clock;
     const FormatSettings& m_formats;
-    OnceStatusWriter m_writeOnceStatus;
     Reporter m_report;
     QString m_musicUrl; // the file StartPlayer opens
     Display m_display;

@@ -2,7 +2,10 @@
 
 #include "store/storeerror.h"
 
+#include <QStringList>
+#include <optional>
 #include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -35,7 +38,36 @@ QString columnText(sqlite3_stmt* stmt, int column)
     }
 }
 
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+
+std::optional<FileIdentity> fileIdentity(const QString& path)
+{
+    struct stat info {};
+    if (::stat(path.toUtf8().constData(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
+}
+
 } // namespace
+
+bool StoreError::isTransient() const
+{
+    switch (m_code) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_PROTOCOL:
+        return true;
+    default:
+        return false;
+    }
+}
 
 Database::Database(QString filePath, KeySource keySource)
     : m_filePath(std::move(filePath)), m_keySource(std::move(keySource))
@@ -84,21 +116,34 @@ QString Database::resultCodeText(int code)
 
 sqlite3* Database::connection()
 {
-    if (m_db)
-        return m_db;
+    if (m_db) {
+        const std::optional<FileIdentity> now = fileIdentity(m_filePath);
+        if (now && now->device == m_openDevice && now->inode == m_openInode)
+            return m_db;
+        // Replaced or deleted under us: whatever we wrote now would go to a file nobody reads.
+        closeConnection();
+    }
     const QByteArray key = m_keySource();
     sqlite3* db = nullptr;
-    if (sqlite3_open(m_filePath.toUtf8().constData(), &db) != SQLITE_OK) {
+    // Never create: an empty file in place of the store would take every record and lose it.
+    if (sqlite3_open_v2(m_filePath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
+        != SQLITE_OK) {
         const QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db))
                                   : QStringLiteral("unknown error");
         sqlite3_close(db);
-        throw StoreError(QStringLiteral("Failed to open database \"%1\" : %2").arg(m_filePath, reason));
+        throw StoreError(QStringLiteral("Failed to open database \"%1\" : %2").arg(m_filePath, reason),
+                         SQLITE_CANTOPEN);
     }
     m_db = db;
+    const std::optional<FileIdentity> opened = fileIdentity(m_filePath);
+    m_openDevice = opened ? opened->device : 0;
+    m_openInode = opened ? opened->inode : 0;
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     if (sqlite3_key(m_db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK) {
         const QString text = errorText(kCannotEncrypt, QString());
+        const int code = sqlite3_errcode(m_db) & 0xff;
         closeConnection();
-        throw StoreError(text);
+        throw StoreError(text, code);
     }
     return m_db;
 }
@@ -122,10 +167,11 @@ QString Database::errorText(const QString& step, const QString& sql) const
 void Database::fail(const QString& step, const QString& sql)
 {
     const QString text = errorText(step, sql);
+    const int code = m_db ? sqlite3_errcode(m_db) & 0xff : 0;
     // A wrong key or a foreign file: open afresh next time, so a corrected key or file is used.
-    if (m_db && sqlite3_errcode(m_db) == SQLITE_NOTADB)
+    if (code == SQLITE_NOTADB)
         closeConnection();
-    throw StoreError(text);
+    throw StoreError(text, code);
 }
 
 ResultTable Database::query(const QString& sql)
@@ -164,25 +210,47 @@ ResultTable Database::query(const QString& sql)
 
 bool Database::exists(const QString& sql) { return query(sql).rowCount() > 0; }
 
+void Database::step(sqlite3* db, const QString& sql)
+{
+    StatementGuard guard;
+    if (sqlite3_prepare16_v2(db, sql.utf16(), -1, &guard.stmt, nullptr) != SQLITE_OK)
+        fail(kErrorExecutingSql, sql);
+    if (!guard.stmt)
+        fail(kCouldNotPrepare, sql);
+    if (sqlite3_step(guard.stmt) != SQLITE_DONE) {
+        sqlite3_reset(guard.stmt);
+        fail(kErrorExecutingStatement, sql);
+    }
+}
+
 bool Database::exec(const QString& sql)
 {
     m_lastChanges = 0;
     sqlite3* db = connection();
     try {
-        StatementGuard guard;
-        if (sqlite3_prepare16_v2(db, sql.utf16(), -1, &guard.stmt, nullptr) != SQLITE_OK)
-            fail(kErrorExecutingSql, sql);
-        if (!guard.stmt)
-            fail(kCouldNotPrepare, sql);
-        if (sqlite3_step(guard.stmt) != SQLITE_DONE) {
-            sqlite3_reset(guard.stmt);
-            fail(kErrorExecutingStatement, sql);
-        }
+        step(db, sql);
         m_lastChanges = sqlite3_changes(db);
         return true;
     } catch (const StoreError& error) {
         if (m_reportFailure)
             m_reportFailure(error.text());
         return false;
+    }
+}
+
+void Database::execAll(const QStringList& sqls)
+{
+    sqlite3* db = connection();
+    // Immediate: take the write lock now (waiting through the busy timeout) rather than fail
+    // half-way when a reader holds the file.
+    step(db, QStringLiteral("begin immediate"));
+    try {
+        for (const QString& sql : sqls)
+            step(db, sql);
+        step(db, QStringLiteral("commit"));
+    } catch (const StoreError&) {
+        if (m_db && !sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
+        throw;
     }
 }

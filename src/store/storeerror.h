@@ -3,13 +3,19 @@
 #include <QString>
 #include <stdexcept>
 
-// A store call that could not be carried out; the text is what the operator is shown.
+// A store call that could not be carried out; the text is what the operator is shown, the code
+// the engine's primary result code (0 when the engine gave none, e.g. no key is set).
 class StoreError : public std::runtime_error {
 public:
-    explicit StoreError(const QString& text)
-        : std::runtime_error(text.toStdString()), m_text(text) {}
+    explicit StoreError(const QString& text, int code = 0)
+        : std::runtime_error(text.toStdString()), m_text(text), m_code(code) {}
     const QString& text() const { return m_text; }
+    int code() const { return m_code; }
+    // Whether the same statement may well succeed later: the file was busy, locked, missing or
+    // unwritable for a while, rather than the statement being wrong.
+    bool isTransient() const;
 
 private:
     QString m_text;
+    int m_code;
 };

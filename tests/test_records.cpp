@@ -1,0 +1,100 @@
+#include "store/recordwriter.h"
+#include "store/statements.h"
+#include "store/vocabulary.h"
+#include "support/simulation.h"
+#include "support/storeholder.h"
+
+#include <gtest/gtest.h>
+
+using namespace vocab;
+
+namespace {
+
+QDateTime at(const char* stamp)
+{
+    return QDateTime::fromString(QString::fromLatin1(stamp), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+QString t(const char* text) { return QString::fromUtf8(text); }
+
+int countOf(const QStringList& texts, const QString& prefix)
+{
+    return static_cast<int>(std::count_if(texts.begin(), texts.end(),
+                                          [&](const QString& text) { return text.startsWith(prefix); }));
+}
+
+// The first line of the "records are waiting" report.
+QString waitingLine() { return RecordWriter::kRecordsWaiting.section(QLatin1Char('\r'), 0, 0); }
+
+} // namespace
+
+// Another program holds the database while a Once plan comes due and two plans end.
+class BusyStoreTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BusyStoreTest, RecordsWrittenWhileTheStoreIsHeldLandInOrderOnceItIsFree)
+{
+    const bool exclusive = GetParam();
+    Simulation sim(at("2016-02-10 07:59:50.000"));
+    sim.player.lengthOf.insert(t("/m/short.mp3"), 1000);
+    sim.addPlan(kPlanTypeDaily, t("daily"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/short.mp3"));
+    const QString once = sim.addPlan(kPlanTypeOnce, t("once"), t("2016-02-10"), t("08:00:00"), t("08:10:00"), t("/m/short.mp3"));
+    sim.model->formShow();
+
+    StoreHolder other(sim.data.databasePath(), TempData::kKey);
+    ASSERT_TRUE(exclusive ? other.holdExclusive() : other.holdRead());
+    sim.runUntil(at("2016-02-10 08:00:08.000"));
+    // Both bells rang and left the list; their records wait.
+    EXPECT_EQ(sim.model->playingList().rowCount(), 0);
+    EXPECT_EQ(sim.player.calls.count(QStringLiteral("open")), 2);
+    EXPECT_GT(sim.model->recordWriter().waitingCount(), 0);
+    EXPECT_EQ(countOf(sim.prompter.reports, waitingLine()), 1);
+
+    other.release();
+    sim.runUntil(at("2016-02-10 08:00:10.000"));
+    EXPECT_EQ(sim.model->recordWriter().waitingCount(), 0);
+    EXPECT_EQ(sim.logRecords(), (QStringList{t("once:成功完成"), t("daily:成功完成")}));
+    // Waiting landed first, then the end: the plan does not ring again at the next start.
+    EXPECT_EQ(sim.storedStatus(once), kStatusCompleted);
+    EXPECT_EQ(countOf(sim.prompter.reports, waitingLine()), 1) << sim.prompter.reports.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(sim.prompter.reports.count(RecordWriter::kRecordsLanded), 1);
+    EXPECT_EQ(sim.model->logList().rowCount(), 2);
+    EXPECT_EQ(sim.prompter.reports.size(), 2) << sim.prompter.reports.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(WriteOrReadHeld, BusyStoreTest, ::testing::Values(true, false));
+
+TEST(BusyStore, ListsThatFailToLoadAtTheStartAreRetriedAndNoBellOfTheWaitIsLost)
+{
+    Simulation sim(at("2016-02-10 07:59:50.000"));
+    sim.addPlan(kPlanTypeDaily, t("during"), kPlayDateDaily, t("07:59:55"), t("08:10:00"), t("/m/a.mp3"));
+    sim.addPlan(kPlanTypeWeekly, t("after"), t("周三"), t("08:00:00"), t("08:10:00"), t("/m/b.mp3"));
+    StoreHolder other(sim.data.databasePath(), TempData::kKey);
+    ASSERT_TRUE(other.holdExclusive());
+
+    sim.model->formShow();
+    EXPECT_EQ(sim.prompter.reports.size(), 1); // one report, not one a list
+    EXPECT_FALSE(sim.model->listsReady());
+    sim.runUntil(at("2016-02-10 07:59:57.000"));
+    EXPECT_EQ(sim.model->playingList().rowCount(), 0);
+    EXPECT_EQ(sim.prompter.reports.size(), 1);
+
+    other.release();
+    sim.runUntil(at("2016-02-10 08:00:00.500"));
+    EXPECT_TRUE(sim.model->listsReady());
+    EXPECT_EQ(sim.model->dayList().rowCount(), 1);
+    EXPECT_EQ(sim.column(sim.model->playingList(), 4), (QStringList{t("during"), t("after")}));
+}
+
+TEST(RecordWriter, ARecordTheStoreRefusesForGoodIsReportedAndDoesNotHoldUpTheRest)
+{
+    TempData data;
+    QStringList reports;
+    RecordWriter writer(data.db(), [&](const QString& text) { reports << text; });
+    int landed = 0;
+    writer.write({QStringLiteral("insert into tb_Nothing values (1)")}, [&] { ++landed; });
+    writer.write({statements::insertHoliday(t("a"), t("2016-01-01"), t("2016-01-02"))}, [&] { ++landed; });
+    EXPECT_EQ(landed, 1);
+    EXPECT_EQ(writer.waitingCount(), 0);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports.first().contains(QStringLiteral("no such table: tb_Nothing")));
+    EXPECT_EQ(data.db().query(statements::selectHolidays()).rowCount(), 1);
+}
