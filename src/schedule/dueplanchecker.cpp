@@ -31,13 +31,9 @@ DuePlanChecker::DuePlanChecker(const Lists& lists, const FormatSettings& formats
 
 void DuePlanChecker::check(const QDateTime& now)
 {
-    const qint64 nowSecond = now.toSecsSinceEpoch();
-    qint64 first = nowSecond;
-    if (m_lastCheckedSecond >= 0 && nowSecond > m_lastCheckedSecond)
-        first = std::max(m_lastCheckedSecond + 1, nowSecond - (kMaxCatchUpSeconds - 1));
-    // Follow the clock also when it was set back; what was queued today is not queued again.
-    m_lastCheckedSecond = nowSecond;
-    for (qint64 second = first; second <= nowSecond; ++second)
+    // Follows the clock also when it was set back; what was queued today is not queued again.
+    const SecondSweep::Range seconds = m_sweep.advanceTo(now);
+    for (qint64 second = seconds.first; second <= seconds.last; ++second)
         checkSecond(QDateTime::fromSecsSinceEpoch(second));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/secondsweep.h"
 #include "store/planrecord.h"
 
 #include <QDate>
@@ -12,9 +13,9 @@ class FormatSettings;
 class GridTable;
 
 // Finds the plans whose begin second has come and queues them as Waiting rows of the playing
-// list. Every whole second since the previous check is covered (at most the last 10, so a long
-// sleep is not replayed), and a plan is queued at most once for each day and begin time, so a
-// busy moment cannot skip a bell and a repeated hour (clocks going back) cannot ring it twice.
+// list. Every second since the previous check is covered (SecondSweep), and a plan is queued at
+// most once for each day and begin time, so a repeated hour (clocks going back) cannot ring it
+// twice.
 class DuePlanChecker {
 public:
     struct Lists {
@@ -30,7 +31,6 @@ public:
     // Shows an error text to the operator.
     using Reporter = std::function<void(const QString&)>;
 
-    static constexpr int kMaxCatchUpSeconds = 10;
     // A due plan turned away because a plan of its type and name is still in the playing list.
     static const QString kTurnedAway;
     // A stored date that cannot be read: owner, column, text.
@@ -42,7 +42,7 @@ public:
     void check(const QDateTime& now);
     // The next check covers every second from `start` on (at most the catch-up limit), so a
     // start that waits for its lists does not skip the bells of the wait.
-    void coverFrom(const QDateTime& start) { m_lastCheckedSecond = start.toSecsSinceEpoch() - 1; }
+    void coverFrom(const QDateTime& start) { m_sweep.startFrom(start); }
 
     // Whether an enabled holiday covers the date; unreadable holidays do not count.
     bool isHoliday(const QDate& date);
@@ -70,7 +70,7 @@ private:
     const FormatSettings& m_formats;
     OnceQueued m_onceQueued;
     Reporter m_report;
-    qint64 m_lastCheckedSecond = -1; // seconds since the epoch
+    SecondSweep m_sweep;
     QHash<QString, QDate> m_queued;  // plan, day and begin time -> day, for once-only queueing
     QSet<QString> m_reportedRows;
     QHash<QString, QDate> m_dateCache;

@@ -54,14 +54,10 @@ void ShutdownScheduler::tick(const QDateTime& now)
 {
     if (!now.isValid())
         return;
-    const QDateTime second = now.addMSecs(-now.time().msec());
-    QDateTime first = second;
-    if (m_lastSecond.isValid() && m_lastSecond < second)
-        first = std::max(m_lastSecond.addSecs(1), second.addSecs(1 - kCatchUpSeconds));
-    // Before any question opens, so a tick from inside it starts after this one.
-    m_lastSecond = second;
-
-    for (QDateTime at = first; at <= second; at = at.addSecs(1)) {
+    // Advanced before any question opens, so a tick from inside it starts after this one.
+    const SecondSweep::Range seconds = m_sweep.advanceTo(now);
+    for (qint64 s = seconds.first; s <= seconds.last; ++s) {
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(s);
         fireDue(&Settings::shutdowns, m_shutdownFiredAt, at, &PowerCommands::shutdown,
                 settingstexts::kShutdownQuestion);
         fireDue(&Settings::restarts, m_restartFiredAt, at, &PowerCommands::restart,

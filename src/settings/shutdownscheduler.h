@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/secondsweep.h"
+
 #include <QDateTime>
 #include <QString>
 #include <array>
@@ -13,9 +15,6 @@ class Prompter;
 class ShutdownScheduler {
 public:
     static constexpr int kSlotCount = 3;
-    // A tick covers every whole second since the previous one, but no more than this many, so
-    // a long stall (suspend, a clock set forward) does not replay old times.
-    static constexpr int kCatchUpSeconds = 10;
 
     struct Slot {
         bool switchedOn = false;
@@ -35,7 +34,7 @@ public:
     void setSettings(const Settings& settings) { m_settings = settings; }
     const Settings& settings() const { return m_settings; }
 
-    // Called about once a second. May be re-entered from the question's event loop; a time that
+    // Called about once a second; covers every second since the previous tick. May be re-entered from the question's event loop; a time that
     // fired is marked before the question, so it never fires twice.
     void tick(const QDateTime& now);
 
@@ -54,5 +53,5 @@ private:
     Settings m_settings; // all off and empty until the first load
     FiredAt m_shutdownFiredAt;
     FiredAt m_restartFiredAt;
-    QDateTime m_lastSecond; // the second the previous tick covered up to
+    SecondSweep m_sweep;
 };
