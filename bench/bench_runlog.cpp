@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
             db.execAll(batch);
     }
     clock.set(QDateTime(QDate(2016, 2, 10), QTime(23, 0)));
+    ::sync(); // the fresh file on disk, so the first commits do not wait for its write-back
 
     const auto before = memoryMiB();
     Database db(path, [&] { return key; });
@@ -108,5 +110,14 @@ int main(int argc, char** argv)
     std::sort(endMs.begin(), endMs.end());
     std::printf("plan end (record written, log shown): median %.2f ms, worst %.2f ms over %zu ends; %d rows shown\n",
                 endMs[endMs.size() / 2], endMs.back(), endMs.size(), logList.rowCount());
+    std::vector<double> insertMs;
+    for (int i = 0; i < 20; ++i) {
+        timer.restart();
+        db.execAll({statements::insertLog(clock.now().toString(vocab::kStampFormat), plan(i), vocab::kStatusCompleted)});
+        insertMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(insertMs.begin(), insertMs.end());
+    std::printf("the store's insert and commit alone: median %.2f ms, worst %.2f ms\n",
+                insertMs[insertMs.size() / 2], insertMs.back());
     return 0;
 }

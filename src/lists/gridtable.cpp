@@ -69,6 +69,19 @@ void GridTable::addRows(int count)
     endInsertRows();
 }
 
+void GridTable::insertRows(int at, int count)
+{
+    if (count <= 0 || at < 0 || at > rowCount())
+        return;
+    beginInsertRows(QModelIndex(), at, at + count - 1);
+    m_rows.insert(m_rows.begin() + at, static_cast<size_t>(count), Row{});
+    endInsertRows();
+    if (m_hotRow >= at)
+        m_hotRow += count;
+    if (m_focusedRow >= at)
+        setFocusedRow(m_focusedRow + count);
+}
+
 void GridTable::deleteRow(int row)
 {
     if (!validRow(row))
@@ -180,8 +193,7 @@ void GridTable::headerClicked(int column)
     });
 
     std::vector<int> newPosition(order.size());
-    std::vector<Row> sorted;
-    sorted.reserve(m_rows.size());
+    std::deque<Row> sorted;
     for (size_t i = 0; i < order.size(); ++i) {
         newPosition[static_cast<size_t>(order[i])] = static_cast<int>(i);
         sorted.push_back(std::move(m_rows[static_cast<size_t>(order[i])]));

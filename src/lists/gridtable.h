@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <array>
+#include <deque>
 #include <vector>
 
 // One on-screen list as a table of text cells addressed by column and row. Rows are indexed
@@ -31,6 +32,8 @@ public:
     void setCell(int column, int row, const QString& value);
     const Row* rowAt(int row) const;
     void addRows(int count);
+    // Inserts empty rows before row `at` (at the end when `at` is the row count).
+    void insertRows(int at, int count);
     void deleteRow(int row);
     void clear();
 
@@ -75,7 +78,7 @@ private:
 
     Palette m_palette;
     bool m_sortable;
-    std::vector<Row> m_rows;
+    std::deque<Row> m_rows; // a deque: a new log record goes on top without moving the rest
     std::vector<Column> m_columns;
     int m_updateDepth = 0;
     int m_focusedRow = -1;

@@ -40,10 +40,20 @@ Q_SIGNALS:
     void onceStatusWritten();
 
 private:
+    // Shows a record that has just landed as today's view would after a reload: the list is
+    // brought up to date in place when it already shows today's records in query order, else
+    // reloaded. A big log then costs nothing at a plan's end.
+    void showRecord(const QStringList& cells);
+
     Database& m_db;
     ListLoader& m_loader;
     GridTable& m_logList;
     const Clock& m_clock;
     RecordWriter& m_writer;
     QString m_logTip = kTipToday;
+    // What the list holds: loaded whole for this day (empty for all records), untouched since
+    // but for records shown in place.
+    bool m_shownLoaded = false;
+    QString m_shownDay;
+    bool m_shownInQueryOrder = false;
 };

@@ -148,6 +148,8 @@ sqlite3* Database::connection()
     return m_db;
 }
 
+qint64 Database::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+
 void Database::closeConnection()
 {
     sqlite3_close(m_db);

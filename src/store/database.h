@@ -45,6 +45,8 @@ public:
     static constexpr int kBusyTimeoutMs = 250;
     // Rows changed by the last statement that exec() ran successfully.
     int lastChanges() const { return m_lastChanges; }
+    // The row ID the last successful insert on this connection gave.
+    qint64 lastInsertId() const;
 
     // The standard short description of an engine result code.
     static QString resultCodeText(int code);

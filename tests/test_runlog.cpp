@@ -1,0 +1,93 @@
+#include "app/clock.h"
+#include "lists/gridtable.h"
+#include "lists/listlayouts.h"
+#include "lists/listloader.h"
+#include "log/runlog.h"
+#include "store/recordwriter.h"
+#include "store/vocabulary.h"
+#include "support/tempdata.h"
+
+#include <gtest/gtest.h>
+
+using namespace vocab;
+
+namespace {
+
+QDateTime at(const char* stamp)
+{
+    return QDateTime::fromString(QString::fromLatin1(stamp), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+PlanRecord plan(const char* name)
+{
+    return {QStringLiteral("7"), kPlanTypeDaily, kStatusEnabled, QString::fromUtf8(name), kPlayDateDaily,
+            QStringLiteral("08:00:00"), QStringLiteral("08:05:00"), QStringLiteral("/m/a.mp3"), kUnlimited, kUnlimited};
+}
+
+QList<QStringList> rowsOf(const GridTable& table)
+{
+    QList<QStringList> rows;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QStringList cells;
+        for (int c = 0; c <= logcol::kLimitEndDate; ++c)
+            cells << table.cell(c, row);
+        rows << cells;
+    }
+    return rows;
+}
+
+struct RunLogTest : ::testing::Test {
+    TempData data;
+    ManualClock clock{at("2016-02-10 08:00:00")};
+    ListLoader loader{data.db()};
+    GridTable shown{GridTable::Palette::Playing};
+    RecordWriter writer{data.db(), [this](const QString& text) { reports << text; }};
+    RunLog runLog{data.db(), loader, shown, clock, writer};
+    QStringList reports;
+
+    RunLogTest() { buildLogColumns(shown); }
+    // What a whole reload of today's log shows.
+    QList<QStringList> reloaded()
+    {
+        GridTable fresh(GridTable::Palette::Playing);
+        buildLogColumns(fresh);
+        loader.loadLogList(fresh, clock.now().date().toString(kDateFormat));
+        return rowsOf(fresh);
+    }
+    void end(const char* stamp, const char* name)
+    {
+        clock.set(at(stamp));
+        runLog.writeRunLog(plan(name), kStatusCompleted);
+    }
+};
+
+} // namespace
+
+// A record shown in place must leave the list exactly as a reload would: rows, order, serials.
+TEST_F(RunLogTest, ANewRecordShowsAsAReloadWouldShowIt)
+{
+    end("2016-02-09 23:59:59", "yesterday");
+    runLog.loadRunLog(true);
+    end("2016-02-10 08:00:00", "a");
+    end("2016-02-10 08:00:05", "b");
+    end("2016-02-10 08:00:05", "same second");
+    end("2016-02-10 08:00:09", "c");
+    EXPECT_EQ(shown.rowCount(), 4);
+    EXPECT_EQ(rowsOf(shown), reloaded());
+
+    shown.headerClicked(logcol::kPlanName); // the operator sorts: the next record reloads
+    end("2016-02-10 08:00:10", "d");
+    EXPECT_EQ(rowsOf(shown), reloaded());
+
+    runLog.loadRunLog(false); // all records shown: a record switches back to today's
+    end("2016-02-10 08:00:11", "e");
+    EXPECT_EQ(runLog.logTip(), RunLog::kTipToday);
+    EXPECT_EQ(rowsOf(shown), reloaded());
+
+    end("2016-02-10 07:00:00", "clock set back");
+    EXPECT_EQ(rowsOf(shown), reloaded());
+    end("2016-02-11 00:00:01", "next day");
+    EXPECT_EQ(rowsOf(shown), reloaded());
+    EXPECT_EQ(shown.rowCount(), 1);
+    EXPECT_TRUE(reports.isEmpty());
+}
