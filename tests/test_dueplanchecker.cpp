@@ -130,6 +130,8 @@ TEST(DuePlanChecker, DayRulesHolidaysAndLimitRanges)
             lists.addHoliday(day, day);
         lists.addHoliday(QStringLiteral("2000-01-01"), QStringLiteral("2030-12-31"), kStatusDisabled);
         const QDateTime begin = QDateTime(QDate::fromString(day, kDateFormat), QTime(7, 59, 59, 900));
+        // What the rules predict for the day is what the scheduler then queues.
+        EXPECT_EQ(lists.checker.rules().bellsOn(begin.date()).size(), c.expectQueued ? 1 : 0) << c.what;
         lists.run(begin, begin.addSecs(2));
         EXPECT_EQ(lists.playing.rowCount(), c.expectQueued ? 1 : 0) << c.what;
         EXPECT_TRUE(lists.reports.isEmpty()) << c.what;
@@ -259,4 +261,79 @@ TEST(DuePlanChecker, TextBetweenAndWeekdays)
     EXPECT_EQ(DuePlanChecker::textBetween(QStringLiteral("每天"), kMonthPrefix, kMonthSuffix), QString());
     EXPECT_EQ(DuePlanChecker::weekdayNumeral(QDate(2016, 2, 14)), QStringLiteral("日"));
     EXPECT_EQ(DuePlanChecker::weekdayNumeral(QDate(2016, 2, 8)), QStringLiteral("一"));
+}
+
+namespace {
+
+// A week of plans of every kind, across a month end in a leap year, with a holiday.
+void addWeekOfPlans(Lists& lists)
+{
+    const QString U = kUnlimited;
+    lists.add(kPlanTypeOnce, QStringLiteral("once today"), QStringLiteral("2016-02-27"), QStringLiteral("08:00:02"));
+    lists.add(kPlanTypeOnce, QStringLiteral("once later"), QStringLiteral("2016-03-01"), QStringLiteral("08:00:00"));
+    lists.add(kPlanTypeOnce, QStringLiteral("once off"), QStringLiteral("2016-02-28"), QStringLiteral("08:00:00"), kStatusDisabled);
+    lists.add(kPlanTypeDaily, QStringLiteral("daily"), kPlayDateDaily, QStringLiteral("08:00:00"));
+    lists.add(kPlanTypeDaily, QStringLiteral("daily excluded"), kPlayDateDaily, QStringLiteral("08:00:01"),
+              kStatusEnabled, QStringLiteral("2016-02-28"), QStringLiteral("2016-02-29"));
+    lists.add(kPlanTypeWeekly, QStringLiteral("weekly"), QStringLiteral("周一、三、日"), QStringLiteral("08:00:00"));
+    lists.add(kPlanTypeMonthly, QStringLiteral("month 29"), QStringLiteral("每月 29 号"), QStringLiteral("08:00:03"));
+    lists.add(kPlanTypeMonthly, QStringLiteral("month 30"), QStringLiteral("每月 30 号"), QStringLiteral("08:00:03"));
+    lists.add(kPlanTypeMonthly, QStringLiteral("month 1"), QStringLiteral("每月 1 号"), QStringLiteral("08:00:01"));
+    lists.addHoliday(QStringLiteral("2016-03-02"), QStringLiteral("2016-03-02"));
+}
+
+QString describe(const QDate& date, const QString& time, const QString& name)
+{
+    return date.toString(kDateFormat) + QLatin1Char(' ') + time + QLatin1Char(' ') + name;
+}
+
+} // namespace
+
+TEST(PlanRules, PredictsWhatTheSchedulerQueuesDayByDay)
+{
+    Lists lists;
+    addWeekOfPlans(lists);
+    QStringList predicted, queued;
+    for (QDate day(2016, 2, 26); day <= QDate(2016, 3, 4); day = day.addDays(1)) {
+        for (const PlanRules::Bell& bell : lists.checker.rules().bellsOn(day))
+            predicted << describe(bell.date, bell.beginTime, bell.plan.planName);
+        // Every bell of the set lies in these few seconds of the day.
+        const QDateTime from(day, QTime(7, 59, 58));
+        for (QDateTime t = from; t <= from.addSecs(8); t = t.addMSecs(333)) {
+            lists.checker.check(t);
+            while (lists.playing.rowCount() > 0) {
+                queued << describe(day, lists.playing.cell(plancol::kBeginTime, 0), lists.playing.cell(plancol::kPlanName, 0));
+                lists.playing.deleteRow(0);
+            }
+        }
+    }
+    EXPECT_EQ(predicted, queued);
+    EXPECT_EQ(predicted.first(), QStringLiteral("2016-02-26 08:00:00 daily"));
+    EXPECT_TRUE(predicted.contains(QStringLiteral("2016-02-29 08:00:03 month 29")));
+    EXPECT_FALSE(predicted.filter(QStringLiteral("2016-03-02")).size()); // the holiday: no repeating plan
+}
+
+TEST(PlanRules, NextBell)
+{
+    struct Case {
+        const char* from;
+        const char* expected; // "date time name", or empty for none
+        int days;
+    };
+    const Case cases[] = {
+        {"2016-02-27 07:00:00.000", "2016-02-27 08:00:00 daily", 366},
+        {"2016-02-27 08:00:00.000", "2016-02-27 08:00:00 daily", 366}, // at its second: still next
+        {"2016-02-27 08:00:00.500", "2016-02-27 08:00:01 daily excluded", 366},
+        {"2016-02-27 08:00:02.000", "2016-02-27 08:00:02 once today", 366},
+        {"2016-02-27 08:00:03.000", "2016-02-28 08:00:00 daily", 366},
+        {"2016-03-01 23:00:00.000", "2016-03-03 08:00:00 daily", 366}, // over the holiday
+        {"2016-03-01 23:00:00.000", "", 1},
+    };
+    Lists lists;
+    addWeekOfPlans(lists);
+    for (const Case& c : cases) {
+        const std::optional<PlanRules::Bell> bell = lists.checker.rules().nextBell(at(c.from), c.days);
+        EXPECT_EQ(bell ? describe(bell->date, bell->beginTime, bell->plan.planName) : QString(),
+                  QString::fromUtf8(c.expected)) << c.from;
+    }
 }

@@ -1,21 +1,21 @@
 #pragma once
 
 #include "app/secondsweep.h"
+#include "schedule/planrules.h"
 #include "store/planrecord.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
-#include <QSet>
 #include <functional>
 
 class FormatSettings;
 class GridTable;
 
-// Finds the plans whose begin second has come and queues them as Waiting rows of the playing
-// list. Every second since the previous check is covered (SecondSweep), and a plan is queued at
-// most once for each day and begin time, so a repeated hour (clocks going back) cannot ring it
-// twice.
+// Finds the plans whose begin second has come (by PlanRules) and queues them as Waiting rows of
+// the playing list. Every second since the previous check is covered (SecondSweep), and a plan
+// is queued at most once for each day and begin time, so a repeated hour (clocks going back)
+// cannot ring it twice.
 class DuePlanChecker {
 public:
     struct Lists {
@@ -33,8 +33,6 @@ public:
 
     // A due plan turned away because a plan of its type and name is still in the playing list.
     static const QString kTurnedAway;
-    // A stored date that cannot be read: owner, column, text.
-    static const QString kUnreadableDate;
 
     DuePlanChecker(const Lists& lists, const FormatSettings& formats, OnceQueued onceQueued,
                    Reporter report);
@@ -44,34 +42,27 @@ public:
     // start that waits for its lists does not skip the bells of the wait.
     void coverFrom(const QDateTime& start) { m_sweep.startFrom(start); }
 
-    // Whether an enabled holiday covers the date; unreadable holidays do not count.
-    bool isHoliday(const QDate& date);
+    PlanRules& rules() { return m_rules; }
 
     // Appends the plan as a Waiting row unless a row of the same type and name is present.
     static bool addToPlayingList(GridTable& playing, const PlanRecord& plan);
-    // The text between the first `left` and the first `right`, counted as the original editor
-    // wrote it: empty when they are absent or out of order.
-    static QString textBetween(const QString& text, const QString& left, const QString& right);
-    static QString weekdayNumeral(const QDate& date);
+    static QString textBetween(const QString& text, const QString& left, const QString& right)
+    {
+        return PlanRules::textBetween(text, left, right);
+    }
+    static QString weekdayNumeral(const QDate& date) { return PlanRules::weekdayNumeral(date); }
 
 private:
     void checkSecond(const QDateTime& at);
-    QList<PlanRecord> duePlans(const GridTable& list, const QDateTime& at, bool repeating);
-    bool dayRuleMatches(const PlanRecord& plan, const QDate& date) const;
-    bool limitRulePasses(const PlanRecord& plan, const QDate& date);
-    // A stored date; an unreadable one is reported once per row, column and run, naming the
-    // plan or holiday it belongs to.
-    std::optional<QDate> readDate(const QString& text, const QString& owner, const QString& column);
     bool markQueued(const PlanRecord& plan, const QDate& date);
     // Adds a due plan to the playing list; reports it and answers false when it was turned away.
     bool queue(const PlanRecord& plan, const QDate& date);
 
-    Lists m_lists;
+    GridTable& m_playing;
     const FormatSettings& m_formats;
+    PlanRules m_rules;
     OnceQueued m_onceQueued;
     Reporter m_report;
     SecondSweep m_sweep;
-    QHash<QString, QDate> m_queued;  // plan, day and begin time -> day, for once-only queueing
-    QSet<QString> m_reportedRows;
-    QHash<QString, QDate> m_dateCache;
+    QHash<QString, QDate> m_queued; // plan, day and begin time -> day, for once-only queueing
 };
