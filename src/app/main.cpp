@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     });
 
     SystemClock clock;
-    MessageBoxPrompter prompter;
+    MessageBoxPrompter prompter(clock);
     db.setFailureReporter([&prompter](const QString& text) { prompter.report(text); });
     PulseMp3Player player;
     PulseVolumeDevice volume;
