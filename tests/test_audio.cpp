@@ -1,10 +1,14 @@
 // Plays real MP3 files through a private test sound server (scripts/test starts one and sets
 // ZV_TEST_PULSE=1) and listens to its output sink's monitor.
 #include "schedule/pulsemp3player.h"
+#include "schedule/pulsetexts.h"
 #include "schedule/pulsevolumedevice.h"
 #include "schedule/volumecontrol.h"
+#include "support/printers.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,6 +22,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include <signal.h>
 
 namespace {
 
@@ -54,7 +60,7 @@ QString runForOutput(const QString& program, const QStringList& arguments)
 // The files every test plays or refuses, made once.
 struct Media {
     QTemporaryDir dir;
-    QString tone, wav, text, empty, missing, disguised;
+    QString tone, wav, text, empty, missing, disguised, folder, unreadable;
     QString error;
 
     Media()
@@ -66,6 +72,8 @@ struct Media {
         empty = path("empty.mp3");
         missing = path("missing.mp3");
         disguised = path("disguised.mp3");
+        folder = path("folder.mp3");
+        unreadable = path("unreadable.mp3");
         error = run(QStringLiteral("sox"),
                     {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
                      QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
@@ -88,6 +96,12 @@ struct Media {
         QFile emptyFile(empty);
         if (!emptyFile.open(QIODevice::WriteOnly))
             error += QStringLiteral(" cannot write ") + empty;
+        QDir(dir.path()).mkdir(QStringLiteral("folder.mp3"));
+        if (error.isEmpty() && QFile::copy(tone, unreadable))
+            QFile::setPermissions(unreadable, QFileDevice::Permissions());
+        // The superuser reads any file whatever its permissions; this one it cannot read either.
+        if (QFile probe(unreadable); probe.open(QIODevice::ReadOnly))
+            unreadable = QStringLiteral("/proc/self/mem");
     }
 };
 
@@ -337,11 +351,12 @@ TEST_F(AudioTest, ResumeOnAPausedPlayerThatNeverPlayedStartsTheMusic)
 struct RefusedCase {
     const char* name;
     QString Media::*file;
+    const QString* cause;
 };
 
 class AudioRefused : public AudioTest, public ::testing::WithParamInterface<RefusedCase> {};
 
-TEST_P(AudioRefused, OpenThrowsTheDecodersTextAndLeavesThePlayerClosed)
+TEST_P(AudioRefused, OpenNamesTheCauseKeepsTheDecodersTextAndLeavesThePlayerClosed)
 {
     const QString file = media().*GetParam().file;
     PulseMp3Player player;
@@ -350,8 +365,11 @@ TEST_P(AudioRefused, OpenThrowsTheDecodersTextAndLeavesThePlayerClosed)
         player.open();
         FAIL() << "opened " << file.toStdString();
     } catch (const MediaError& e) {
-        EXPECT_TRUE(e.text().contains(file)) << e.text().toStdString();
-        EXPECT_GT(e.text().size(), file.size() + 5) << "no explanation: " << e.text().toStdString();
+        // "CAUSE: FILE (DETAIL)", the detail being the decoder's own words.
+        const QString lead = *GetParam().cause + QStringLiteral(": ") + file + QStringLiteral(" (");
+        EXPECT_TRUE(e.text().startsWith(lead)) << e.text().toStdString();
+        EXPECT_TRUE(e.text().endsWith(QLatin1Char(')'))) << e.text().toStdString();
+        EXPECT_GT(e.text().size(), lead.size() + 5) << "no detail: " << e.text().toStdString();
     }
     EXPECT_EQ(player.lengthMs(), 0);
     EXPECT_FALSE(player.isPaused());
@@ -360,13 +378,29 @@ TEST_P(AudioRefused, OpenThrowsTheDecodersTextAndLeavesThePlayerClosed)
     EXPECT_NO_THROW(player.close());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, AudioRefused,
-                         ::testing::Values(RefusedCase{"Missing", &Media::missing},
-                                           RefusedCase{"Text", &Media::text},
-                                           RefusedCase{"Wav", &Media::wav},
-                                           RefusedCase{"Empty", &Media::empty},
-                                           RefusedCase{"WavBehindAFewFrames", &Media::disguised}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, AudioRefused,
+    ::testing::Values(RefusedCase{"Missing", &Media::missing, &playertexts::kMissing},
+                      RefusedCase{"Folder", &Media::folder, &playertexts::kFolder},
+                      RefusedCase{"Unreadable", &Media::unreadable, &playertexts::kUnreadable},
+                      RefusedCase{"Text", &Media::text, &playertexts::kNotMp3},
+                      RefusedCase{"Wav", &Media::wav, &playertexts::kNotMp3},
+                      RefusedCase{"Empty", &Media::empty, &playertexts::kNotMp3},
+                      RefusedCase{"WavBehindAFewFrames", &Media::disguised, &playertexts::kNotMp3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AudioTest, AMissingFileReadsAsTheOperatorsMessage)
+{
+    PulseMp3Player player;
+    player.setFileName(media().missing);
+    try {
+        player.open();
+        FAIL() << "opened a missing file";
+    } catch (const MediaError& e) {
+        EXPECT_EQ(e.text(),
+                  QStringLiteral("音乐文件不存在: %1 (File access error.)").arg(media().missing));
+    }
+}
 
 TEST_F(AudioTest, AClosedPlayerRefusesPauseAndClosesQuietly)
 {
@@ -391,7 +425,9 @@ TEST_F(AudioTest, WithoutAServerOpenFailsAndTheVolumeIsZero)
         player.open();
         FAIL() << "opened without a server";
     } catch (const MediaError& e) {
-        EXPECT_TRUE(e.text().contains(QLatin1String("sound server"))) << e.text().toStdString();
+        EXPECT_TRUE(
+            e.text().startsWith(playertexts::kNoServer + QStringLiteral(": ") + media().tone))
+            << e.text().toStdString();
     }
     EXPECT_EQ(player.lengthMs(), 0);
     PulseVolumeDevice device;
@@ -442,5 +478,158 @@ TEST_F(AudioTest, VolumeDeviceReadsAndWritesTheDefaultSinksChannels)
     control.leftChanged(255);
     EXPECT_EQ(device.volume(), 65280 | (32768u << 16));
 }
+
+// A sound server of the test's own, started like the test run's one, so that it can be killed
+// or stopped without touching the server every other test plays through.
+class PrivateSoundServer {
+public:
+    PrivateSoundServer()
+    {
+        const QString dir = m_dir.path();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("PULSE_SERVER"));
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        env.insert(QStringLiteral("HOME"), dir);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir + QStringLiteral("/config"));
+        env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), dir + QStringLiteral("/runtime"));
+        env.insert(QStringLiteral("PULSE_STATE_PATH"), dir + QStringLiteral("/state"));
+        m_server.setProcessEnvironment(env);
+        m_server.setProcessChannelMode(QProcess::MergedChannels);
+        m_server.start(
+            QStringLiteral("pulseaudio"),
+            {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+             QStringLiteral("--system=false"), QStringLiteral("--use-pid-file=no"),
+             QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--realtime=no"),
+             QStringLiteral("--high-priority=no"), QStringLiteral("-L"),
+             QStringLiteral("module-native-protocol-unix socket=%1/native auth-anonymous=1")
+                 .arg(dir),
+             QStringLiteral("-L"),
+             QStringLiteral("module-null-sink sink_name=zvprivate rate=44100 channels=2")});
+    }
+    ~PrivateSoundServer() { kill(); }
+
+    QByteArray address() const
+    {
+        return "unix:" + QFile::encodeName(m_dir.filePath(QStringLiteral("native")));
+    }
+
+    // True once the server answers.
+    bool waitUntilServing()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PULSE_SERVER"), QString::fromLocal8Bit(address()));
+        const QDeadlineTimer deadline(kDeadlineMs);
+        while (!deadline.hasExpired() && m_server.state() != QProcess::NotRunning) {
+            QProcess info;
+            info.setProcessEnvironment(env);
+            info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+            if (info.waitForFinished(2000) && info.exitStatus() == QProcess::NormalExit &&
+                info.exitCode() == 0)
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    QString output() { return QString::fromLocal8Bit(m_server.readAll()); }
+
+    void kill()
+    {
+        m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+    // Hangs it: the connection stays open, and nothing answers on it.
+    void stop() { ::kill(pid_t(m_server.processId()), SIGSTOP); }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_server;
+};
+
+bool waitFor(const std::function<bool()>& done)
+{
+    const QDeadlineTimer deadline(kDeadlineMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+// What happens to the sound server while a plan plays, and what the player must say about it.
+struct ServerFault {
+    const char* name;
+    void (PrivateSoundServer::*strike)();
+    const QString* cause;
+};
+
+class AudioServerFault : public AudioTest, public ::testing::WithParamInterface<ServerFault> {};
+
+TEST_P(AudioServerFault, ThePlayerReportsItWithoutHoldingTheCallerAndPlaysOnceAServerIsBack)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty());
+    auto server = std::make_unique<PrivateSoundServer>();
+    ASSERT_TRUE(server->waitUntilServing()) << server->output().toStdString();
+    std::optional<EnvironmentOverride> address(std::in_place, "PULSE_SERVER", server->address());
+
+    PulseMp3Player player;
+    std::atomic<int> firstAudio{0};
+    player.setFirstAudioCallback([&] { ++firstAudio; });
+    player.setFileName(media().tone);
+    ASSERT_NO_THROW(player.open());
+    player.play();
+    ASSERT_TRUE(waitFor([&] { return firstAudio > 0; })) << "the private server took no sound";
+    EXPECT_EQ(player.failure(), QString());
+
+    ((*server).*GetParam().strike)();
+    ASSERT_TRUE(waitFor([&] { return !player.failure().isEmpty(); }))
+        << "the player did not notice";
+    const QString lead =
+        *GetParam().cause + QStringLiteral(": ") + media().tone + QStringLiteral(" (");
+    EXPECT_TRUE(player.failure().startsWith(lead)) << player.failure().toStdString();
+
+    // The next plan while the server is still dead or hung: it fails too, and neither closing the
+    // last one nor opening the next holds the caller for more than a moment.
+    QElapsedTimer held;
+    held.start();
+    player.close();
+    EXPECT_EQ(player.failure(), QString());
+    QString refused;
+    try {
+        player.open();
+        player.play();
+    } catch (const MediaError& e) {
+        refused = e.text();
+    }
+    EXPECT_LT(held.elapsed(), 1000);
+    ASSERT_TRUE(waitFor([&] { return !refused.isEmpty() || !player.failure().isEmpty(); }));
+    const QString next = refused.isEmpty() ? player.failure() : refused;
+    EXPECT_TRUE(next.startsWith(playertexts::kNoServer) ||
+                next.startsWith(playertexts::kServerStalled))
+        << next.toStdString();
+    held.restart();
+    player.close();
+    EXPECT_LT(held.elapsed(), 1000);
+
+    address.reset();
+    server.reset();
+    PrivateSoundServer back;
+    ASSERT_TRUE(back.waitUntilServing()) << back.output().toStdString();
+    const EnvironmentOverride backAddress("PULSE_SERVER", back.address());
+    firstAudio = 0;
+    ASSERT_NO_THROW(player.open());
+    player.play();
+    EXPECT_TRUE(waitFor([&] { return firstAudio > 0; })) << "nothing played on the new server";
+    EXPECT_EQ(player.failure(), QString());
+    player.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, AudioServerFault,
+                         ::testing::Values(ServerFault{"Killed", &PrivateSoundServer::kill,
+                                                       &playertexts::kServerLost},
+                                           ServerFault{"Stopped", &PrivateSoundServer::stop,
+                                                       &playertexts::kServerStalled}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

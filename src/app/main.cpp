@@ -1,5 +1,6 @@
 #include "app/clock.h"
 #include "app/formatsettings.h"
+#include "app/instancelock.h"
 #include "app/mainmodel.h"
 #include "app/mainwindow.h"
 #include "app/messageboxprompter.h"
@@ -17,7 +18,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyleFactory>
@@ -49,13 +49,18 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // Two schedulers on one Data folder would ring every bell twice.
-    QLockFile instanceLock(QDir(dataDir).filePath(QStringLiteral(".zivevediza.lock")));
-    instanceLock.setStaleLockTime(0);
-    // Only a lock held by a live instance refuses the start; a folder we cannot write to does not.
-    if (!instanceLock.tryLock(0) && instanceLock.error() == QLockFile::LockFailedError) {
+    InstanceLock instanceLock(dataDir);
+    switch (instanceLock.tryLock()) {
+    case InstanceLock::Result::Acquired:
+        break;
+    case InstanceLock::Result::Busy:
         QMessageBox::warning(nullptr, texts::kCaption, texts::kAlreadyRunning);
         return 1;
+    case InstanceLock::Result::Unavailable:
+        // Nothing to guard (the store will say what is wrong with the folder): start anyway.
+        std::fprintf(stderr, "zivevediza: no instance lock: %s\n",
+                     qPrintable(instanceLock.errorText()));
+        break;
     }
 
     const IniFile config(QDir(dataDir).filePath(vocab::kConfigFile));
@@ -68,7 +73,7 @@ int main(int argc, char** argv)
     });
 
     SystemClock clock;
-    MessageBoxPrompter prompter;
+    MessageBoxPrompter prompter(clock);
     db.setFailureReporter([&prompter](const QString& text) { prompter.report(text); });
     PulseMp3Player player;
     PulseVolumeDevice volume;

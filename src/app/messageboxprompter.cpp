@@ -1,8 +1,15 @@
 #include "app/messageboxprompter.h"
 
-#include "app/texts.h"
+#include "app/clock.h"
+#include "app/reportwindow.h"
 
 #include <QMessageBox>
+
+MessageBoxPrompter::~MessageBoxPrompter()
+{
+    if (!m_reports.isNull() && !m_reports->parent())
+        delete m_reports.data();
+}
 
 QString MessageBoxPrompter::displayText(const QString& text)
 {
@@ -36,10 +43,9 @@ void MessageBoxPrompter::error(const QString& text)
 
 void MessageBoxPrompter::report(const QString& text)
 {
-    // Shown without a nested event loop, so a failing timer tick never stacks handlers.
-    auto* box = new QMessageBox(QMessageBox::Warning, texts::kCaption, displayText(text),
-                                QMessageBox::Ok, m_owner);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    // One window for all reports, shown without a nested event loop, so a failing timer tick
+    // never stacks handlers and a hundred failures are not a hundred boxes.
+    if (!m_reports)
+        m_reports = new ReportWindow(m_owner);
+    m_reports->add(m_clock.now(), displayText(text));
 }

@@ -35,4 +35,7 @@ public:
     virtual qint64 lengthMs() const = 0;
     // Whether an open file is paused; a closed player is not paused.
     virtual bool isPaused() const = 0;
+    // Why the open file stopped sounding on its own (the sound server went away, the stream
+    // failed or stalled); empty while it plays normally, is paused, or nothing is open.
+    virtual QString failure() const = 0;
 };

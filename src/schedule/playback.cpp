@@ -100,6 +100,15 @@ void Playback::stopPlayer()
 
 void Playback::musicTick()
 {
+    const QString failure = m_player.failure();
+    if (!failure.isEmpty()) {
+        // Music that stopped on its own did not complete.
+        m_report(failure);
+        if (m_playing.rowCount() > 0)
+            endRow(0, vocab::kStatusPlayFailed);
+        stopPlayer();
+        return;
+    }
     const QTime end = m_formats.textToTime(m_display.remainingPlan);
     const bool ended = m_display.remainingTime == vocab::kZeroTime
                        || (end.isValid() && m_clock.now().time() >= end);

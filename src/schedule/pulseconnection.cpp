@@ -41,7 +41,7 @@ PulseConnection::~PulseConnection()
         pa_threaded_mainloop_free(m_loop);
 }
 
-bool PulseConnection::connect(std::chrono::milliseconds timeout)
+bool PulseConnection::start()
 {
     if (!m_context) {
         m_error = kNoEventLoop;
@@ -58,7 +58,13 @@ bool PulseConnection::connect(std::chrono::milliseconds timeout)
         return false;
     }
     m_running = true;
+    return true;
+}
 
+bool PulseConnection::connect(std::chrono::milliseconds timeout)
+{
+    if (!start())
+        return false;
     Locker lock(*this);
     const auto settled = [this] {
         const pa_context_state_t s = pa_context_get_state(m_context);

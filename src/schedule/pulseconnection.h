@@ -16,8 +16,12 @@ public:
     PulseConnection(const PulseConnection&) = delete;
     PulseConnection& operator=(const PulseConnection&) = delete;
 
-    // Connects to the server named by the environment (PULSE_SERVER) or the default one; false
-    // with errorText() set when it cannot within the timeout. Call without holding the lock.
+    // Starts connecting to the server named by the environment (PULSE_SERVER) or the default
+    // one and returns at once; false with errorText() set when that fails straight away. The
+    // context's state tells when the server has answered. Call without holding the lock.
+    bool start();
+    // start(), then waits for the server's answer; false with errorText() set when it refuses or
+    // does not answer within the timeout. Call without holding the lock.
     bool connect(std::chrono::milliseconds timeout);
 
     pa_threaded_mainloop* loop() const { return m_loop; }

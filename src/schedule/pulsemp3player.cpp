@@ -1,20 +1,21 @@
 #include "schedule/pulsemp3player.h"
 
 #include "schedule/pulseconnection.h"
+#include "schedule/pulsetexts.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <mpg123.h>
 
 #include <vector>
 
 namespace {
 
-const QString kNoFileName = QStringLiteral("No music file is named");
-const QString kNotOpen = QStringLiteral("No music file is open");
+using namespace playertexts;
+
 const QString kNoAudio = QStringLiteral("The file holds no MPEG audio");
-const QString kStreamFailed = QStringLiteral("The sound server refused the playback stream");
-const QString kErrorFormat = QStringLiteral("%1: %2"); // file, explanation
+const QString kStalled = QStringLiteral("no playback progress for %1 ms");
 const char kStreamName[] = "zivevediza playback";
 
 // How much of the file the MPEG frames must cover before we believe it is MP3 at all: libmpg123
@@ -34,9 +35,40 @@ struct DecoderDeleter {
 };
 using DecoderPtr = std::unique_ptr<mpg123_handle, DecoderDeleter>;
 
+// The decoder's explanation without the error number it appends, which tells the operator
+// nothing.
+QString decoderText(int error)
+{
+    static const QRegularExpression kCode(QStringLiteral(R"( \(code \d+\)$)"));
+    return QString::fromUtf8(mpg123_plain_strerror(error)).remove(kCode);
+}
+
 QString decoderText(mpg123_handle* handle)
 {
-    return QString::fromUtf8(mpg123_strerror(handle));
+    return decoderText(mpg123_errcode(handle));
+}
+
+// Why the decoder refused a file, in terms the operator can act on: the decoder itself says
+// "Error reading the stream." alike for an empty file, a text file and a folder.
+QString refusalCause(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return kMissing;
+    if (info.isDir())
+        return kFolder;
+    QFile file(path);
+    char byte = 0;
+    if (!file.open(QIODevice::ReadOnly) || file.read(&byte, 1) < 0)
+        return kUnreadable;
+    return kNotMp3;
+}
+
+qint64 steadyNowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // The share of the file, from its first frame on, that consecutive MPEG frames fill: close to 1
@@ -79,15 +111,40 @@ void PulseMp3Player::open()
     close();
     if (m_fileName.isEmpty())
         throw MediaError(kNoFileName);
-    const auto fail = [this](const QString& why) {
-        return MediaError(kErrorFormat.arg(m_fileName, why));
+    m_openFile = m_fileName;
+    openDecoder();
+
+    m_pulse = std::make_unique<PulseConnection>();
+    QString refused;
+    if (!m_pulse->start()) {
+        refused = m_pulse->context() ? serverErrorText() : m_pulse->errorText();
+    } else {
+        PulseConnection::Locker lock(*m_pulse);
+        // A server that has not answered yet is left to the worker; see failure().
+        if (waitForLink(kOpenWait) == Link::Failed)
+            refused = serverErrorText();
+    }
+    if (!refused.isEmpty()) {
+        const QString text = failureText(kNoServer, refused);
+        close();
+        throw MediaError(text);
+    }
+    m_chunkBytes = size_t(m_rate) * size_t(m_channels) * sizeof(qint16) * kChunkMs / 1000;
+    m_paused = false;
+    m_decodeDone = false;
+}
+
+void PulseMp3Player::openDecoder()
+{
+    const auto refuse = [this](const QString& detail) {
+        return MediaError(failureText(refusalCause(m_openFile), detail));
     };
 
     std::call_once(g_mpg123Init, [] { mpg123_init(); });
     int err = MPG123_OK;
     DecoderPtr decoder(mpg123_new(nullptr, &err));
     if (!decoder)
-        throw fail(QString::fromUtf8(mpg123_plain_strerror(err)));
+        throw refuse(decoderText(err));
     mpg123_param(decoder.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     // One output encoding for every rate, so the stream format is fixed once the file is open.
     mpg123_format_none(decoder.get());
@@ -97,77 +154,95 @@ void PulseMp3Player::open()
     for (size_t i = 0; i < rateCount; ++i)
         mpg123_format(decoder.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
 
-    if (mpg123_open(decoder.get(), QFile::encodeName(m_fileName).constData()) != MPG123_OK)
-        throw fail(decoderText(decoder.get()));
+    if (mpg123_open(decoder.get(), QFile::encodeName(m_openFile).constData()) != MPG123_OK)
+        throw refuse(decoderText(decoder.get()));
     long rate = 0;
     int channels = 0;
     int encoding = 0;
     if (mpg123_getformat(decoder.get(), &rate, &channels, &encoding) != MPG123_OK)
-        throw fail(decoderText(decoder.get()));
-    if (frameCoverage(decoder.get(), QFileInfo(m_fileName).size()) < kMinFrameCoverage)
-        throw fail(kNoAudio);
+        throw refuse(decoderText(decoder.get()));
+    if (frameCoverage(decoder.get(), QFileInfo(m_openFile).size()) < kMinFrameCoverage)
+        throw refuse(kNoAudio);
     if (mpg123_scan(decoder.get()) != MPG123_OK)
-        throw fail(decoderText(decoder.get()));
+        throw refuse(decoderText(decoder.get()));
     const off_t samples = mpg123_length(decoder.get());
     if (samples <= 0)
-        throw fail(kNoAudio);
+        throw refuse(kNoAudio);
     if (mpg123_seek(decoder.get(), 0, SEEK_SET) < 0)
-        throw fail(decoderText(decoder.get()));
+        throw refuse(decoderText(decoder.get()));
 
-    auto pulse = std::make_unique<PulseConnection>();
-    if (!pulse->connect(kServerTimeout))
-        throw fail(pulse->errorText());
+    m_decoder = decoder.release();
+    m_rate = rate;
+    m_channels = channels;
+    m_lengthMs = qint64(samples) * 1000 / rate;
+}
 
-    pa_stream* stream = nullptr;
-    {
-        PulseConnection::Locker lock(*pulse);
-        const pa_sample_spec sampleFormat{PA_SAMPLE_S16NE, uint32_t(rate), uint8_t(channels)};
-        stream = pa_stream_new(pulse->context(), kStreamName, &sampleFormat, nullptr);
-        if (!stream) {
-            pulse->setError(kStreamFailed);
-            throw fail(pulse->errorText());
-        }
+PulseMp3Player::Link PulseMp3Player::advanceLink()
+{
+    const pa_context_state_t context = pa_context_get_state(m_pulse->context());
+    if (!PA_CONTEXT_IS_GOOD(context))
+        return Link::Failed;
+    if (context != PA_CONTEXT_READY)
+        return Link::Pending;
+    if (!m_stream) {
+        const pa_sample_spec sampleFormat{PA_SAMPLE_S16NE, uint32_t(m_rate), uint8_t(m_channels)};
+        m_stream = pa_stream_new(m_pulse->context(), kStreamName, &sampleFormat, nullptr);
+        if (!m_stream)
+            return Link::Failed;
         const auto wake = [](pa_stream*, void* userdata) {
             static_cast<PulseConnection*>(userdata)->signal();
         };
         const auto wakeWritable = [](pa_stream*, size_t, void* userdata) {
             static_cast<PulseConnection*>(userdata)->signal();
         };
-        pa_stream_set_state_callback(stream, wake, pulse.get());
-        pa_stream_set_write_callback(stream, wakeWritable, pulse.get());
+        pa_stream_set_state_callback(m_stream, wake, m_pulse.get());
+        pa_stream_set_write_callback(m_stream, wakeWritable, m_pulse.get());
 
         pa_buffer_attr attr{};
         attr.maxlength = uint32_t(-1);
-        attr.tlength =
-            uint32_t(pa_usec_to_bytes(std::chrono::microseconds(kTargetLatency).count(), &sampleFormat));
+        attr.tlength = uint32_t(
+            pa_usec_to_bytes(std::chrono::microseconds(kTargetLatency).count(), &sampleFormat));
         attr.prebuf = uint32_t(-1);
         attr.minreq = uint32_t(-1);
         attr.fragsize = uint32_t(-1);
         // Starts corked: nothing sounds before play().
         const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
-        bool ready = false;
-        if (pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr) == 0) {
-            pulse->waitUntil([stream] { return pa_stream_get_state(stream) != PA_STREAM_CREATING; },
-                             kServerTimeout);
-            ready = pa_stream_get_state(stream) == PA_STREAM_READY;
-        }
-        if (!ready) {
-            pulse->setError(kStreamFailed);
-            pa_stream_set_state_callback(stream, nullptr, nullptr);
-            pa_stream_set_write_callback(stream, nullptr, nullptr);
-            pa_stream_disconnect(stream);
-            pa_stream_unref(stream);
-            throw fail(pulse->errorText());
-        }
+        if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0)
+            return Link::Failed;
     }
+    const pa_stream_state_t stream = pa_stream_get_state(m_stream);
+    if (!PA_STREAM_IS_GOOD(stream))
+        return Link::Failed;
+    if (stream != PA_STREAM_READY)
+        return Link::Pending;
+    // A play() or pause made while the server had not answered yet takes effect now.
+    if (bool(pa_stream_is_corked(m_stream)) != m_corked) {
+        if (pa_operation* op = pa_stream_cork(m_stream, m_corked ? 1 : 0, nullptr, nullptr))
+            pa_operation_unref(op);
+    }
+    return Link::Ready;
+}
 
-    m_decoder = decoder.release();
-    m_pulse = std::move(pulse);
-    m_stream = stream;
-    m_lengthMs = qint64(samples) * 1000 / rate;
-    m_chunkBytes = size_t(rate) * size_t(channels) * sizeof(qint16) * kChunkMs / 1000;
-    m_paused = false;
-    m_decodeDone = false;
+PulseMp3Player::Link PulseMp3Player::waitForLink(std::chrono::milliseconds timeout)
+{
+    Link link = Link::Pending;
+    m_pulse->waitUntil(
+        [&] {
+            link = advanceLink();
+            return link != Link::Pending || m_stop;
+        },
+        timeout);
+    return link;
+}
+
+QString PulseMp3Player::serverErrorText() const
+{
+    return QString::fromUtf8(pa_strerror(pa_context_errno(m_pulse->context())));
+}
+
+QString PulseMp3Player::failureText(const QString& cause, const QString& detail) const
+{
+    return kFailureFormat.arg(cause, m_openFile, detail);
 }
 
 void PulseMp3Player::play()
@@ -179,6 +254,7 @@ void PulseMp3Player::play()
         // place.
         m_paused = false;
         m_firstAudioPending = true;
+        markProgress();
         if (!m_worker.joinable())
             startWorker();
         setCorked(false);
@@ -217,12 +293,17 @@ void PulseMp3Player::close()
         joinWorker();
         {
             PulseConnection::Locker lock(*m_pulse);
-            pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-            pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-            // Disconnecting drops whatever the server still holds: silence right away.
-            pa_stream_disconnect(m_stream);
-            pa_stream_unref(m_stream);
-            m_stream = nullptr;
+            if (m_stream) {
+                pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+                pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+                // Disconnecting drops whatever the server still holds: silence right away. It
+                // waits for no answer, so a hanging server cannot hold us here.
+                pa_stream_disconnect(m_stream);
+                pa_stream_unref(m_stream);
+                m_stream = nullptr;
+            }
+            m_corked = true;
+            m_failure.clear();
         }
         m_pulse.reset();
     }
@@ -244,6 +325,22 @@ bool PulseMp3Player::isPaused() const
     return m_decoder && m_paused;
 }
 
+QString PulseMp3Player::failure() const
+{
+    if (!m_pulse)
+        return {};
+    {
+        PulseConnection::Locker lock(*m_pulse);
+        if (!m_failure.isEmpty())
+            return m_failure;
+    }
+    // A stopped or overloaded server takes no sound and tells nothing; only time shows it.
+    const bool sounding = m_worker.joinable() && !m_decodeDone && !m_paused;
+    if (sounding && steadyNowMs() - m_lastProgressMs > kStallTimeout.count())
+        return failureText(kServerStalled, kStalled.arg(kStallTimeout.count()));
+    return {};
+}
+
 void PulseMp3Player::setFirstAudioCallback(std::function<void()> callback)
 {
     std::lock_guard lock(m_callbackMutex);
@@ -259,15 +356,20 @@ void PulseMp3Player::pause()
 void PulseMp3Player::setCorked(bool corked)
 {
     PulseConnection::Locker lock(*m_pulse);
-    // Corking keeps the buffered sound, so a resume continues exactly where the pause fell.
-    if (pa_operation* op = pa_stream_cork(m_stream, corked ? 1 : 0, nullptr, nullptr))
-        pa_operation_unref(op);
+    m_corked = corked;
+    // Corking keeps the buffered sound, so a resume continues exactly where the pause fell. A
+    // stream still being set up is corked or not as it becomes ready.
+    if (m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY) {
+        if (pa_operation* op = pa_stream_cork(m_stream, corked ? 1 : 0, nullptr, nullptr))
+            pa_operation_unref(op);
+    }
 }
 
 void PulseMp3Player::startWorker()
 {
     m_stop = false;
     m_decodeDone = false;
+    markProgress();
     m_worker = std::thread([this] { decodeLoop(); });
 }
 
@@ -284,8 +386,27 @@ void PulseMp3Player::joinWorker()
     m_stop = false;
 }
 
+void PulseMp3Player::markProgress()
+{
+    m_lastProgressMs = steadyNowMs();
+}
+
 void PulseMp3Player::decodeLoop()
 {
+    {
+        PulseConnection::Locker lock(*m_pulse);
+        const Link link = waitForLink(kServerTimeout);
+        if (m_stop)
+            return;
+        if (link == Link::Failed) {
+            m_failure = failureText(kNoServer, serverErrorText());
+            return;
+        }
+        if (link == Link::Pending) {
+            m_failure = failureText(kServerStalled, QString::fromUtf8(pa_strerror(PA_ERR_TIMEOUT)));
+            return;
+        }
+    }
     std::vector<unsigned char> buffer(m_chunkBytes);
     for (;;) {
         size_t got = 0;
@@ -315,11 +436,16 @@ bool PulseMp3Player::writeToServer(const unsigned char* data, size_t size)
                     break;
                 m_pulse->wait();
             }
-            if (m_stop || pa_stream_get_state(m_stream) != PA_STREAM_READY)
+            if (m_stop)
                 return false;
             const size_t n = std::min(room, size);
-            if (pa_stream_write(m_stream, data, n, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            if (pa_stream_get_state(m_stream) != PA_STREAM_READY ||
+                pa_stream_write(m_stream, data, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+                // The server went away or dropped the stream.
+                m_failure = failureText(kServerLost, serverErrorText());
                 return false;
+            }
+            markProgress();
             data += n;
             size -= n;
         }

@@ -14,14 +14,20 @@ struct mpg123_handle_struct;
 struct pa_stream;
 
 // Plays MP3 files through the desktop sound server: libmpg123 decodes on a worker thread that
-// keeps only a short buffer in the server, so pause and close are heard at once. The calls
-// themselves return at once and are made from one thread (the user interface's).
+// keeps only a short buffer in the server, so pause and close are heard at once. The calls are
+// made from one thread (the user interface's) and never wait on the server for long: a server
+// that hangs costs open() at most kOpenWait, and what it does later shows in failure().
 class PulseMp3Player : public MediaPlayer {
 public:
     // How much decoded sound may wait in the server; pause and close are heard within about it.
     static constexpr std::chrono::milliseconds kTargetLatency{50};
-    // How long open() may wait for the sound server before it gives up.
+    // How long open() waits for the sound server; a server that has not answered by then is
+    // waited for by the worker, so a hanging server does not freeze the caller.
+    static constexpr std::chrono::milliseconds kOpenWait{250};
+    // How long the worker waits for the server to set up the playback stream.
     static constexpr std::chrono::milliseconds kServerTimeout{3000};
+    // Playing with no sound taken by the server for this long is a failure.
+    static constexpr std::chrono::milliseconds kStallTimeout{2000};
 
     PulseMp3Player();
     ~PulseMp3Player() override;
@@ -36,24 +42,41 @@ public:
     void close() override;
     qint64 lengthMs() const override;
     bool isPaused() const override;
+    QString failure() const override;
 
     // Called on the worker thread when the first decoded sound after a play() or resume has been
     // handed to the server; for latency measurements.
     void setFirstAudioCallback(std::function<void()> callback);
 
 private:
+    enum class Link { Pending, Ready, Failed };
+
+    void openDecoder();
     void pause();
     void setCorked(bool corked);
+    // With the lock held: creates the playback stream once the server has answered.
+    Link advanceLink();
+    Link waitForLink(std::chrono::milliseconds timeout);
+    // The server's explanation of its last failure.
+    QString serverErrorText() const;
+    QString failureText(const QString& cause, const QString& detail) const;
     void startWorker();
     void joinWorker();
     void decodeLoop();
     bool writeToServer(const unsigned char* data, size_t size);
     void announceFirstAudio();
+    void markProgress();
 
     QString m_fileName;
+    QString m_openFile; // the worker's copy, fixed while a file is open
     mpg123_handle_struct* m_decoder = nullptr;
     std::unique_ptr<PulseConnection> m_pulse;
+    // Guarded by the connection's lock, as are m_corked and m_failure.
     pa_stream* m_stream = nullptr;
+    bool m_corked = true;
+    QString m_failure;
+    long m_rate = 0;
+    int m_channels = 0;
     qint64 m_lengthMs = 0;
     size_t m_chunkBytes = 0;
     bool m_paused = false;
@@ -61,6 +84,7 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_decodeDone{false};
+    std::atomic<qint64> m_lastProgressMs{0}; // steady clock
     std::atomic<bool> m_firstAudioPending{false};
     std::mutex m_callbackMutex;
     std::function<void()> m_firstAudio;

@@ -32,7 +32,8 @@ public:
     QStringList questions, infos, errors, reports;
 };
 
-// A player that records its calls; files named in `unplayable` fail to open.
+// A player that records its calls; files named in `unplayable` fail to open, and setting
+// `breakdown` while a file is open makes it stop sounding on its own with that explanation.
 class FakeMediaPlayer : public MediaPlayer {
 public:
     void setFileName(const QString& path) override { fileName = path; calls << QStringLiteral("setFileName"); }
@@ -40,6 +41,7 @@ public:
     {
         calls << QStringLiteral("open");
         openFile.clear();
+        breakdown.clear();
         paused = false;
         if (unplayable.contains(fileName))
             throw MediaError(QStringLiteral("cannot open ") + fileName);
@@ -55,11 +57,19 @@ public:
         playing = !paused;
     }
     void resume() override { calls << QStringLiteral("resume"); paused = false; playing = !openFile.isEmpty(); }
-    void close() override { calls << QStringLiteral("close"); openFile.clear(); paused = false; playing = false; }
+    void close() override
+    {
+        calls << QStringLiteral("close");
+        openFile.clear();
+        breakdown.clear();
+        paused = false;
+        playing = false;
+    }
     qint64 lengthMs() const override { return openFile.isEmpty() ? 0 : lengthOf.value(openFile, defaultLengthMs); }
     bool isPaused() const override { return paused; }
+    QString failure() const override { return openFile.isEmpty() ? QString() : breakdown; }
 
-    QString fileName, openFile;
+    QString fileName, openFile, breakdown;
     bool paused = false, playing = false;
     qint64 defaultLengthMs = 180000;
     QHash<QString, qint64> lengthOf;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// What the player tells the operator. A failure with a file reads "CAUSE: FILE (DETAIL)": the
+// cause first, so the operator knows what to do, and the decoder's or the sound server's own
+// text last, for whoever digs deeper.
+namespace playertexts {
+inline const QString kFailureFormat = QStringLiteral("%1: %2 (%3)"); // cause, file, detail
+
+inline const QString kMissing = QStringLiteral("音乐文件不存在");
+inline const QString kFolder = QStringLiteral("音乐文件是一个文件夹");
+inline const QString kUnreadable = QStringLiteral("音乐文件无法读取");
+inline const QString kNotMp3 = QStringLiteral("不是可播放的MP3文件");
+inline const QString kNoServer = QStringLiteral("无法连接声音服务器, 未能播放");
+inline const QString kServerLost = QStringLiteral("声音服务器中断, 播放停止");
+inline const QString kServerStalled = QStringLiteral("声音服务器没有响应, 播放停止");
+
+inline const QString kNoFileName = QStringLiteral("没有指定音乐文件");
+inline const QString kNotOpen = QStringLiteral("没有打开的音乐文件");
+} // namespace playertexts

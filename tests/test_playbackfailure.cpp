@@ -1,0 +1,80 @@
+// Music that stops sounding on its own while a plan plays (the sound server died or hung).
+#include "lists/listlayouts.h"
+#include "schedule/playback.h"
+#include "store/vocabulary.h"
+#include "support/simulation.h"
+
+#include <gtest/gtest.h>
+
+using namespace vocab;
+
+namespace {
+
+QDateTime at(const char* stamp)
+{
+    return QDateTime::fromString(QString::fromLatin1(stamp),
+                                 QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+QString t(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+const QString kBreakdown = t("声音服务器中断, 播放停止: /m/a.mp3 (Connection terminated)");
+
+struct PlaybackFailureTest : ::testing::Test {
+    Simulation sim{at("2016-02-10 07:59:50.000")};
+    Playback& playback() { return sim.model->playback(); }
+    QStringList playing(int column) { return sim.column(sim.model->playingList(), column); }
+};
+
+TEST_F(PlaybackFailureTest, TheRowEndsFailedWithAReportAndTheNextPlanPlays)
+{
+    sim.player.defaultLengthMs = 5 * 60 * 1000;
+    const QString onceId = sim.addPlan(kPlanTypeOnce, t("assembly"), t("2016-02-10"), t("08:00:00"),
+                                       t("08:10:00"), t("/m/a.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:10"), t("08:30:00"),
+                t("/m/b.mp3"));
+    sim.model->formShow();
+
+    sim.runUntil(at("2016-02-10 08:00:30.000"));
+    ASSERT_EQ(playing(plancol::kStatus), (QStringList{kStatusPlaying, kStatusWaiting}));
+
+    sim.player.breakdown = kBreakdown;
+    sim.runFor(1000);
+    EXPECT_EQ(sim.prompter.reports, QStringList{kBreakdown});
+    EXPECT_EQ(sim.logRecords(), QStringList{t("assembly:播放失败")});
+    EXPECT_EQ(sim.storedStatus(onceId), kStatusPlayFailed);
+    EXPECT_EQ(playing(plancol::kPlanName), QStringList{t("bell")});
+
+    sim.runFor(333);
+    EXPECT_EQ(playing(plancol::kStatus), QStringList{kStatusPlaying});
+    EXPECT_EQ(sim.player.openFile, t("/m/b.mp3"));
+    EXPECT_EQ(playback().display().remainingPlan, t("08:30:00"));
+    sim.runFor(5000);
+    EXPECT_EQ(sim.prompter.reports.size(), 1) << "the next plan plays on, unreported";
+    EXPECT_EQ(sim.logRecords().size(), 1);
+}
+
+TEST_F(PlaybackFailureTest, ATestListenThatStopsIsReportedAndTouchesNoList)
+{
+    sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("09:00:00"), t("09:30:00"),
+                t("/m/a.mp3"));
+    sim.model->formShow();
+    GridTable& day = sim.model->dayList();
+    day.setFocusedRow(0);
+    playback().testPlay(day);
+    sim.runFor(2000);
+    ASSERT_TRUE(sim.player.playing);
+
+    sim.player.breakdown = kBreakdown;
+    sim.runFor(1000);
+    EXPECT_EQ(sim.prompter.reports, QStringList{kBreakdown});
+    EXPECT_TRUE(sim.player.openFile.isEmpty());
+    EXPECT_FALSE(sim.model->tmrMusicPlayTime().isActive());
+    EXPECT_TRUE(sim.logRecords().isEmpty());
+    EXPECT_EQ(day.rowCount(), 1);
+}
+
+} // namespace
