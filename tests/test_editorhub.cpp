@@ -4,8 +4,10 @@
 #include "editors/holidayeditor.h"
 #include "editors/planeditor.h"
 #include "lists/gridview.h"
+#include "lists/listlayouts.h"
 #include "store/statements.h"
 #include "store/vocabulary.h"
+#include "support/listclicks.h"
 #include "support/simulation.h"
 
 #include <QAction>
@@ -150,4 +152,35 @@ TEST_F(EditorHubTest, StoreErrorsOfACommandAreReported)
     trigger(kPlanTypeOnce, "mniEnableOnce");
     EXPECT_EQ(sim.prompter.reports.size(), 1);
     EXPECT_TRUE(sim.data.failures.isEmpty());
+}
+
+TEST_F(EditorHubTest, RightClickOnTheEmptyAreaActsOnNoRow)
+{
+    sim.addPlan(kPlanTypeDaily, t("A1"), kPlayDateDaily, t("09:00:00"), t("09:05:00"), t("/m/a.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("A2"), kPlayDateDaily, t("08:00:00"), t("08:05:00"), t("/m/a.mp3"));
+    window.show();
+    window.planTabs()->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    GridView* view = window.dayView();
+    QMenu* menu = window.listMenu(kPlanTypeDaily);
+    ASSERT_EQ(sim.column(sim.model->dayList(), plancol::kPlanName), (QStringList{t("A2"), t("A1")}));
+
+    rightClickAndChoose(view, rowPoint(view, 1), menu, "mniDisableDay");
+    EXPECT_EQ(sim.model->dayList().cell(plancol::kStatus, 1), kStatusDisabled);
+    EXPECT_EQ(sim.model->dayList().focusedRow(), -1);
+
+    for (const char* item : {"mniDeleteDay", "mniEnableDay", "mniDisableDay", "mniEditDay", "mniTestDay"}) {
+        SCOPED_TRACE(item);
+        rightClickAndChoose(view, belowRows(view), menu, item);
+        EXPECT_EQ(sim.column(sim.model->dayList(), plancol::kStatus), (QStringList{kStatusEnabled, kStatusDisabled}));
+        EXPECT_FALSE(hub.planEditor(kPlanTypeDaily)->isVisible());
+    }
+    EXPECT_EQ(storedCount(kPlanTypeDaily), 2);
+    EXPECT_TRUE(sim.player.calls.isEmpty());
+
+    // The keyboard focus coming back by Tab does not choose a row either.
+    view->clearFocus();
+    view->setFocus(Qt::TabFocusReason);
+    rightClickAndChoose(view, belowRows(view), menu, "mniDeleteDay");
+    EXPECT_EQ(storedCount(kPlanTypeDaily), 2);
 }
