@@ -165,6 +165,10 @@ TEST_F(EditorHubTest, RightClickOnTheEmptyAreaActsOnNoRow)
     QMenu* menu = window.listMenu(kPlanTypeDaily);
     ASSERT_EQ(sim.column(sim.model->dayList(), plancol::kPlanName), (QStringList{t("A2"), t("A1")}));
 
+    // Fresh start: no row chosen yet.
+    rightClickAndChoose(view, belowRows(view), menu, "mniDisableDay");
+    EXPECT_EQ(sim.column(sim.model->dayList(), plancol::kStatus), QStringList(2, kStatusEnabled));
+
     rightClickAndChoose(view, rowPoint(view, 1), menu, "mniDisableDay");
     EXPECT_EQ(sim.model->dayList().cell(plancol::kStatus, 1), kStatusDisabled);
     EXPECT_EQ(sim.model->dayList().focusedRow(), -1);

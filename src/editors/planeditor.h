@@ -61,7 +61,11 @@ protected:
     // Edit mode: sets the play-date controls from the stored text.
     virtual void loadPlayDate(const QString& playDate) { Q_UNUSED(playDate); }
     // Whether loadPlayDate can show the stored text.
-    virtual bool playDateReadable(const QString& playDate) const { Q_UNUSED(playDate); return true; }
+    virtual bool playDateReadable(const QString& playDate) const
+    {
+        Q_UNUSED(playDate);
+        return true;
+    }
     // Whether the editor offers the limit range at all.
     virtual bool offersLimitRange() const { return true; }
     // Runs after a successful edit, before the window closes.

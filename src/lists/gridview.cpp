@@ -65,7 +65,8 @@ void GridView::showFocusedRow(int row)
     }
     const QModelIndex at = m_table.index(row, 0);
     if (!selectionModel()->isRowSelected(row, QModelIndex()))
-        selectionModel()->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel()->select(at, QItemSelectionModel::ClearAndSelect
+                                         | QItemSelectionModel::Rows);
 }
 
 void GridView::showSortMark()

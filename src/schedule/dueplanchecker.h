@@ -42,8 +42,10 @@ public:
 
     // Appends the plan as a Waiting row unless a row of the same type and name is present.
     static bool addToPlayingList(GridTable& playing, const PlanRecord& plan);
-    // The text between the first `left` and the first `right`, counted as the original editor
-    // wrote it: empty when they are absent or out of order.
+    // The text after the first `left` up to the first `right`, blanks kept: "每月 5 号" between
+    // "每月" and "号" gives " 5 ". Without `left` it starts after the first left.size() - 1
+    // characters ("X 5 号" gives " 5 " too); empty without `right` or when `right` comes before
+    // that start.
     static QString textBetween(const QString& text, const QString& left, const QString& right);
     static QString weekdayNumeral(const QDate& date);
 
