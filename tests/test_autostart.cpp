@@ -96,6 +96,33 @@ TEST_F(XdgAutostartTest, EnableFailsWhenTheFolderCannotBeMade)
     EXPECT_FALSE(m_autostart.enable(QStringLiteral("/opt/zv/zivevediza")));
 }
 
+TEST_F(XdgAutostartTest, ArgumentsAreQuotedOneByOneLikeThePath)
+{
+    ASSERT_TRUE(m_autostart.enable(QStringLiteral("/opt/zv/zivevediza"),
+                                   {QStringLiteral("--data-dir"), QStringLiteral("/srv/a b/$x%\\Data")}));
+    EXPECT_EQ(execLine(), QStringLiteral(R"("/opt/zv/zivevediza" "--data-dir" "/srv/a b/\\$x%%\\\\Data")"));
+}
+
+TEST(StartArguments, OnlyAFolderOtherThanTheOneBesideTheProgramIsNamed)
+{
+    const QString exe = QStringLiteral("/opt/zv/zivevediza");
+    const std::pair<QString, QStringList> cases[] = {
+        {QStringLiteral("/opt/zv/Data"), {}},
+        {QStringLiteral("/opt/zv/bin/../Data/"), {}},
+        {QStringLiteral("/srv/bells/Data"), {QStringLiteral("--data-dir"), QStringLiteral("/srv/bells/Data")}},
+        {QStringLiteral("/opt/zv/data"), {QStringLiteral("--data-dir"), QStringLiteral("/opt/zv/data")}},
+    };
+    for (const auto& [dataDir, arguments] : cases)
+        EXPECT_EQ(startArguments(exe, dataDir), arguments) << dataDir.toStdString();
+}
+
+TEST_F(XdgAutostartTest, DisableFailsWhileTheEntryCannotBeRemoved)
+{
+    // A folder with content where the entry file should be: it exists and cannot be removed.
+    ASSERT_TRUE(QDir().mkpath(entryPath() + QStringLiteral("/inside")));
+    EXPECT_FALSE(m_autostart.disable());
+}
+
 TEST_F(XdgAutostartTest, DisableRemovesTheEntryAndAMissingOneIsNoError)
 {
     EXPECT_TRUE(m_autostart.disable());

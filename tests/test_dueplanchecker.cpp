@@ -256,11 +256,11 @@ TEST(DuePlanChecker, ClocksGoingBackPlayTheRepeatedHourOnceAndGoingForwardSkipIt
 
 TEST(DuePlanChecker, TextBetweenAndWeekdays)
 {
-    EXPECT_EQ(DuePlanChecker::textBetween(QStringLiteral("每月 31 号"), kMonthPrefix, kMonthSuffix), QStringLiteral(" 31 "));
-    EXPECT_EQ(DuePlanChecker::textBetween(QStringLiteral("号每月"), kMonthPrefix, kMonthSuffix), QString());
-    EXPECT_EQ(DuePlanChecker::textBetween(QStringLiteral("每天"), kMonthPrefix, kMonthSuffix), QString());
-    EXPECT_EQ(DuePlanChecker::weekdayNumeral(QDate(2016, 2, 14)), QStringLiteral("日"));
-    EXPECT_EQ(DuePlanChecker::weekdayNumeral(QDate(2016, 2, 8)), QStringLiteral("一"));
+    EXPECT_EQ(PlanRules::textBetween(QStringLiteral("每月 31 号"), kMonthPrefix, kMonthSuffix), QStringLiteral(" 31 "));
+    EXPECT_EQ(PlanRules::textBetween(QStringLiteral("号每月"), kMonthPrefix, kMonthSuffix), QString());
+    EXPECT_EQ(PlanRules::textBetween(QStringLiteral("每天"), kMonthPrefix, kMonthSuffix), QString());
+    EXPECT_EQ(PlanRules::weekdayNumeral(QDate(2016, 2, 14)), QStringLiteral("日"));
+    EXPECT_EQ(PlanRules::weekdayNumeral(QDate(2016, 2, 8)), QStringLiteral("一"));
 }
 
 namespace {

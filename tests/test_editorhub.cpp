@@ -4,8 +4,10 @@
 #include "editors/holidayeditor.h"
 #include "editors/planeditor.h"
 #include "lists/gridview.h"
+#include "lists/listlayouts.h"
 #include "store/statements.h"
 #include "store/vocabulary.h"
+#include "support/listclicks.h"
 #include "support/simulation.h"
 
 #include <QAction>
@@ -150,4 +152,95 @@ TEST_F(EditorHubTest, StoreErrorsOfACommandAreReported)
     trigger(kPlanTypeOnce, "mniEnableOnce");
     EXPECT_EQ(sim.prompter.reports.size(), 1);
     EXPECT_TRUE(sim.data.failures.isEmpty());
+}
+
+TEST_F(EditorHubTest, RightClickOnTheEmptyAreaActsOnNoRow)
+{
+    sim.addPlan(kPlanTypeDaily, t("A1"), kPlayDateDaily, t("09:00:00"), t("09:05:00"), t("/m/a.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("A2"), kPlayDateDaily, t("08:00:00"), t("08:05:00"), t("/m/a.mp3"));
+    window.show();
+    window.planTabs()->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    GridView* view = window.dayView();
+    QMenu* menu = window.listMenu(kPlanTypeDaily);
+    ASSERT_EQ(sim.column(sim.model->dayList(), plancol::kPlanName), (QStringList{t("A2"), t("A1")}));
+
+    // Fresh start: no row chosen yet.
+    rightClickAndChoose(view, belowRows(view), menu, "mniDisableDay");
+    EXPECT_EQ(sim.column(sim.model->dayList(), plancol::kStatus), QStringList(2, kStatusEnabled));
+
+    rightClickAndChoose(view, rowPoint(view, 1), menu, "mniDisableDay");
+    EXPECT_EQ(sim.model->dayList().cell(plancol::kStatus, 1), kStatusDisabled);
+    EXPECT_EQ(sim.model->dayList().focusedRow(), -1);
+
+    for (const char* item : {"mniDeleteDay", "mniEnableDay", "mniDisableDay", "mniEditDay", "mniTestDay"}) {
+        SCOPED_TRACE(item);
+        rightClickAndChoose(view, belowRows(view), menu, item);
+        EXPECT_EQ(sim.column(sim.model->dayList(), plancol::kStatus), (QStringList{kStatusEnabled, kStatusDisabled}));
+        EXPECT_FALSE(hub.planEditor(kPlanTypeDaily)->isVisible());
+    }
+    EXPECT_EQ(storedCount(kPlanTypeDaily), 2);
+    EXPECT_TRUE(sim.player.calls.isEmpty());
+
+    // The keyboard focus coming back by Tab does not choose a row either.
+    view->clearFocus();
+    view->setFocus(Qt::TabFocusReason);
+    rightClickAndChoose(view, belowRows(view), menu, "mniDeleteDay");
+    EXPECT_EQ(storedCount(kPlanTypeDaily), 2);
+}
+
+TEST_F(EditorHubTest, AStoredDateThatCannotBeReadIsReportedAndTheEditorStaysShut)
+{
+    struct Case {
+        const char* what;
+        const QString* planType; // null for the holiday list
+        const char* fixture;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"limit begin", &kPlanTypeDaily,
+         "insert into tb_Plan (PlanType, Status, PlanName, PlayDate, BeginTime, EndTime, MusicUrl, LimitBeginDate,"
+         " LimitEndDate) values('每天定时播放', '已启用', 'bell', '每天', '08:00:00', '08:05:00', '/m/a.mp3',"
+         " '2016-13-01', '2016-12-31')",
+         "无法读取【每天定时播放】计划“bell”的开始限制日期: '2016-13-01'"},
+        {"limit end", &kPlanTypeWeekly,
+         "insert into tb_Plan (PlanType, Status, PlanName, PlayDate, BeginTime, EndTime, MusicUrl, LimitBeginDate,"
+         " LimitEndDate) values('每周定时播放', '已启用', 'gym', '周一', '08:00:00', '08:05:00', '/m/a.mp3',"
+         " '2016-01-01', '')",
+         "无法读取【每周定时播放】计划“gym”的结束限制日期: ''"},
+        {"once date", &kPlanTypeOnce,
+         "insert into tb_Plan (PlanType, Status, PlanName, PlayDate, BeginTime, EndTime, MusicUrl, LimitBeginDate,"
+         " LimitEndDate) values('一次性定时播放', '已启用', 'exam', '2016/02/30', '08:00:00', '08:05:00', '/m/a.mp3',"
+         " '不限制', '不限制')",
+         "无法读取【一次性定时播放】计划“exam”的播放日期: '2016/02/30'"},
+        {"holiday begin", nullptr,
+         "insert into tb_Holiday (HolidayName, Status, BeginDate, EndDate) values('spring', '已启用', 'soon', '2016-02-13')",
+         "无法读取节假日“spring”的开始日期: 'soon'"},
+        {"holiday end", nullptr,
+         "insert into tb_Holiday (HolidayName, Status, BeginDate, EndDate) values('summer', '已启用', '2016-07-01', '2016-07-32')",
+         "无法读取节假日“summer”的结束日期: '2016-07-32'"},
+    };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.data.exec(QStringLiteral("delete from tb_Plan"));
+        sim.data.exec(QStringLiteral("delete from tb_Holiday"));
+        sim.data.exec(t(c.fixture));
+        sim.model->formShow();
+        sim.prompter.reports.clear();
+        GridView* view = c.planType ? (*c.planType == kPlanTypeOnce     ? window.onceView()
+                                       : *c.planType == kPlanTypeDaily ? window.dayView()
+                                                                        : window.weekView())
+                                    : window.holidayView();
+        window.planTabs()->setCurrentWidget(view);
+        QWidget* editor = c.planType ? static_cast<QWidget*>(hub.planEditor(*c.planType)) : &hub.holidayEditor();
+        ASSERT_EQ(view->model()->rowCount(), 1);
+        // The row chosen by a click, then opened by a double-click.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(view, 0));
+        EXPECT_EQ(view->table().focusedRow(), 0);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(view, 0));
+        EXPECT_EQ(sim.prompter.reports, QStringList{t(c.report)});
+        EXPECT_FALSE(editor->isVisible());
+    }
 }

@@ -1,5 +1,6 @@
 #include "editors/holidayeditor.h"
 
+#include "lists/listlayouts.h"
 #include "store/statements.h"
 #include "store/vocabulary.h"
 #include "support/simulation.h"
@@ -76,7 +77,7 @@ TEST_F(HolidayEditorTest, AddStoresEnabledClearsTheNameAndTestsNamesOverAllHolid
     enter("one day", QDate(2016, 5, 1), QDate(2016, 5, 1));
     ok();
     EXPECT_EQ(hint(), t("添加成功！"));
-    EXPECT_EQ(sim.column(sim.model->holidayList(), 3), QStringList{t("one day")});
+    EXPECT_EQ(sim.column(sim.model->holidayList(), holidaycol::kHolidayName), QStringList{t("one day")});
     EXPECT_TRUE(name()->text().isEmpty());
     EXPECT_EQ(begin()->date(), QDate(2016, 5, 1));
     ok();
@@ -135,4 +136,31 @@ TEST_F(HolidayEditorTest, RefusedWritesReportAndKeepTheInput)
     EXPECT_TRUE(editor.isVisible());
     EXPECT_EQ(name()->text(), t("renamed"));
     EXPECT_EQ(sim.data.failures.size(), 2);
+}
+
+TEST_F(HolidayEditorTest, EditOfADeletedHolidayFailsAndTheListIsReloadedBeforeTheSuccessBox)
+{
+    sim.data.exec(statements::insertHoliday(t("a"), t("2016-01-01"), t("2016-01-02")));
+    sim.data.exec(statements::insertHoliday(t("b"), t("2016-02-01"), t("2016-02-02")));
+    sim.model->loadHolidayList();
+    editor.okButton()->setText(t("修改"));
+
+    ASSERT_TRUE(editor.loadHoliday(t("1"), t("a"), t("2016-01-01"), t("2016-01-02")));
+    editor.show();
+    sim.data.exec(statements::deleteHolidays(t("1")));
+    name()->setText(t("renamed"));
+    ok();
+    EXPECT_EQ(sim.prompter.infos, QStringList{t("修改失败！")});
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(stored(), QStringList{t("b|已启用|2016-02-01|2016-02-02")});
+
+    sim.prompter.infos.clear();
+    ASSERT_TRUE(editor.loadHoliday(t("2"), t("b"), t("2016-02-01"), t("2016-02-02")));
+    name()->setText(t("spring"));
+    QStringList namesWhileBoxOpen;
+    sim.prompter.onInfo = [&] { namesWhileBoxOpen = sim.column(sim.model->holidayList(), holidaycol::kHolidayName); };
+    ok();
+    EXPECT_EQ(sim.prompter.infos, QStringList{t("修改成功！")});
+    EXPECT_EQ(namesWhileBoxOpen, QStringList{t("spring")});
+    EXPECT_FALSE(editor.isVisible());
 }

@@ -199,7 +199,8 @@ TEST_F(ListCommandsTest, FailedStatusUpdateKeepsTheListFailedDeleteStillReloads)
     GridTable& day = list(kPlanTypeDaily);
     GridTable& holidays = sim.model->holidayList();
     const Case cases[] = {
-        {"enable", [&] { commands.updateSelectedPlanStatus(kPlanTypeDaily, kStatusDisabled); }, &day, false},
+        {"disable", [&] { commands.updateSelectedPlanStatus(kPlanTypeDaily, kStatusDisabled); }, &day, false},
+        {"enable", [&] { commands.updateSelectedPlanStatus(kPlanTypeDaily, kStatusEnabled); }, &day, false},
         {"disable all", [&] { commands.updateAllPlansStatus(kPlanTypeDaily, kStatusDisabled); }, &day, false},
         {"holiday status", [&] { commands.updateHolidayStatus(false, true); }, &holidays, false},
         {"all holidays status", [&] { commands.updateHolidayStatus(false, false); }, &holidays, false},

@@ -4,6 +4,7 @@
 #include "lists/listlayouts.h"
 #include "store/statements.h"
 #include "store/vocabulary.h"
+#include "support/listclicks.h"
 #include "support/simulation.h"
 
 #include <QApplication>
@@ -226,4 +227,72 @@ TEST_F(MainWindowTest, VolumeSlidersShowTheDeviceAndTimedShutdownRunsFromTheSett
         sim.model->tmrShutdownTimer();
     }
     EXPECT_EQ(sim.power.commands, (QStringList{QStringLiteral("shutdown"), QStringLiteral("abort")}));
+}
+
+namespace {
+
+// Three daily bells a second apart: after four seconds "a" plays and "b", "c" wait behind it.
+struct PlayingListTest : MainWindowTest {
+    void SetUp() override
+    {
+        for (const char* name : {"a", "b", "c"}) {
+            const QString begin = QStringLiteral("08:30:0%1").arg(6 + (name[0] - 'a'));
+            sim.addPlan(kPlanTypeDaily, QLatin1String(name), kPlayDateDaily, begin, QStringLiteral("08:40:00"),
+                        QStringLiteral("/m/%1.mp3").arg(QLatin1String(name)));
+        }
+        open();
+        window->resize(1200, 900); // room below the playing rows
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        sim.runFor(4000);
+        ASSERT_EQ(queue(), (QStringList{QStringLiteral("a:正在播放"), QStringLiteral("b:等待播放"),
+                                        QStringLiteral("c:等待播放")}));
+    }
+    // "name:status" of the playing rows, head first.
+    QStringList queue()
+    {
+        QStringList rows;
+        GridTable& playing = sim.model->playingList();
+        for (int row = 0; row < playing.rowCount(); ++row)
+            rows << playing.cell(plancol::kPlanName, row) + QLatin1Char(':') + playing.cell(plancol::kStatus, row);
+        return rows;
+    }
+};
+
+} // namespace
+
+TEST_F(PlayingListTest, StoppingARowLeavesNoRowChosenForTheNextStop)
+{
+    GridView* view = window->playingView();
+    rightClickAndChoose(view, rowPoint(view, 0), window->playingMenu(), "mniStopThisPlan");
+    sim.runFor(1000);
+    EXPECT_EQ(queue(), (QStringList{QStringLiteral("b:正在播放"), QStringLiteral("c:等待播放")}));
+    EXPECT_EQ(sim.model->playingList().focusedRow(), -1);
+
+    rightClickAndChoose(view, belowRows(view), window->playingMenu(), "mniStopThisPlan");
+    sim.runFor(1000);
+    EXPECT_EQ(queue(), (QStringList{QStringLiteral("b:正在播放"), QStringLiteral("c:等待播放")}));
+    EXPECT_EQ(sim.player.openFile, QStringLiteral("/m/b.mp3"));
+    EXPECT_EQ(sim.logRecords(), QStringList{QStringLiteral("a:用户终止播放")});
+}
+
+TEST_F(PlayingListTest, AHeaderClickNeverReordersThePlayingList)
+{
+    QHeaderView* header = window->playingView()->horizontalHeader();
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header->sectionViewportPosition(plancol::kSerial) + 5, header->height() / 2));
+        sim.runFor(1000);
+        EXPECT_EQ(queue(), (QStringList{QStringLiteral("a:正在播放"), QStringLiteral("b:等待播放"),
+                                        QStringLiteral("c:等待播放")}));
+        EXPECT_EQ(sim.player.openFile, QStringLiteral("/m/a.mp3"));
+    }
+    EXPECT_TRUE(sim.logRecords().isEmpty());
+
+    // The plan lists still sort on a click.
+    window->planTabs()->setCurrentIndex(1);
+    QHeaderView* dayHeader = window->dayView()->horizontalHeader();
+    QTest::mouseClick(dayHeader->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(dayHeader->sectionViewportPosition(plancol::kPlanName) + 5, dayHeader->height() / 2));
+    EXPECT_EQ(sim.column(sim.model->dayList(), plancol::kPlanName),
+              (QStringList{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
 }

@@ -129,6 +129,33 @@ struct PlanEditorTest : ::testing::Test {
 
 } // namespace
 
+// Every control shown whole: inside the window and at least as wide as it needs to be.
+template <typename Editor>
+void expectRoomForEveryControl(MainModel& model)
+{
+    Form<Editor> f(model);
+    f.editor.show();
+    EXPECT_EQ(f.planLong()->text(), t("持续时长:")); // nothing has been entered yet
+    for (QWidget* child : f.editor.template findChildren<QWidget*>()) {
+        if (!child->isVisible() || child->inherits("QComboBoxPrivateContainer"))
+            continue;
+        const QRect at(child->mapTo(&f.editor, QPoint(0, 0)), child->size());
+        const QString what = QLatin1String(child->metaObject()->className()) + QLatin1Char(' ')
+                             + child->objectName() + QLatin1Char(' ') + child->property("text").toString();
+        EXPECT_TRUE(f.editor.rect().contains(at)) << what.toStdString();
+        EXPECT_GE(child->width(), child->minimumSizeHint().width()) << what.toStdString();
+    }
+    f.editor.hide();
+}
+
+TEST_F(PlanEditorTest, EditorsOpenWithTheDesignTextsAndRoomForEveryControl)
+{
+    expectRoomForEveryControl<OnceEditor>(model);
+    expectRoomForEveryControl<DayEditor>(model);
+    expectRoomForEveryControl<WeekEditor>(model);
+    expectRoomForEveryControl<MonthEditor>(model);
+}
+
 TEST_F(PlanEditorTest, DurationFollowsTheTimeBoxes)
 {
     Form<DayEditor> f(model);
@@ -402,6 +429,54 @@ TEST_F(PlanEditorTest, EditSavesTheRowByIdAndCloses)
     // The weekly editor empties its input after a saved edit.
     EXPECT_TRUE(f.name()->text().isEmpty());
     EXPECT_FALSE(f.get<QCheckBox>("chk2")->isChecked());
+}
+
+TEST_F(PlanEditorTest, EditOfAPlanThatLeftItsListFailsAndChangesNothing)
+{
+    struct Case {
+        const char* what;
+        const char* change; // what happens to the stored plan while its editor is open
+        const char* stored; // its name and status afterwards
+    };
+    const Case cases[] = {
+        {"deleted", "delete from tb_Plan where ID=%1", ""},
+        {"queued", "update tb_Plan set Status='等待播放' where ID=%1", "p|等待播放"},
+        {"playing", "update tb_Plan set Status='正在播放' where ID=%1", "p|正在播放"},
+        {"completed", "update tb_Plan set Status='成功完成' where ID=%1", "p|成功完成"},
+        {"stopped", "update tb_Plan set Status='用户终止播放' where ID=%1", "p|用户终止播放"},
+    };
+    Form<OnceEditor> f(model);
+    f.editor.okButton()->setText(t("修改"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.prompter.infos.clear();
+        const QString id = add(kPlanTypeOnce, "p", "2016-02-10");
+        ASSERT_TRUE(f.editor.loadPlan(row(kPlanTypeOnce, id)));
+        f.editor.show();
+        sim.data.exec(t(c.change).arg(id));
+        f.name()->setText(t("renamed"));
+        f.ok();
+        EXPECT_EQ(sim.prompter.infos, QStringList{t("修改失败！")});
+        EXPECT_TRUE(f.editor.isVisible());
+        const QString now = sim.data.db().query(QStringLiteral("select PlanName, Status from tb_Plan where ID=") + id)
+                                .fieldText(QStringLiteral("PlanName"));
+        EXPECT_EQ(now.isEmpty() ? QString() : now + QLatin1Char('|') + sim.storedStatus(id), t(c.stored));
+    }
+}
+
+TEST_F(PlanEditorTest, TheListIsReloadedBeforeTheSuccessBox)
+{
+    const QString id = add(kPlanTypeDaily, "bell", "每天");
+    Form<DayEditor> f(model);
+    ASSERT_TRUE(f.editor.loadPlan(row(kPlanTypeDaily, id)));
+    f.editor.okButton()->setText(t("修改"));
+    f.editor.show();
+    f.setTimes("06:00:00", "06:00:30");
+    QStringList beginWhileBoxOpen;
+    sim.prompter.onInfo = [&] { beginWhileBoxOpen = sim.column(model.dayList(), plancol::kBeginTime); };
+    f.ok();
+    EXPECT_EQ(sim.prompter.infos, QStringList{t("修改成功！")});
+    EXPECT_EQ(beginWhileBoxOpen, QStringList{t("06:00:00")});
 }
 
 TEST_F(PlanEditorTest, EditRefusedByTheStoreKeepsTheEditorOpen)

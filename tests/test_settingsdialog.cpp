@@ -7,6 +7,7 @@
 #include "support/fakes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -27,17 +28,18 @@ const QStringList kRows = {QStringLiteral("Shutdown1"), QStringLiteral("Shutdown
 
 class FakeAutostart : public Autostart {
 public:
-    bool enable(const QString& exePath) override
+    bool enable(const QString& exePath, const QStringList& arguments) override
     {
-        calls << QStringLiteral("enable ") + exePath;
+        calls << (QStringList{QStringLiteral("enable"), exePath} + arguments).join(QLatin1Char(' '));
         return enableWorks;
     }
     bool disable() override
     {
         calls << QStringLiteral("disable");
-        return true;
+        return disableWorks;
     }
     bool enableWorks = true;
+    bool disableWorks = true;
     QStringList calls;
 };
 
@@ -116,8 +118,8 @@ TEST_F(SettingsDialogTest, ControlsCarryTheirTexts)
     for (const auto& [name, text] : buttons)
         EXPECT_EQ(child<QAbstractButton>(QString::fromLatin1(name))->text(), text) << name;
     EXPECT_EQ(child<QLabel>(QStringLiteral("lbl1"))->text(),
-              QStringLiteral("提示: \n若设置失败或无效，通常是启动项被360、金山等阻止引起，\n"
-                             "请选择“允许”以保证设置成功生效。\n"));
+              QStringLiteral("提示: \n登录启动项位于 ~/.config/autostart（即 $XDG_CONFIG_HOME/autostart），"
+                             "须桌面会话允许启动项，以保证设置成功生效。\n"));
     EXPECT_TRUE(child<QLabel>(QStringLiteral("lblMsg"))->font().bold());
     EXPECT_EQ(picker(QStringLiteral("Shutdown1"))->displayFormat(), QStringLiteral("HH:mm:ss"));
 }
@@ -172,7 +174,9 @@ TEST_F(SettingsDialogTest, SaveWritesEveryKeyInOrderAndKeepsTheRestOfTheFile)
     picker(QStringLiteral("Restart1"))->setTime(QTime(6, 5, 4));
     click("btnSave");
 
-    EXPECT_EQ(m_autostart.calls, QStringList{QStringLiteral("enable ") + kExePath});
+    // The settings are not in the Data folder beside the program: the entry names their folder.
+    EXPECT_EQ(m_autostart.calls,
+              QStringList{QStringLiteral("enable ") + kExePath + QStringLiteral(" --data-dir ") + m_dir.path()});
     EXPECT_EQ(readRaw(), QByteArray("; kept\r\n[Database]\r\nKey=abc1234\r\n[Main]\r\nCustom=x\r\n"
                                     "Autorun=-1\r\nShutdown1=0\r\nShutdown2=-1\r\nShutdown3=0\r\n"
                                     "ShutTime1=00:00:00\r\nShutTime2=11:22:33\r\n"
@@ -205,7 +209,6 @@ TEST_F(SettingsDialogTest, AutostartFailureShowsTheErrorUnticksAndSavesTheRest)
     m_dialog.show();
     box(QStringLiteral("Autorun"))->click();
     box(QStringLiteral("Shutdown1"))->click();
-    m_prompter.onConfirm = nullptr;
     click("btnSave");
     EXPECT_EQ(m_prompter.errors, QStringList{kAutorunFailed});
     EXPECT_FALSE(box(QStringLiteral("Autorun"))->isChecked());
@@ -213,8 +216,45 @@ TEST_F(SettingsDialogTest, AutostartFailureShowsTheErrorUnticksAndSavesTheRest)
               QStringLiteral("0"));
     EXPECT_EQ(m_ini.readString(QStringLiteral("Main"), QStringLiteral("Shutdown1")),
               QStringLiteral("-1"));
-    EXPECT_EQ(message(), QStringLiteral("提示: 09:15:30 设置保存成功！"));
+    EXPECT_EQ(message(), QStringLiteral("提示: 09:15:30 设置保存失败！"));
     EXPECT_EQ(m_saves, 1);
+}
+
+TEST_F(SettingsDialogTest, AnEntryThatCannotBeRemovedKeepsAutorunOn)
+{
+    writeRaw("[Main]\r\nAutorun=-1\r\n");
+    m_autostart.disableWorks = false;
+    m_dialog.show();
+    box(QStringLiteral("Autorun"))->click();
+    click("btnSave");
+    EXPECT_EQ(m_prompter.errors, QStringList{QStringLiteral("取消【开机自动启动】失败，无法删除登录启动项！")});
+    EXPECT_TRUE(box(QStringLiteral("Autorun"))->isChecked());
+    EXPECT_EQ(m_ini.readString(QStringLiteral("Main"), QStringLiteral("Autorun")), QStringLiteral("-1"));
+    EXPECT_EQ(message(), QStringLiteral("提示: 09:15:30 设置保存失败！"));
+}
+
+TEST_F(SettingsDialogTest, ASettingsFileThatCannotBeWrittenIsReported)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"Data folder missing", [this] { ASSERT_TRUE(QDir(m_dir.path()).removeRecursively()); }},
+        {"a folder where the file should be", [this] { ASSERT_TRUE(QDir().mkpath(path())); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_prompter.errors.clear();
+        m_dialog.show();
+        c.spoil();
+        box(QStringLiteral("Shutdown1"))->click();
+        click("btnSave");
+        EXPECT_EQ(m_prompter.errors, QStringList{QStringLiteral("设置保存失败，无法写入配置文件: ") + path()});
+        EXPECT_EQ(message(), QStringLiteral("提示: 09:15:30 设置保存失败！"));
+        EXPECT_TRUE(m_dialog.isVisible());
+        m_dialog.hide();
+    }
 }
 
 TEST_F(SettingsDialogTest, UntickAllThenCancelStoresNothing)
@@ -274,6 +314,34 @@ TEST_F(SettingsDialogTest, EnterSavesFromAControlThatIsNoButton)
     EXPECT_EQ(m_saves, 1);
     EXPECT_TRUE(m_ini.readBool(QStringLiteral("Main"), QStringLiteral("Shutdown3")));
     EXPECT_TRUE(m_dialog.isVisible());
+}
+
+// The login start runs the program on the Data folder whose settings were saved.
+TEST(SettingsDialogAutostart, TheEntryStartsOnTheSameDataFolder)
+{
+    QTemporaryDir root;
+    QTemporaryDir configHome;
+    XdgAutostart autostart(configHome.path());
+    FakePrompter prompter;
+    ManualClock clock{QDateTime(QDate(2024, 3, 4), QTime(9, 15, 30))};
+    const QString exe = root.filePath(QStringLiteral("bin/zivevediza"));
+    const std::pair<QString, QString> cases[] = {
+        {root.filePath(QStringLiteral("bin/Data")), QStringLiteral("\"%1\"").arg(exe)},
+        {root.filePath(QStringLiteral("my \"Data\"")),
+         QStringLiteral("\"%1\" \"--data-dir\" \"%2/my \\\\\"Data\\\\\"\"").arg(exe, root.path())},
+    };
+    for (const auto& [dataDir, exec] : cases) {
+        SCOPED_TRACE(dataDir.toStdString());
+        ASSERT_TRUE(QDir().mkpath(dataDir));
+        const IniFile ini(QDir(dataDir).filePath(QStringLiteral("Config.ini")));
+        SettingsDialog dialog(ini, autostart, prompter, clock, exe, [] {});
+        dialog.show();
+        dialog.findChild<QCheckBox*>(QStringLiteral("chkAutorun"))->setChecked(true);
+        dialog.findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+        const QString entry = QString::fromUtf8(readRawFile(autostart.entryPath()));
+        EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=") + exec + QLatin1Char('\n'))) << entry.toStdString();
+        EXPECT_TRUE(prompter.errors.isEmpty());
+    }
 }
 
 } // namespace

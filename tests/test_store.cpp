@@ -115,7 +115,8 @@ TEST(Database, ErrorTexts)
     EXPECT_FALSE(data.db().exec(QStringLiteral("insert into tb_Nothing values(1)")));
     ASSERT_EQ(data.failures.size(), 1);
     EXPECT_TRUE(data.failures.first().startsWith(QStringLiteral("Error executing SQL.\rError [1]: ")));
-    EXPECT_FALSE(data.db().exec(QStringLiteral("insert into tb_Log (ID) values(1); ")) && false);
+    // A row with ID 1 goes in (a trailing "; " is fine); a second one breaks the key.
+    EXPECT_TRUE(data.db().exec(QStringLiteral("insert into tb_Log (ID) values(1); ")));
     data.failures.clear();
     EXPECT_FALSE(data.db().exec(QStringLiteral("insert into tb_Log (ID) values(1)")));
     ASSERT_EQ(data.failures.size(), 1);

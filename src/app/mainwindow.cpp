@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -224,6 +225,9 @@ QWidget* MainWindow::buildPlayingPanel()
 {
     m_playingView = new GridView(m_model.playingList());
     m_playingView->setObjectName(QStringLiteral("vstPlaying"));
+    // The head row is the one that plays: a sort would put a waiting row before it, which then
+    // starts and cuts the playing bell.
+    m_playingView->horizontalHeader()->setSectionsClickable(false);
     m_playingMenu = new QMenu(this);
     m_playingMenu->setObjectName(QStringLiteral("pmPlaying"));
     m_playingMenu->addAction(QStringLiteral("停止所选计划"))

@@ -128,7 +128,8 @@ void EditorHub::editPlan(const QString& planType)
     const int row = list->focusedRow();
     if (row < 0 || row >= list->rowCount())
         return;
-    editor->loadPlan(readPlanRow(*list, row));
+    if (!editor->loadPlan(readPlanRow(*list, row)))
+        return;
     editor->setWindowTitle(kEditCaptionPrefix + planType);
     editor->okButton()->setText(kEdit);
     present(editor);
@@ -147,10 +148,11 @@ void EditorHub::editHoliday()
     const int row = list.focusedRow();
     if (row < 0 || row >= list.rowCount())
         return;
-    m_holidayEditor->loadHoliday(list.cell(holidaycol::kId, row),
-                                 list.cell(holidaycol::kHolidayName, row),
-                                 list.cell(holidaycol::kBeginDate, row),
-                                 list.cell(holidaycol::kEndDate, row));
+    if (!m_holidayEditor->loadHoliday(list.cell(holidaycol::kId, row),
+                                      list.cell(holidaycol::kHolidayName, row),
+                                      list.cell(holidaycol::kBeginDate, row),
+                                      list.cell(holidaycol::kEndDate, row)))
+        return;
     m_holidayEditor->setWindowTitle(kHolidayCaptionEdit);
     m_holidayEditor->okButton()->setText(kEdit);
     present(m_holidayEditor);

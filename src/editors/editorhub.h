@@ -28,7 +28,7 @@ public:
     // Shows the type's editor in add mode; its fields keep what they held.
     void addPlan(const QString& planType);
     // Loads the list's focused plan into the type's editor and shows it in edit mode; nothing
-    // without a focused row.
+    // without a focused row or when the row cannot be loaded.
     void editPlan(const QString& planType);
     void addHoliday();
     void editHoliday();

@@ -102,20 +102,23 @@ bool HolidayEditor::insertHoliday()
         setHint(kHolidayAddFailed);
         return false;
     }
-    setHint(kHolidayAdded);
     m_model.loadHolidayList();
+    setHint(kHolidayAdded);
     return true;
 }
 
 bool HolidayEditor::updateHoliday(const QString& id)
 {
-    if (!m_model.database().updateSql(
-            statements::updateHoliday(id, m_holidayName, m_beginDate, m_endDate))) {
+    // A holiday deleted since it was loaded changes no row: nothing was saved.
+    Database& db = m_model.database();
+    if (!db.updateSql(statements::updateHoliday(id, m_holidayName, m_beginDate, m_endDate))
+        || db.lastChanges() != 1) {
         m_model.prompter().info(kEditFailed);
         return false;
     }
-    m_model.prompter().info(kEdited);
+    // Reloaded before the box, which waits for the operator while the timers read the list.
     m_model.loadHolidayList();
+    m_model.prompter().info(kEdited);
     return true;
 }
 
@@ -133,9 +136,18 @@ void HolidayEditor::btnOkClick()
     });
 }
 
-void HolidayEditor::loadHoliday(const QString& id, const QString& name, const QString& beginDate,
+bool HolidayEditor::loadHoliday(const QString& id, const QString& name, const QString& beginDate,
                                 const QString& endDate)
 {
+    // A date edit cannot show an unreadable date; it would keep, and save, the one it held.
+    const std::pair<const QString*, const QString*> dates[] = {{&kColumnHolidayBegin, &beginDate},
+                                                               {&kColumnHolidayEnd, &endDate}};
+    for (const auto& [column, text] : dates) {
+        if (!m_model.formats().textToDate(*text).isValid()) {
+            m_model.prompter().report(unreadableHolidayDate(name, *column, *text));
+            return false;
+        }
+    }
     m_id = id;
     m_holidayName = name;
     m_beginDate = beginDate;
@@ -143,6 +155,7 @@ void HolidayEditor::loadHoliday(const QString& id, const QString& name, const QS
     m_edtHolidayName->setText(name);
     m_deBeginDate->setDate(m_model.formats().textToDate(beginDate));
     m_deEndDate->setDate(m_model.formats().textToDate(endDate));
+    return true;
 }
 
 void HolidayEditor::clearInput() { m_edtHolidayName->clear(); }

@@ -22,8 +22,9 @@ public:
 
     QPushButton* okButton() const { return m_btnOk; }
     bool isAddMode() const;
-    // Edit mode: the pending values and the controls from a holiday-list row.
-    void loadHoliday(const QString& id, const QString& name, const QString& beginDate,
+    // Edit mode: the pending values and the controls from a holiday-list row. A date that
+    // cannot be read is reported and nothing is loaded; true when loaded.
+    bool loadHoliday(const QString& id, const QString& name, const QString& beginDate,
                      const QString& endDate);
     // After a successful add: empties the name; the dates stay.
     void clearInput();

@@ -39,3 +39,8 @@ void OnceEditor::loadPlayDate(const QString& playDate)
 {
     m_deDate->setDate(model().formats().textToDate(playDate));
 }
+
+bool OnceEditor::playDateReadable(const QString& playDate) const
+{
+    return model().formats().textToDate(playDate).isValid();
+}

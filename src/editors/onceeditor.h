@@ -11,6 +11,7 @@ public:
 protected:
     bool composePlayDate() override;
     void loadPlayDate(const QString& playDate) override;
+    bool playDateReadable(const QString& playDate) const override;
     bool offersLimitRange() const override { return false; }
 
 private:

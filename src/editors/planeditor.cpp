@@ -58,18 +58,18 @@ PlanEditor::PlanEditor(MainModel& model, QString planType, QWidget* parent)
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(false);
     buildControls();
-    setFixedSize(kWidth, kHeight);
 
     setAcceptDrops(true);
 
     m_tmrAutoCleanMsg.setInterval(1000);
     connect(&m_tmrAutoCleanMsg, &QTimer::timeout, this, &PlanEditor::tmrAutoCleanMsgTimer);
-    showPlanDuration();
 }
 
 void PlanEditor::buildControls()
 {
     auto* layout = new QVBoxLayout(this);
+    // A fixed border, as large as the controls need (the derived editors add theirs later).
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(buildTimeGroup());
     layout->addWidget(buildMusicGroup());
     layout->addWidget(buildPlayTimeGroup());
@@ -285,8 +285,8 @@ bool PlanEditor::insertPlan(const QString& planType)
         setHint(kAddFailed);
         return false;
     }
-    setHint(kAdded);
     m_model.loadPlanList(planType);
+    setHint(kAdded);
     return true;
 }
 
@@ -300,12 +300,16 @@ bool PlanEditor::updatePlan(const QString& planType, const QString& id)
     }
     PlanRecord plan = m_pending;
     plan.id = id;
-    if (!m_model.database().updateSql(statements::updatePlan(plan))) {
+    // The plan may have been deleted, queued or finished since it was loaded; then no row
+    // changes and the edit has nothing to save.
+    Database& db = m_model.database();
+    if (!db.updateSql(statements::updatePlan(plan)) || db.lastChanges() != 1) {
         m_model.prompter().info(kEditFailed);
         return false;
     }
-    m_model.prompter().info(kEdited);
+    // Reloaded before the box, which waits for the operator while the timers read the list.
     m_model.loadPlanList(planType);
+    m_model.prompter().info(kEdited);
     return true;
 }
 
@@ -346,8 +350,28 @@ void PlanEditor::btnSelectFileClick()
 
 void PlanEditor::clearInput() { m_edtPlanName->clear(); }
 
-void PlanEditor::loadPlan(const PlanRecord& row)
+bool PlanEditor::datesReadable(const PlanRecord& row)
 {
+    auto unreadable = [this, &row](const QString& column, const QString& text) {
+        m_model.prompter().report(unreadablePlanDate(m_planType, row.planName, column, text));
+        return false;
+    };
+    if (!playDateReadable(row.playDate))
+        return unreadable(kColumnPlayDate, row.playDate);
+    if (!offersLimitRange() || row.limitBeginDate == vocab::kUnlimited)
+        return true;
+    const FormatSettings& formats = m_model.formats();
+    if (!formats.textToDate(row.limitBeginDate).isValid())
+        return unreadable(kColumnLimitBegin, row.limitBeginDate);
+    if (!formats.textToDate(row.limitEndDate).isValid())
+        return unreadable(kColumnLimitEnd, row.limitEndDate);
+    return true;
+}
+
+bool PlanEditor::loadPlan(const PlanRecord& row)
+{
+    if (!datesReadable(row))
+        return false;
     m_pending.id = row.id;
     m_pending.planName = row.planName;
     m_pending.playDate = row.playDate;
@@ -379,6 +403,7 @@ void PlanEditor::loadPlan(const PlanRecord& row)
         m_deLimitBeginDate->setDate(m_model.formats().textToDate(row.limitBeginDate));
         m_deLimitEndDate->setDate(m_model.formats().textToDate(row.limitEndDate));
     }
+    return true;
 }
 
 void PlanEditor::showEvent(QShowEvent* event)

@@ -27,8 +27,6 @@ public:
     // Asks the operator for a file with the given filter; empty when cancelled.
     using FileChooser = std::function<QString(QWidget* parent, const QString& filter)>;
 
-    static constexpr int kWidth = 580;
-    static constexpr int kHeight = 472;
     static constexpr int kHintSeconds = 5;
 
     PlanEditor(MainModel& model, QString planType, QWidget* parent = nullptr);
@@ -40,7 +38,9 @@ public:
     QPushButton* okButton() const { return m_btnOK; }
 
     // Edit mode: the pending values and the controls from a plan-list row (cells 1 to 10).
-    void loadPlan(const PlanRecord& row);
+    // A stored date that cannot be read is reported and nothing is loaded: a date edit cannot
+    // show it and would keep, and save, the date it held. True when loaded.
+    bool loadPlan(const PlanRecord& row);
     // After a successful add: empties the name (and what else the editor resets).
     virtual void clearInput();
 
@@ -60,6 +60,12 @@ protected:
     virtual bool composePlayDate() = 0;
     // Edit mode: sets the play-date controls from the stored text.
     virtual void loadPlayDate(const QString& playDate) { Q_UNUSED(playDate); }
+    // Whether loadPlayDate can show the stored text.
+    virtual bool playDateReadable(const QString& playDate) const
+    {
+        Q_UNUSED(playDate);
+        return true;
+    }
     // Whether the editor offers the limit range at all.
     virtual bool offersLimitRange() const { return true; }
     // Runs after a successful edit, before the window closes.
@@ -74,6 +80,7 @@ protected:
     // Where derived editors put their play-date row, under the plan name.
     QVBoxLayout* timeLayout() const { return m_timeLayout; }
     MainModel& model() { return m_model; }
+    const MainModel& model() const { return m_model; }
 
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -93,6 +100,8 @@ private:
     QGroupBox* buildPlayTimeGroup();
     QGroupBox* buildLimitGroup();
     void composeTimes();
+    // Reports the first stored date of the row that cannot be read; false when there is one.
+    bool datesReadable(const PlanRecord& row);
     // Whether a dropped file's name ends in ".mp3", ignoring case.
     static bool isMp3Name(const QString& path);
 

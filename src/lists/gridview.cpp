@@ -37,12 +37,14 @@ GridView::GridView(GridTable& table, QWidget* parent) : QTableView(parent), m_ta
     });
 
     connect(&m_table, &GridTable::columnsRebuilt, this, &GridView::applyColumns);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { m_table.setFocusedRow(current.isValid() ? current.row() : -1); });
-    connect(&m_table, &GridTable::focusedRowChanged, this, [this](int row) {
-        if (row < 0)
-            selectionModel()->clear();
+    // The focused row is the selected one. Qt's current index will not do: the view puts it on
+    // the first row by itself whenever it regains the keyboard focus (a menu closed, Tab), and
+    // moves it to a neighbour when its row is removed, so a command would hit a row nobody chose.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QItemSelection selected = selectionModel()->selection();
+        m_table.setFocusedRow(selected.isEmpty() ? -1 : selected.first().top());
     });
+    connect(&m_table, &GridTable::focusedRowChanged, this, &GridView::showFocusedRow);
     applyColumns();
 }
 
@@ -53,6 +55,18 @@ void GridView::applyColumns()
         setColumnWidth(i, columns[static_cast<size_t>(i)].width);
         setColumnHidden(i, !columns[static_cast<size_t>(i)].visible);
     }
+}
+
+void GridView::showFocusedRow(int row)
+{
+    if (row < 0) {
+        selectionModel()->clear();
+        return;
+    }
+    const QModelIndex at = m_table.index(row, 0);
+    if (!selectionModel()->isRowSelected(row, QModelIndex()))
+        selectionModel()->select(at, QItemSelectionModel::ClearAndSelect
+                                         | QItemSelectionModel::Rows);
 }
 
 void GridView::showSortMark()
@@ -73,4 +87,14 @@ void GridView::leaveEvent(QEvent* event)
 {
     m_table.setHotRow(-1);
     QTableView::leaveEvent(event);
+}
+
+void GridView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // When the current row goes, Qt moves the current index to a neighbour and, with single
+    // selection, selects it: a stopped playing row would hand the focus to the next plan.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() >= start && current.row() <= end)
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
 }

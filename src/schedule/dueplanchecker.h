@@ -46,11 +46,6 @@ public:
 
     // Appends the plan as a Waiting row unless a row of the same type and name is present.
     static bool addToPlayingList(GridTable& playing, const PlanRecord& plan);
-    static QString textBetween(const QString& text, const QString& left, const QString& right)
-    {
-        return PlanRules::textBetween(text, left, right);
-    }
-    static QString weekdayNumeral(const QDate& date) { return PlanRules::weekdayNumeral(date); }
 
 private:
     void checkSecond(const QDateTime& at);

@@ -56,9 +56,10 @@ public:
     // Whether the date lies outside the plan's limit range (both ends excluded days).
     bool limitRulePasses(const PlanRecord& plan, const QDate& date);
 
-    // The text between the first `left` and the first `right`, markers left out: " 5 " for
-    // ("每月 5 号", "每月", "号"); empty when a marker is missing or the first `right` does not
-    // come after the first `left`.
+    // The text after the first `left` up to the first `right`, blanks kept: "每月 5 号" between
+    // "每月" and "号" gives " 5 ". Without `left` it starts after the first left.size() - 1
+    // characters ("X 5 号" gives " 5 " too); empty without `right` or when `right` comes before
+    // that start.
     static QString textBetween(const QString& text, const QString& left, const QString& right);
     // The numeral a Weekly plan's text uses for the day of the week: 一 for Monday … 日 for Sunday.
     static QString weekdayNumeral(const QDate& date);

@@ -26,23 +26,26 @@ QString XdgAutostart::entryPath() const
     return QDir(m_configHome).filePath(kAutostartFolder + QLatin1Char('/') + kEntryFileName);
 }
 
-QString XdgAutostart::execValue(const QString& exePath)
+QString XdgAutostart::execValue(const QString& exePath, const QStringList& arguments)
 {
-    // Two layers of escaping, inner first: the quoted argument (", `, $ and \ take a backslash),
-    // then the Exec field codes (% doubled), then the desktop-entry string value itself
-    // (\ doubled, control characters as \n, \t, \r).
+    // Two layers of escaping, inner first: each argument quoted (", `, $ and \ take a
+    // backslash), then the Exec field codes (% doubled), then the desktop-entry string value
+    // itself (\ doubled, control characters as \n, \t, \r).
     QString quoted;
-    quoted.reserve(exePath.size() + 2);
-    quoted += QLatin1Char('"');
-    for (const QChar c : exePath) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
-            c == QLatin1Char('\\'))
-            quoted += QLatin1Char('\\');
-        else if (c == QLatin1Char('%'))
-            quoted += QLatin1Char('%');
-        quoted += c;
+    for (const QString& argument : QStringList{exePath} + arguments) {
+        if (!quoted.isEmpty())
+            quoted += QLatin1Char(' ');
+        quoted += QLatin1Char('"');
+        for (const QChar c : argument) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+                c == QLatin1Char('\\'))
+                quoted += QLatin1Char('\\');
+            else if (c == QLatin1Char('%'))
+                quoted += QLatin1Char('%');
+            quoted += c;
+        }
+        quoted += QLatin1Char('"');
     }
-    quoted += QLatin1Char('"');
 
     QString value;
     value.reserve(quoted.size());
@@ -61,7 +64,7 @@ QString XdgAutostart::execValue(const QString& exePath)
     return value;
 }
 
-bool XdgAutostart::enable(const QString& exePath)
+bool XdgAutostart::enable(const QString& exePath, const QStringList& arguments)
 {
     if (exePath.isEmpty() || !QFileInfo(exePath).isAbsolute())
         return false;
@@ -71,7 +74,7 @@ bool XdgAutostart::enable(const QString& exePath)
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=") +
-                          kEntryName + QStringLiteral("\nExec=") + execValue(exePath) +
+                          kEntryName + QStringLiteral("\nExec=") + execValue(exePath, arguments) +
                           QStringLiteral("\nTerminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n");
     QSaveFile file(entryPath());
@@ -85,4 +88,14 @@ bool XdgAutostart::disable()
 {
     QFile file(entryPath());
     return !file.exists() || file.remove();
+}
+
+QStringList startArguments(const QString& exePath, const QString& dataDir)
+{
+    const QString besideProgram =
+        QDir::cleanPath(QFileInfo(exePath).absoluteDir().filePath(QStringLiteral("Data")));
+    const QString folder = QDir::cleanPath(QDir(dataDir).absolutePath());
+    if (folder == besideProgram)
+        return {};
+    return {QStringLiteral("--data-dir"), folder};
 }

@@ -9,6 +9,8 @@
 #include "store/vocabulary.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -81,6 +83,8 @@ void SettingsDialog::buildControls()
 {
     auto* hint = new QLabel(displayText(kTopHint));
     hint->setObjectName(QStringLiteral("lbl1"));
+    // The dialog keeps the width of its controls; a long hint wraps.
+    hint->setWordWrap(true);
 
     m_autorun = new QCheckBox(kAutorun);
     m_autorun->setObjectName(QStringLiteral("chkAutorun"));
@@ -168,26 +172,41 @@ void SettingsDialog::load()
 
 void SettingsDialog::save()
 {
+    bool saved = true;
     if (m_autorun->isChecked()) {
-        if (!m_autostart.enable(m_exePath)) {
+        // The login start uses the Data folder whose settings these are.
+        const QString dataDir = QFileInfo(m_ini.path()).absolutePath();
+        if (!m_autostart.enable(m_exePath, startArguments(m_exePath, dataDir))) {
             m_prompter.error(kAutorunFailed);
             m_autorun->setChecked(false);
+            saved = false;
         }
-    } else {
-        m_autostart.disable();
+    } else if (!m_autostart.disable()) {
+        // The entry is still there, so autorun stays on, in the box and in the file.
+        m_prompter.error(kAutorunRemoveFailed);
+        m_autorun->setChecked(true);
+        saved = false;
     }
 
-    m_ini.writeString(vocab::kSectionMain, vocab::kKeyAutorun, boolText(m_autorun->isChecked()));
+    // Every key is tried, so that one failure does not leave the others at their old values.
+    bool written = m_ini.writeString(vocab::kSectionMain, vocab::kKeyAutorun,
+                                     boolText(m_autorun->isChecked()));
     for (const auto& group : groups()) {
         for (const TimeRow& row : group)
-            m_ini.writeString(vocab::kSectionMain, *row.boxKey, boolText(row.box->isChecked()));
+            written &= m_ini.writeString(vocab::kSectionMain, *row.boxKey,
+                                         boolText(row.box->isChecked()));
         for (const TimeRow& row : group)
-            m_ini.writeString(vocab::kSectionMain, *row.timeKey,
-                              row.picker->time().toString(vocab::kTimeFormat));
+            written &= m_ini.writeString(vocab::kSectionMain, *row.timeKey,
+                                         row.picker->time().toString(vocab::kTimeFormat));
+    }
+    if (!written) {
+        m_prompter.error(kWriteFailed.arg(QDir::toNativeSeparators(m_ini.path())));
+        saved = false;
     }
 
     m_message->setText(kHintPrefix + m_clock.now().time().toString(vocab::kTimeFormat) +
-                       kSavedSuffix);
+                       (saved ? kSavedSuffix : kNotSavedSuffix));
+    // The owner rereads what the file now holds, whatever was written.
     if (m_onSaved)
         m_onSaved();
 }

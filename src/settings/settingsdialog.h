@@ -20,15 +20,17 @@ class QTimeEdit;
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    // exePath is the program's full path for the autostart entry; onSaved runs after every save
-    // (the owner reloads its shutdown settings there).
+    // exePath is the program's full path for the autostart entry, which also names the folder of
+    // `ini` as the Data folder unless that is the one beside the program; onSaved runs after
+    // every save (the owner reloads its shutdown settings there).
     SettingsDialog(const IniFile& ini, Autostart& autostart, Prompter& prompter, const Clock& clock,
                    QString exePath, std::function<void()> onSaved, QWidget* parent = nullptr);
 
 public Q_SLOTS:
     // Puts the stored values into the controls.
     void load();
-    // Registers or removes autostart, writes every setting, reports the time, calls onSaved.
+    // Registers or removes autostart, writes every setting, reports the time and whether all of
+    // it was saved, calls onSaved.
     void save();
     // Unticks every box; the times stay and nothing is written.
     void untickAll();

@@ -8,8 +8,8 @@ namespace settingstexts {
 
 inline const QString kDialogTitle = QStringLiteral("系统设置");
 inline const QString kTopHint =
-    QStringLiteral("提示: \r\n若设置失败或无效，通常是启动项被360、金山等阻止引起，\r\n"
-                   "请选择“允许”以保证设置成功生效。\r\n");
+    QStringLiteral("提示: \r\n登录启动项位于 ~/.config/autostart（即 $XDG_CONFIG_HOME/autostart），"
+                   "须桌面会话允许启动项，以保证设置成功生效。\r\n");
 inline const QString kAutorun = QStringLiteral("开机自动启动");
 inline const QString kShutdown1 = QStringLiteral("定时关机1  (24小时制):");
 inline const QString kShutdown2 = QStringLiteral("定时关机2  (24小时制):");
@@ -25,6 +25,11 @@ inline const QString kReset = QStringLiteral("全部取消");
 inline const QString kClose = QStringLiteral("取消");
 inline const QString kAutorunFailed =
     QStringLiteral("设置【开机自动启动】失败，可能被360、金山等软件阻止！");
+inline const QString kAutorunRemoveFailed =
+    QStringLiteral("取消【开机自动启动】失败，无法删除登录启动项！");
+// %1: the settings file.
+inline const QString kWriteFailed = QStringLiteral("设置保存失败，无法写入配置文件: %1");
+inline const QString kNotSavedSuffix = QStringLiteral(" 设置保存失败！");
 
 // Asked right after the command was started; any answer but Yes calls it off. Both end with a
 // blank on purpose.

@@ -120,7 +120,9 @@ QString updatePlan(const PlanRecord& p)
                      QStringLiteral(",MusicUrl =") + q(p.musicUrl),
                      QStringLiteral(",LimitBeginDate =") + q(p.limitBeginDate),
                      QStringLiteral(",LimitEndDate =") + q(p.limitEndDate),
-                     QStringLiteral(" where ID =") + sqlId(p.id)});
+                     QStringLiteral(" where ID =") + sqlId(p.id),
+                     // A plan queued or finished meanwhile has left its list and is not edited.
+                     QStringLiteral(" and Status in('已启用','已禁用')")});
 }
 
 QString updatePlanStatus(const QString& status, const QString& id)

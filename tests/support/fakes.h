@@ -23,12 +23,18 @@ public:
         answers.pop_front();
         return answer;
     }
-    void info(const QString& text) override { infos << text; }
+    void info(const QString& text) override
+    {
+        infos << text;
+        if (onInfo)
+            onInfo();
+    }
     void error(const QString& text) override { errors << text; }
     void report(const QString& text) override { reports << text; }
 
     std::deque<bool> answers;
     std::function<void()> onConfirm; // runs while the question is "open"
+    std::function<void()> onInfo;    // runs while the box is "open"
     QStringList questions, infos, errors, reports;
 };
 
