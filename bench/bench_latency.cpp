@@ -1,11 +1,11 @@
 // From the start of a plan's begin second to the first decoded audio handed to the sound server,
 // through the real timers, scheduler, playback and player. Run beside a sound server, e.g.
 //   scripts/with-sound-server build/bench/bench_latency
-#include "app/clock.h"
-#include "app/formatsettings.h"
-#include "app/mainmodel.h"
-#include "app/prompter.h"
+#include "core/clock.h"
+#include "core/datetext.h"
+#include "core/prompter.h"
 #include "lists/listlayouts.h"
+#include "model/mainmodel.h"
 #include "schedule/pulsemp3player.h"
 #include "schedule/volumedevice.h"
 #include "settings/inifile.h"
@@ -94,8 +94,7 @@ int main(int argc, char** argv)
     NoVolume volume;
     NoPower power;
     const IniFile config(dir.filePath(vocab::kConfigFile));
-    MainModel model({clock, db, prompter, player, volume, power, config},
-                    FormatSettings(vocab::kDateFormat, vocab::kTimeFormat));
+    MainModel model({clock, db, prompter, player, volume, power, config});
     model.formShow();
     model.startTimers();
 

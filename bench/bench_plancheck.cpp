@@ -1,5 +1,5 @@
 // One plan check over 10,000 plans (2,500 of each type) and 100 holidays.
-#include "app/formatsettings.h"
+#include "core/datetext.h"
 #include "lists/gridtable.h"
 #include "lists/listlayouts.h"
 #include "schedule/dueplanchecker.h"
@@ -16,8 +16,7 @@ struct Lists {
     GridTable once{GridTable::Palette::Plans}, day{GridTable::Palette::Plans},
         week{GridTable::Palette::Plans}, month{GridTable::Palette::Plans},
         holidays{GridTable::Palette::Plans}, playing{GridTable::Palette::Playing};
-    FormatSettings formats{kDateFormat, kTimeFormat};
-    DuePlanChecker checker{DuePlanChecker::Lists{once, day, week, month, holidays, playing}, formats,
+    DuePlanChecker checker{DuePlanChecker::Lists{once, day, week, month, holidays, playing},
                            [](const PlanRecord&) {}, [](const QString&) {}};
 
     Lists()

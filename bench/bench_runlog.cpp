@@ -1,7 +1,7 @@
 // A plan's end with a big log: 100,000 records dated today. Times the start-up load of today's
 // log (and the memory it takes) and each plan end (record written, log list brought up to date).
 //   build/bench/bench_runlog [records]
-#include "app/clock.h"
+#include "core/clock.h"
 #include "lists/gridtable.h"
 #include "lists/listlayouts.h"
 #include "lists/listloader.h"

@@ -1,4 +1,5 @@
-#include "app/formatsettings.h"
+#include "core/datetext.h"
+#include "core/texthelpers.h"
 #include "lists/gridtable.h"
 #include "lists/listlayouts.h"
 #include "schedule/dueplanchecker.h"
@@ -21,10 +22,9 @@ struct Lists {
     GridTable once{GridTable::Palette::Plans}, day{GridTable::Palette::Plans},
         week{GridTable::Palette::Plans}, month{GridTable::Palette::Plans},
         holidays{GridTable::Palette::Plans}, playing{GridTable::Palette::Playing};
-    FormatSettings formats{kDateFormat, kTimeFormat};
     QStringList reports;
     QStringList onceQueued;
-    DuePlanChecker checker{DuePlanChecker::Lists{once, day, week, month, holidays, playing}, formats,
+    DuePlanChecker checker{DuePlanChecker::Lists{once, day, week, month, holidays, playing},
                            [this](const PlanRecord& p) {
                                onceQueued << p.planName;
                                // The store marks it Waiting and the reload drops it from the list.
@@ -256,9 +256,9 @@ TEST(DuePlanChecker, ClocksGoingBackPlayTheRepeatedHourOnceAndGoingForwardSkipIt
 
 TEST(DuePlanChecker, TextBetweenAndWeekdays)
 {
-    EXPECT_EQ(PlanRules::textBetween(QStringLiteral("每月 31 号"), kMonthPrefix, kMonthSuffix), QStringLiteral(" 31 "));
-    EXPECT_EQ(PlanRules::textBetween(QStringLiteral("号每月"), kMonthPrefix, kMonthSuffix), QString());
-    EXPECT_EQ(PlanRules::textBetween(QStringLiteral("每天"), kMonthPrefix, kMonthSuffix), QString());
+    EXPECT_EQ(texthelpers::textBetween(QStringLiteral("每月 31 号"), kMonthPrefix, kMonthSuffix), QStringLiteral(" 31 "));
+    EXPECT_EQ(texthelpers::textBetween(QStringLiteral("号每月"), kMonthPrefix, kMonthSuffix), QString());
+    EXPECT_EQ(texthelpers::textBetween(QStringLiteral("每天"), kMonthPrefix, kMonthSuffix), QString());
     EXPECT_EQ(PlanRules::weekdayNumeral(QDate(2016, 2, 14)), QStringLiteral("日"));
     EXPECT_EQ(PlanRules::weekdayNumeral(QDate(2016, 2, 8)), QStringLiteral("一"));
 }

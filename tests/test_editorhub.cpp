@@ -1,4 +1,4 @@
-#include "editors/editorhub.h"
+#include "app/editorhub.h"
 
 #include "app/mainwindow.h"
 #include "editors/holidayeditor.h"

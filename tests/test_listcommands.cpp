@@ -1,4 +1,4 @@
-#include "lists/listcommands.h"
+#include "model/listcommands.h"
 
 #include "lists/listlayouts.h"
 #include "store/statements.h"

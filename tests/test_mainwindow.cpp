@@ -1,5 +1,7 @@
+#include "app/editorhub.h"
 #include "app/mainwindow.h"
 #include "app/messageboxprompter.h"
+#include "core/texthelpers.h"
 #include "lists/gridview.h"
 #include "lists/listlayouts.h"
 #include "store/statements.h"
@@ -188,23 +190,10 @@ TEST_F(MainWindowTest, BrokenStoreIsReportedOnceAndTheWindowStillOpens)
     EXPECT_EQ(window->planTabs()->currentIndex(), 0);
 }
 
-TEST(FormatSettings, ForcedWhereTheyDiffer)
+TEST(TextHelpers, LineBreaksQuotesAndMarkers)
 {
-    struct Case {
-        const char* date;
-        const char* time;
-        bool forced;
-    } cases[] = {{"yyyy-MM-dd", "HH:mm:ss", false}, {"yyyy/M/d", "HH:mm:ss", true},
-                 {"yyyy-MM-dd", "H:mm:ss", true},   {"YYYY-MM-DD", "HH:mm:ss", true}};
-    for (const Case& c : cases) {
-        const FormatSettings formats(QString::fromLatin1(c.date), QString::fromLatin1(c.time));
-        EXPECT_EQ(formats.wasForced(), c.forced) << c.date << ' ' << c.time;
-        EXPECT_EQ(formats.shortDateFormat(), QStringLiteral("yyyy-MM-dd"));
-        EXPECT_EQ(formats.timeFormat(), QStringLiteral("HH:mm:ss"));
-        EXPECT_EQ(formats.dateToText(QDate(2016, 2, 1)), QStringLiteral("2016-02-01"));
-        EXPECT_EQ(formats.timeToText(QTime(8, 5)), QStringLiteral("08:05:00"));
-    }
-    EXPECT_EQ(MessageBoxPrompter::displayText(QStringLiteral("a\r\rb\r\nc")), QStringLiteral("a\n\nb\nc"));
+    EXPECT_EQ(texthelpers::displayText(QStringLiteral("a\r\rb\r\nc")), QStringLiteral("a\n\nb\nc"));
+    EXPECT_EQ(texthelpers::withoutQuotes(QStringLiteral("O'Neil's")), QStringLiteral("ONeils"));
 }
 
 TEST_F(MainWindowTest, VolumeSlidersShowTheDeviceAndTimedShutdownRunsFromTheSettings)
@@ -233,6 +222,7 @@ namespace {
 
 // Three daily bells a second apart: after four seconds "a" plays and "b", "c" wait behind it.
 struct PlayingListTest : MainWindowTest {
+    std::unique_ptr<EditorHub> hub; // binds the list menus' commands
     void SetUp() override
     {
         for (const char* name : {"a", "b", "c"}) {
@@ -241,6 +231,7 @@ struct PlayingListTest : MainWindowTest {
                         QStringLiteral("/m/%1.mp3").arg(QLatin1String(name)));
         }
         open();
+        hub = std::make_unique<EditorHub>(*window, *sim.model);
         window->resize(1200, 900); // room below the playing rows
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         sim.runFor(4000);

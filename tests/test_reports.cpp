@@ -1,6 +1,6 @@
 // The application's error reports, through the real report window.
-#include "app/clock.h"
 #include "app/messageboxprompter.h"
+#include "core/clock.h"
 #include "support/printers.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "core/clock.h"
 #include "lists/gridtable.h"
 #include "lists/listlayouts.h"
 #include "lists/listloader.h"

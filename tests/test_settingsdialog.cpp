@@ -1,7 +1,7 @@
 #include "settings/settingsdialog.h"
 #include "support/rawfile.h"
 
-#include "app/clock.h"
+#include "core/clock.h"
 #include "settings/autostart.h"
 #include "settings/inifile.h"
 #include "support/fakes.h"

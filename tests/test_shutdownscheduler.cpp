@@ -1,6 +1,6 @@
 #include "settings/shutdownscheduler.h"
 
-#include "app/clock.h"
+#include "core/clock.h"
 #include "settings/inifile.h"
 #include "support/fakes.h"
 

@@ -1,11 +1,11 @@
-#include "app/clock.h"
-#include "app/formatsettings.h"
+#include "app/editorhub.h"
 #include "app/instancelock.h"
-#include "app/mainmodel.h"
 #include "app/mainwindow.h"
 #include "app/messageboxprompter.h"
-#include "app/texts.h"
-#include "editors/editorhub.h"
+#include "core/clock.h"
+#include "core/datetext.h"
+#include "model/mainmodel.h"
+#include "model/texts.h"
 #include "schedule/pulsemp3player.h"
 #include "schedule/pulsevolumedevice.h"
 #include "settings/autostart.h"
@@ -79,8 +79,7 @@ int main(int argc, char** argv)
     PulseVolumeDevice volume;
     ProcessPowerCommands power;
 
-    MainModel model({clock, db, prompter, player, volume, power, config},
-                    FormatSettings::fromSystemLocale());
+    MainModel model({clock, db, prompter, player, volume, power, config});
     MainWindow window(model);
     prompter.setOwner(&window);
     EditorHub editors(window, model);

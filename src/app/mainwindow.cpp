@@ -1,9 +1,10 @@
 #include "app/mainwindow.h"
 
-#include "app/mainmodel.h"
 #include "app/messageboxprompter.h"
-#include "app/texts.h"
+#include "core/texthelpers.h"
 #include "lists/gridview.h"
+#include "model/mainmodel.h"
+#include "model/texts.h"
 #include "store/vocabulary.h"
 
 #include <QCloseEvent>
@@ -81,10 +82,10 @@ MainWindow::MainWindow(MainModel& model, QWidget* parent) : QMainWindow(parent),
     buildTitleLinks();
 
     connect(&m_model, &MainModel::clockTextChanged, this, [this](const QString& text) {
-        m_pnlTime->setText(MessageBoxPrompter::displayText(text));
+        m_pnlTime->setText(texthelpers::displayText(text));
     });
     connect(&m_model.runLog(), &RunLog::logTipChanged, m_lblLogTip, &QLabel::setText);
-    m_pnlTime->setText(MessageBoxPrompter::displayText(m_model.clockText()));
+    m_pnlTime->setText(texthelpers::displayText(m_model.clockText()));
     bindPlayback();
     bindVolume();
 }
@@ -121,17 +122,6 @@ void MainWindow::bindPlayback()
             m_model.guarded([&playback, tag] { playback.buttonClicked(tag); });
         });
     }
-    connect(m_playingMenu->actions().first(), &QAction::triggered, this,
-            [this, &playback] { m_model.guarded([&playback] { playback.stopThisPlan(); }); });
-    const std::pair<QMenu*, GridTable*> testMenus[] = {{m_onceMenu, &m_model.onceList()},
-                                                       {m_dayMenu, &m_model.dayList()},
-                                                       {m_weekMenu, &m_model.weekList()},
-                                                       {m_monthMenu, &m_model.monthList()}};
-    for (const auto& [menu, list] : testMenus) {
-        connect(menu->actions().first(), &QAction::triggered, this, [this, &playback, list = list] {
-            m_model.guarded([&playback, list] { playback.testPlay(*list); });
-        });
-    }
 }
 
 QWidget* MainWindow::buildPlanPanel()
@@ -154,50 +144,58 @@ QWidget* MainWindow::buildPlanPanel()
     m_planTabs->addTab(m_monthView, QStringLiteral("★每月定时播放"));
     m_planTabs->addTab(m_holidayView, QStringLiteral("☆排除节假日"));
 
-    m_onceMenu = buildListMenu(m_onceView, QStringLiteral("Once"), true);
-    m_dayMenu = buildListMenu(m_dayView, QStringLiteral("Day"), true);
-    m_weekMenu = buildListMenu(m_weekView, QStringLiteral("Week"), true);
-    m_monthMenu = buildListMenu(m_monthView, QStringLiteral("Month"), true);
+    // In the order of vocab::kPlanTypes, as the tabs are.
+    const std::array<GridView*, vocab::kPlanTypeCount> views{m_onceView, m_dayView, m_weekView, m_monthView};
+    const std::array<QString, vocab::kPlanTypeCount> suffixes{
+        QStringLiteral("Once"), QStringLiteral("Day"), QStringLiteral("Week"), QStringLiteral("Month")};
+    for (size_t i = 0; i < views.size(); ++i)
+        m_planMenus[i] = buildListMenu(views[i], suffixes[i], true);
     m_holidayMenu = buildListMenu(m_holidayView, QStringLiteral("Holiday"), false);
 
     // A right-click on the tab strip opens the menu of the list whose tab is shown.
     QTabBar* tabBar = m_planTabs->tabBar();
     tabBar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tabBar, &QWidget::customContextMenuRequested, this, [this, tabBar](const QPoint& pos) {
-        const QList<QMenu*> menus{m_onceMenu, m_dayMenu, m_weekMenu, m_monthMenu, m_holidayMenu};
-        if (QMenu* menu = menus.value(m_planTabs->currentIndex()))
-            menu->popup(tabBar->mapToGlobal(pos));
+        const int tab = m_planTabs->currentIndex();
+        QMenu* menu = tab >= 0 && tab < vocab::kPlanTypeCount ? m_planMenus[static_cast<size_t>(tab)].menu
+                                                              : m_holidayMenu.menu;
+        menu->popup(tabBar->mapToGlobal(pos));
     });
 
     return captioned(QStringLiteral("↓ 播放计划 (编辑: 请在列表框中点击鼠标右键或双击)"), m_planTabs);
 }
 
-QMenu* MainWindow::buildListMenu(GridView* view, const QString& suffix, bool withTestListen)
+MainWindow::ListMenu MainWindow::buildListMenu(GridView* view, const QString& suffix, bool withTestListen)
 {
+    ListMenu items;
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("pm") + suffix);
-    auto add = [menu, &suffix](const char* name, const QString& caption) {
+    items.menu = menu;
+    // Object names let tests find an item the way the operator does.
+    auto add = [menu, &suffix](const char* name, const QString& caption, QStyle::StandardPixmap icon) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name) + suffix);
+        if (icon != QStyle::SP_CustomBase)
+            action->setIcon(menu->style()->standardIcon(icon));
         return action;
     };
-    const QStyle* s = style();
+    constexpr QStyle::StandardPixmap kNoIcon = QStyle::SP_CustomBase;
     if (withTestListen) {
-        add("mniTest", QStringLiteral("试听"))->setIcon(s->standardIcon(QStyle::SP_MediaVolume));
+        items.testListen = add("mniTest", QStringLiteral("试听"), QStyle::SP_MediaVolume);
         menu->addSeparator();
     }
-    add("mniAdd", QStringLiteral("添加"))->setIcon(s->standardIcon(QStyle::SP_FileDialogNewFolder));
-    add("mniEdit", QStringLiteral("修改"))->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    add("mniDelete", QStringLiteral("删除"))->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
+    items.add = add("mniAdd", QStringLiteral("添加"), QStyle::SP_FileDialogNewFolder);
+    items.edit = add("mniEdit", QStringLiteral("修改"), QStyle::SP_FileDialogDetailedView);
+    items.remove = add("mniDelete", QStringLiteral("删除"), QStyle::SP_TrashIcon);
     menu->addSeparator();
-    add("mniEnable", QStringLiteral("启用"))->setIcon(s->standardIcon(QStyle::SP_DialogApplyButton));
-    add("mniDisable", QStringLiteral("禁用"))->setIcon(s->standardIcon(QStyle::SP_DialogCancelButton));
+    items.enable = add("mniEnable", QStringLiteral("启用"), QStyle::SP_DialogApplyButton);
+    items.disable = add("mniDisable", QStringLiteral("禁用"), QStyle::SP_DialogCancelButton);
     menu->addSeparator();
-    add("mniEnableAll", QStringLiteral("启用全部"));
-    add("mniDisableAll", QStringLiteral("禁用全部"));
-    add("mniDeleteAll", QStringLiteral("删除全部"));
+    items.enableAll = add("mniEnableAll", QStringLiteral("启用全部"), kNoIcon);
+    items.disableAll = add("mniDisableAll", QStringLiteral("禁用全部"), kNoIcon);
+    items.removeAll = add("mniDeleteAll", QStringLiteral("删除全部"), kNoIcon);
     attachMenu(view, menu);
-    return menu;
+    return items;
 }
 
 void MainWindow::attachMenu(GridView* view, QMenu* menu)
@@ -208,17 +206,10 @@ void MainWindow::attachMenu(GridView* view, QMenu* menu)
     });
 }
 
-QMenu* MainWindow::listMenu(const QString& planType) const
+const MainWindow::ListMenu& MainWindow::listMenuOf(const QString& planType) const
 {
-    if (planType == vocab::kPlanTypeOnce)
-        return m_onceMenu;
-    if (planType == vocab::kPlanTypeDaily)
-        return m_dayMenu;
-    if (planType == vocab::kPlanTypeWeekly)
-        return m_weekMenu;
-    if (planType == vocab::kPlanTypeMonthly)
-        return m_monthMenu;
-    return m_holidayMenu;
+    const int index = vocab::planTypeIndex(planType);
+    return index < 0 ? m_holidayMenu : m_planMenus[static_cast<size_t>(index)];
 }
 
 QWidget* MainWindow::buildPlayingPanel()
@@ -230,8 +221,8 @@ QWidget* MainWindow::buildPlayingPanel()
     m_playingView->horizontalHeader()->setSectionsClickable(false);
     m_playingMenu = new QMenu(this);
     m_playingMenu->setObjectName(QStringLiteral("pmPlaying"));
-    m_playingMenu->addAction(QStringLiteral("停止所选计划"))
-        ->setObjectName(QStringLiteral("mniStopThisPlan"));
+    m_stopThisPlan = m_playingMenu->addAction(QStringLiteral("停止所选计划"));
+    m_stopThisPlan->setObjectName(QStringLiteral("mniStopThisPlan"));
     attachMenu(m_playingView, m_playingMenu);
     return captioned(QStringLiteral("↓ 正在执行的计划 (停止: 请在列表框中点击鼠标右键)"), m_playingView);
 }

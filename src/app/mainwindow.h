@@ -1,10 +1,14 @@
 #pragma once
 
+#include "store/vocabulary.h"
+
 #include <QMainWindow>
 #include <QString>
+#include <array>
 
 class GridView;
 class MainModel;
+class QAction;
 class QLabel;
 class QMenu;
 class QSlider;
@@ -27,11 +31,25 @@ public:
     GridView* holidayView() const { return m_holidayView; }
     GridView* playingView() const { return m_playingView; }
     GridView* logView() const { return m_logView; }
-    // The pop-up menu of a plan list (by plan type) or of the holiday list (empty type).
-    QMenu* listMenu(const QString& planType) const;
+    // The commands of a list's pop-up menu, for the one place that binds them (EditorHub).
+    struct ListMenu {
+        QMenu* menu = nullptr;
+        QAction* testListen = nullptr; // plan lists only
+        QAction* add = nullptr;
+        QAction* edit = nullptr;
+        QAction* remove = nullptr;
+        QAction* enable = nullptr;
+        QAction* disable = nullptr;
+        QAction* enableAll = nullptr;
+        QAction* disableAll = nullptr;
+        QAction* removeAll = nullptr;
+    };
+    // The menu of a plan list (by plan type) or of the holiday list (any other text).
+    const ListMenu& listMenuOf(const QString& planType) const;
+    QMenu* listMenu(const QString& planType) const { return listMenuOf(planType).menu; }
+    QAction* stopThisPlanAction() const { return m_stopThisPlan; }
     QMenu* playingMenu() const { return m_playingMenu; }
     QMenu* logMenu() const { return m_logMenu; }
-    QPushButton* settingsButton() const { return m_btnSetting; }
 
 Q_SIGNALS:
     void settingsRequested();
@@ -48,7 +66,7 @@ private:
     void buildTitleLinks();
     void bindPlayback();
     void bindVolume();
-    QMenu* buildListMenu(GridView* view, const QString& suffix, bool withTestListen);
+    ListMenu buildListMenu(GridView* view, const QString& suffix, bool withTestListen);
     void attachMenu(GridView* view, QMenu* menu);
 
     MainModel& m_model;
@@ -61,12 +79,10 @@ private:
     GridView* m_holidayView = nullptr;
     GridView* m_playingView = nullptr;
     GridView* m_logView = nullptr;
-    QMenu* m_onceMenu = nullptr;
-    QMenu* m_dayMenu = nullptr;
-    QMenu* m_weekMenu = nullptr;
-    QMenu* m_monthMenu = nullptr;
-    QMenu* m_holidayMenu = nullptr;
+    std::array<ListMenu, vocab::kPlanTypeCount> m_planMenus; // in the order of vocab::kPlanTypes
+    ListMenu m_holidayMenu;
     QMenu* m_playingMenu = nullptr;
+    QAction* m_stopThisPlan = nullptr;
     QMenu* m_logMenu = nullptr;
     QLabel* m_pnlTime = nullptr;
     QLabel* m_lblLogTip = nullptr;

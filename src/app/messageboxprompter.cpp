@@ -1,7 +1,8 @@
 #include "app/messageboxprompter.h"
 
-#include "app/clock.h"
 #include "app/reportwindow.h"
+#include "core/clock.h"
+#include "core/texthelpers.h"
 
 #include <QMessageBox>
 
@@ -11,17 +12,9 @@ MessageBoxPrompter::~MessageBoxPrompter()
         delete m_reports.data();
 }
 
-QString MessageBoxPrompter::displayText(const QString& text)
-{
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return shown;
-}
-
 bool MessageBoxPrompter::confirm(const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("确认"), displayText(text),
+    QMessageBox box(QMessageBox::Question, QStringLiteral("确认"), texthelpers::displayText(text),
                     QMessageBox::Yes | QMessageBox::No, m_owner);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
@@ -29,14 +22,14 @@ bool MessageBoxPrompter::confirm(const QString& text)
 
 void MessageBoxPrompter::info(const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("完成"), displayText(text),
+    QMessageBox box(QMessageBox::Information, QStringLiteral("完成"), texthelpers::displayText(text),
                     QMessageBox::Ok, m_owner);
     box.exec();
 }
 
 void MessageBoxPrompter::error(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("错误"), displayText(text),
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("错误"), texthelpers::displayText(text),
                     QMessageBox::Ok, m_owner);
     box.exec();
 }
@@ -47,5 +40,5 @@ void MessageBoxPrompter::report(const QString& text)
     // never stacks handlers and a hundred failures are not a hundred boxes.
     if (!m_reports)
         m_reports = new ReportWindow(m_owner);
-    m_reports->add(m_clock.now(), displayText(text));
+    m_reports->add(m_clock.now(), texthelpers::displayText(text));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/prompter.h"
+#include "core/prompter.h"
 
 #include <QPointer>
 
@@ -26,8 +26,6 @@ public:
     void error(const QString& text) override;
     void report(const QString& text) override;
 
-    // Lone carriage returns in the system's texts are line breaks.
-    static QString displayText(const QString& text);
 
 private:
     const Clock& m_clock;

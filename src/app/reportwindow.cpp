@@ -1,6 +1,6 @@
 #include "app/reportwindow.h"
 
-#include "app/texts.h"
+#include "model/texts.h"
 #include "store/vocabulary.h"
 
 #include <QDialogButtonBox>

@@ -1,13 +1,14 @@
 #include "editors/holidayeditor.h"
 
-#include "app/hintlabel.h"
-#include "app/clock.h"
-#include "app/mainmodel.h"
-#include "app/prompter.h"
-#include "editors/dateedits.h"
+#include "core/clock.h"
+#include "core/prompter.h"
+#include "core/texthelpers.h"
 #include "editors/editortexts.h"
+#include "model/mainmodel.h"
 #include "store/database.h"
 #include "store/statements.h"
+#include "widgets/dateedits.h"
+#include "widgets/hintlabel.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -26,7 +27,7 @@ HolidayEditor::HolidayEditor(MainModel& model, QWidget* parent) : QDialog(parent
     setModal(false);
 
     const QDate today = model.clock().now().date();
-    const QString& format = model.formats().shortDateFormat();
+    const QString& format = datetext::kDateFormat;
     m_edtHolidayName = new QLineEdit;
     m_edtHolidayName->setObjectName(QStringLiteral("edtHolidayName"));
     m_deBeginDate = makeDateEdit("deBeginDate", format, today);
@@ -81,8 +82,8 @@ bool HolidayEditor::checkHolidayFields()
         setHint(kHolidayDateOrder);
         return false;
     }
-    m_beginDate = m_model.formats().dateToText(m_deBeginDate->date());
-    m_endDate = m_model.formats().dateToText(m_deEndDate->date());
+    m_beginDate = datetext::dateToText(m_deBeginDate->date());
+    m_endDate = datetext::dateToText(m_deEndDate->date());
     return true;
 }
 
@@ -94,7 +95,7 @@ bool HolidayEditor::holidayNameExists(const QString& name)
 bool HolidayEditor::insertHoliday()
 {
     if (holidayNameExists(m_holidayName)) {
-        setHint(kHolidayNameTaken + QString(m_holidayName).remove(QLatin1Char('\'')));
+        setHint(kHolidayNameTaken + texthelpers::withoutQuotes(m_holidayName));
         return false;
     }
     if (!m_model.database().insertSql(
@@ -143,7 +144,7 @@ bool HolidayEditor::loadHoliday(const QString& id, const QString& name, const QS
     const std::pair<const QString*, const QString*> dates[] = {{&kColumnHolidayBegin, &beginDate},
                                                                {&kColumnHolidayEnd, &endDate}};
     for (const auto& [column, text] : dates) {
-        if (!m_model.formats().textToDate(*text).isValid()) {
+        if (!datetext::textToDate(*text).isValid()) {
             m_model.prompter().report(unreadableHolidayDate(name, *column, *text));
             return false;
         }
@@ -153,8 +154,8 @@ bool HolidayEditor::loadHoliday(const QString& id, const QString& name, const QS
     m_beginDate = beginDate;
     m_endDate = endDate;
     m_edtHolidayName->setText(name);
-    m_deBeginDate->setDate(m_model.formats().textToDate(beginDate));
-    m_deEndDate->setDate(m_model.formats().textToDate(endDate));
+    m_deBeginDate->setDate(datetext::textToDate(beginDate));
+    m_deEndDate->setDate(datetext::textToDate(endDate));
     return true;
 }
 

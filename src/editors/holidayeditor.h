@@ -28,7 +28,6 @@ public:
                      const QString& endDate);
     // After a successful add: empties the name; the dates stay.
     void clearInput();
-    const QString& pendingId() const { return m_id; }
 
 public Q_SLOTS:
     void btnOkClick();

@@ -1,8 +1,8 @@
 #include "editors/montheditor.h"
 
+#include "core/texthelpers.h"
 #include "editors/comboitems.h"
 #include "editors/editortexts.h"
-#include "schedule/planrules.h"
 #include "store/vocabulary.h"
 
 #include <QComboBox>
@@ -33,6 +33,6 @@ bool MonthEditor::composePlayDate()
 
 void MonthEditor::loadPlayDate(const QString& playDate)
 {
-    selectComboItem(m_cbbDay, PlanRules::textBetween(playDate, vocab::kMonthPrefix,
+    selectComboItem(m_cbbDay, texthelpers::textBetween(playDate, vocab::kMonthPrefix,
                                                           vocab::kMonthSuffix).trimmed());
 }

@@ -1,10 +1,10 @@
 #include "editors/onceeditor.h"
 
-#include "app/clock.h"
-#include "app/mainmodel.h"
-#include "editors/dateedits.h"
+#include "core/clock.h"
 #include "editors/editortexts.h"
+#include "model/mainmodel.h"
 #include "store/vocabulary.h"
+#include "widgets/dateedits.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -15,7 +15,7 @@
 OnceEditor::OnceEditor(MainModel& model, QWidget* parent)
     : PlanEditor(model, vocab::kPlanTypeOnce, parent)
 {
-    m_deDate = makeDateEdit("deDate", model.formats().shortDateFormat(), model.clock().now().date());
+    m_deDate = makeDateEdit("deDate", datetext::kDateFormat, model.clock().now().date());
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(editortexts::kPlayDate));
     row->addWidget(m_deDate);
@@ -31,16 +31,16 @@ OnceEditor::OnceEditor(MainModel& model, QWidget* parent)
 
 bool OnceEditor::composePlayDate()
 {
-    m_pending.playDate = model().formats().dateToText(m_deDate->date());
+    m_pending.playDate = datetext::dateToText(m_deDate->date());
     return true;
 }
 
 void OnceEditor::loadPlayDate(const QString& playDate)
 {
-    m_deDate->setDate(model().formats().textToDate(playDate));
+    m_deDate->setDate(datetext::textToDate(playDate));
 }
 
 bool OnceEditor::playDateReadable(const QString& playDate) const
 {
-    return model().formats().textToDate(playDate).isValid();
+    return datetext::textToDate(playDate).isValid();
 }

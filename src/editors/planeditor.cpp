@@ -1,16 +1,17 @@
 #include "editors/planeditor.h"
 
-#include "app/hintlabel.h"
-#include "app/clock.h"
-#include "app/mainmodel.h"
-#include "app/prompter.h"
+#include "core/clock.h"
+#include "core/prompter.h"
+#include "core/texthelpers.h"
 #include "editors/comboitems.h"
-#include "editors/dateedits.h"
 #include "editors/editortexts.h"
+#include "model/mainmodel.h"
 #include "schedule/playback.h"
 #include "store/database.h"
 #include "store/statements.h"
 #include "store/vocabulary.h"
+#include "widgets/dateedits.h"
+#include "widgets/hintlabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,7 +48,6 @@ QComboBox* timeCombo(const char* name)
     return combo;
 }
 
-QString withoutQuotes(QString text) { return text.remove(QLatin1Char('\'')); }
 
 } // namespace
 
@@ -181,7 +181,7 @@ QGroupBox* PlanEditor::buildLimitGroup()
     auto* group = new QGroupBox(kGroupLimit);
     group->setObjectName(QStringLiteral("gbLimitDate"));
     const QDate today = m_model.clock().now().date();
-    const QString& format = m_model.formats().shortDateFormat();
+    const QString& format = datetext::kDateFormat;
     m_chkLimitDate = new QCheckBox(kLimitRange);
     m_chkLimitDate->setObjectName(QStringLiteral("chkLimitDate"));
     m_deLimitBeginDate = makeDateEdit("deLimitBeginDate", format, today);
@@ -259,8 +259,8 @@ bool PlanEditor::checkCommonFields()
             setHint(kLimitOrder);
             return false;
         }
-        m_pending.limitBeginDate = m_model.formats().dateToText(m_deLimitBeginDate->date());
-        m_pending.limitEndDate = m_model.formats().dateToText(m_deLimitEndDate->date());
+        m_pending.limitBeginDate = datetext::dateToText(m_deLimitBeginDate->date());
+        m_pending.limitEndDate = datetext::dateToText(m_deLimitEndDate->date());
     } else {
         m_pending.limitBeginDate = vocab::kUnlimited;
         m_pending.limitEndDate = vocab::kUnlimited;
@@ -276,7 +276,7 @@ bool PlanEditor::planNameExists(const QString& planType, const QString& planName
 bool PlanEditor::insertPlan(const QString& planType)
 {
     if (planNameExists(planType, m_pending.planName)) {
-        setHint(kNameTaken + withoutQuotes(m_pending.planName));
+        setHint(kNameTaken + texthelpers::withoutQuotes(m_pending.planName));
         return false;
     }
     PlanRecord plan = m_pending;
@@ -295,7 +295,7 @@ bool PlanEditor::updatePlan(const QString& planType, const QString& id)
     // A rename may not take the name of another shown plan of the type; keeping its own is fine.
     if (m_model.database().exists(
             statements::planNameTakenByOther(m_pending.planName, planType, id))) {
-        setHint(kNameTaken + withoutQuotes(m_pending.planName));
+        setHint(kNameTaken + texthelpers::withoutQuotes(m_pending.planName));
         return false;
     }
     PlanRecord plan = m_pending;
@@ -360,10 +360,9 @@ bool PlanEditor::datesReadable(const PlanRecord& row)
         return unreadable(kColumnPlayDate, row.playDate);
     if (!offersLimitRange() || row.limitBeginDate == vocab::kUnlimited)
         return true;
-    const FormatSettings& formats = m_model.formats();
-    if (!formats.textToDate(row.limitBeginDate).isValid())
+    if (!datetext::textToDate(row.limitBeginDate).isValid())
         return unreadable(kColumnLimitBegin, row.limitBeginDate);
-    if (!formats.textToDate(row.limitEndDate).isValid())
+    if (!datetext::textToDate(row.limitEndDate).isValid())
         return unreadable(kColumnLimitEnd, row.limitEndDate);
     return true;
 }
@@ -400,8 +399,8 @@ bool PlanEditor::loadPlan(const PlanRecord& row)
     m_chkLimitDate->setChecked(false);
     if (offersLimitRange() && row.limitBeginDate != vocab::kUnlimited) {
         m_chkLimitDate->setChecked(true);
-        m_deLimitBeginDate->setDate(m_model.formats().textToDate(row.limitBeginDate));
-        m_deLimitEndDate->setDate(m_model.formats().textToDate(row.limitEndDate));
+        m_deLimitBeginDate->setDate(datetext::textToDate(row.limitBeginDate));
+        m_deLimitEndDate->setDate(datetext::textToDate(row.limitEndDate));
     }
     return true;
 }

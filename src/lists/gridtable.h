@@ -46,10 +46,10 @@ public:
     void addColumn(const QString& caption, int width, bool visible);
     const std::vector<Column>& columns() const { return m_columns; }
 
-    // The row the operator last clicked (-1 for none), and the row under the mouse pointer.
+    // The row the operator last clicked (-1 for none).
     int focusedRow() const { return m_focusedRow; }
     void setFocusedRow(int row);
-    int hotRow() const { return m_hotRow; }
+    // The row under the mouse pointer, drawn highlighted.
     void setHotRow(int row);
 
     // A header click: sorts by that column, flipping the direction on every click (the first

@@ -1,6 +1,6 @@
 #include "log/runlog.h"
 
-#include "app/clock.h"
+#include "core/clock.h"
 #include "lists/gridtable.h"
 #include "lists/listlayouts.h"
 #include "lists/listloader.h"

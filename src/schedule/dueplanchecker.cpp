@@ -1,6 +1,6 @@
 #include "schedule/dueplanchecker.h"
 
-#include "app/formatsettings.h"
+#include "core/datetext.h"
 #include "lists/gridtable.h"
 #include "lists/listlayouts.h"
 #include "store/vocabulary.h"
@@ -8,11 +8,10 @@
 const QString DuePlanChecker::kTurnedAway =
     QStringLiteral("【%1】%2 (%3 %4) 未能播放：播放列表中已有同名计划。");
 
-DuePlanChecker::DuePlanChecker(const Lists& lists, const FormatSettings& formats,
-                               OnceQueued onceQueued, Reporter report)
-    : m_playing(lists.playing), m_formats(formats),
+DuePlanChecker::DuePlanChecker(const Lists& lists, OnceQueued onceQueued, Reporter report)
+    : m_playing(lists.playing),
       m_rules(PlanRules::Lists{lists.once, lists.day, lists.week, lists.month, lists.holidays},
-              formats, report),
+              report),
       m_onceQueued(std::move(onceQueued)), m_report(std::move(report))
 {
 }
@@ -47,7 +46,7 @@ bool DuePlanChecker::queue(const PlanRecord& plan, const QDate& date)
     if (addToPlayingList(m_playing, plan))
         return true;
     // The bell is missed; the operator must know.
-    m_report(kTurnedAway.arg(plan.planType, plan.planName, m_formats.dateToText(date), plan.beginTime));
+    m_report(kTurnedAway.arg(plan.planType, plan.planName, datetext::dateToText(date), plan.beginTime));
     return false;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/secondsweep.h"
+#include "core/secondsweep.h"
 #include "schedule/planrules.h"
 #include "store/planrecord.h"
 
@@ -9,7 +9,6 @@
 #include <QHash>
 #include <functional>
 
-class FormatSettings;
 class GridTable;
 
 // Finds the plans whose begin second has come (by PlanRules) and queues them as Waiting rows of
@@ -34,8 +33,7 @@ public:
     // A due plan turned away because a plan of its type and name is still in the playing list.
     static const QString kTurnedAway;
 
-    DuePlanChecker(const Lists& lists, const FormatSettings& formats, OnceQueued onceQueued,
-                   Reporter report);
+    DuePlanChecker(const Lists& lists, OnceQueued onceQueued, Reporter report);
 
     void check(const QDateTime& now);
     // The next check covers every second from `start` on (at most the catch-up limit), so a
@@ -54,7 +52,6 @@ private:
     bool queue(const PlanRecord& plan, const QDate& date);
 
     GridTable& m_playing;
-    const FormatSettings& m_formats;
     PlanRules m_rules;
     OnceQueued m_onceQueued;
     Reporter m_report;

@@ -1,6 +1,7 @@
 #include "schedule/planrules.h"
 
-#include "app/formatsettings.h"
+#include "core/datetext.h"
+#include "core/texthelpers.h"
 #include "lists/gridtable.h"
 #include "lists/listlayouts.h"
 #include "lists/listloader.h"
@@ -23,8 +24,8 @@ QString planOwner(const PlanRecord& plan)
 }
 } // namespace
 
-PlanRules::PlanRules(const Lists& lists, const FormatSettings& formats, Reporter report)
-    : m_lists(lists), m_formats(formats), m_report(std::move(report))
+PlanRules::PlanRules(const Lists& lists, Reporter report)
+    : m_lists(lists), m_report(std::move(report))
 {
 }
 
@@ -51,7 +52,7 @@ QList<PlanRules::Bell> PlanRules::bellsOn(const QDate& date)
     bells.reserve(plans.size());
     for (const PlanRecord& plan : plans) {
         // A begin time that is no time of day never matches a second.
-        if (m_formats.textToTime(plan.beginTime).isValid())
+        if (datetext::textToTime(plan.beginTime).isValid())
             bells << Bell{date, plan.beginTime, plan};
     }
     // The texts are fixed width, so text order is time order; stable keeps the queueing order.
@@ -65,7 +66,7 @@ std::optional<PlanRules::Bell> PlanRules::nextBell(const QDateTime& from, int da
     // A bell rings at the start of its second: one whose second has begun is behind us.
     const int intoSecond = from.time().msec();
     const QDateTime start = intoSecond ? from.addMSecs(1000 - intoSecond) : from;
-    const QString fromTime = m_formats.timeToText(start.time());
+    const QString fromTime = datetext::timeToText(start.time());
     for (int d = 0; d <= days; ++d) {
         for (const Bell& bell : bellsOn(start.date().addDays(d))) {
             if (d > 0 || bell.beginTime >= fromTime)
@@ -99,7 +100,7 @@ bool PlanRules::dayRuleMatches(const PlanRecord& plan, const QDate& date) const
     if (plan.planType == vocab::kPlanTypeWeekly)
         return plan.playDate.contains(weekdayNumeral(date));
     if (plan.planType == vocab::kPlanTypeMonthly)
-        return textBetween(plan.playDate, vocab::kMonthPrefix, vocab::kMonthSuffix).trimmed()
+        return texthelpers::textBetween(plan.playDate, vocab::kMonthPrefix, vocab::kMonthSuffix).trimmed()
                == QString::number(date.day());
     return false;
 }
@@ -140,7 +141,7 @@ std::optional<QDate> PlanRules::readDate(const QString& text, const QString& own
 {
     auto cached = m_dateCache.constFind(text);
     if (cached == m_dateCache.constEnd())
-        cached = m_dateCache.insert(text, m_formats.textToDate(text));
+        cached = m_dateCache.insert(text, datetext::textToDate(text));
     if (cached->isValid())
         return *cached;
     const QString message = kUnreadableDate.arg(owner, column, text);
@@ -149,18 +150,6 @@ std::optional<QDate> PlanRules::readDate(const QString& text, const QString& own
         m_report(message);
     }
     return std::nullopt;
-}
-
-QString PlanRules::textBetween(const QString& text, const QString& left, const QString& right)
-{
-    // Positions count from 1; an absent marker stands at position 0.
-    const qsizetype leftAt = text.indexOf(left) + 1;
-    const qsizetype rightAt = text.indexOf(right) + 1;
-    const qsizetype start = leftAt + left.size();
-    const qsizetype count = rightAt - start;
-    if (count <= 0 || start < 1)
-        return {};
-    return text.mid(start - 1, count);
 }
 
 QString PlanRules::weekdayNumeral(const QDate& date)

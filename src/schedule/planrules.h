@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-class FormatSettings;
 class GridTable;
 
 // Whether and when plans ring: the day rule of each plan type, the limit range of days on which a
@@ -39,7 +38,7 @@ public:
     // A stored date that cannot be read: owner, column, text.
     static const QString kUnreadableDate;
 
-    PlanRules(const Lists& lists, const FormatSettings& formats, Reporter report);
+    PlanRules(const Lists& lists, Reporter report);
 
     // The Enabled plans that ring on `date` at `time`, in the order the scheduler queues them:
     // the Once list, then, unless the day is a holiday, the Daily, Weekly and Monthly lists, each
@@ -56,11 +55,6 @@ public:
     // Whether the date lies outside the plan's limit range (both ends excluded days).
     bool limitRulePasses(const PlanRecord& plan, const QDate& date);
 
-    // The text after the first `left` up to the first `right`, blanks kept: "每月 5 号" between
-    // "每月" and "号" gives " 5 ". Without `left` it starts after the first left.size() - 1
-    // characters ("X 5 号" gives " 5 " too); empty without `right` or when `right` comes before
-    // that start.
-    static QString textBetween(const QString& text, const QString& left, const QString& right);
     // The numeral a Weekly plan's text uses for the day of the week: 一 for Monday … 日 for Sunday.
     static QString weekdayNumeral(const QDate& date);
 
@@ -72,7 +66,6 @@ private:
     std::optional<QDate> readDate(const QString& text, const QString& owner, const QString& column);
 
     Lists m_lists;
-    const FormatSettings& m_formats;
     Reporter m_report;
     QSet<QString> m_reported;
     QHash<QString, QDate> m_dateCache;

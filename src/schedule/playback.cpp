@@ -1,7 +1,7 @@
 #include "schedule/playback.h"
 
-#include "app/clock.h"
-#include "app/formatsettings.h"
+#include "core/clock.h"
+#include "core/datetext.h"
 #include "lists/gridtable.h"
 #include "lists/listlayouts.h"
 #include "lists/listloader.h"
@@ -12,10 +12,10 @@
 #include <QTimer>
 
 Playback::Playback(GridTable& playing, MediaPlayer& player, RunLog& runLog, QTimer& musicTimer,
-                   const Clock& clock, const FormatSettings& formats, Reporter report,
+                   const Clock& clock, Reporter report,
                    QObject* parent)
     : QObject(parent), m_playing(playing), m_player(player), m_runLog(runLog),
-      m_musicTimer(musicTimer), m_clock(clock), m_formats(formats), m_report(std::move(report))
+      m_musicTimer(musicTimer), m_clock(clock), m_report(std::move(report))
 {
     m_display.remainingPlan = m_display.allTime = m_display.remainingTime = vocab::kZeroTime;
 }
@@ -109,12 +109,12 @@ void Playback::musicTick()
         stopPlayer();
         return;
     }
-    const QTime end = m_formats.textToTime(m_display.remainingPlan);
+    const QTime end = datetext::textToTime(m_display.remainingPlan);
     const bool ended = m_display.remainingTime == vocab::kZeroTime
                        || (end.isValid() && m_clock.now().time() >= end);
     if (!ended) {
-        const QTime remaining = m_formats.textToTime(m_display.remainingTime);
-        m_display.remainingTime = m_formats.timeToText(remaining.addSecs(-1));
+        const QTime remaining = datetext::textToTime(m_display.remainingTime);
+        m_display.remainingTime = datetext::timeToText(remaining.addSecs(-1));
         Q_EMIT displayChanged();
         return;
     }

@@ -7,7 +7,6 @@
 #include <functional>
 
 class Clock;
-class FormatSettings;
 class GridTable;
 class MediaPlayer;
 class QTimer;
@@ -32,7 +31,7 @@ public:
     enum ButtonTag { kPlay = 1, kPause = 2, kStop = 3 };
 
     Playback(GridTable& playing, MediaPlayer& player, RunLog& runLog, QTimer& musicTimer,
-             const Clock& clock, const FormatSettings& formats, Reporter report,
+             const Clock& clock, Reporter report,
              QObject* parent = nullptr);
 
     const Display& display() const { return m_display; }
@@ -68,7 +67,6 @@ private:
     RunLog& m_runLog;
     QTimer& m_musicTimer;
     const Clock& m_clock;
-    const FormatSettings& m_formats;
     Reporter m_report;
     QString m_musicUrl; // the file StartPlayer opens
     Display m_display;

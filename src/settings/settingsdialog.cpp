@@ -1,12 +1,13 @@
 #include "settings/settingsdialog.h"
 
-#include "app/hintlabel.h"
-#include "app/clock.h"
-#include "app/prompter.h"
+#include "core/clock.h"
+#include "core/prompter.h"
+#include "core/texthelpers.h"
 #include "settings/autostart.h"
 #include "settings/inifile.h"
 #include "settings/settingstexts.h"
 #include "store/vocabulary.h"
+#include "widgets/hintlabel.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -27,14 +28,6 @@ using namespace settingstexts;
 QString boolText(bool yes)
 {
     return yes ? vocab::kIniYes : vocab::kIniNo;
-}
-
-// Stored texts break lines with "\r\n" or a lone "\r"; a label breaks them on "\n".
-QString displayText(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
 }
 
 QFrame* horizontalLine(const QString& name)
@@ -81,7 +74,7 @@ SettingsDialog::TimeRow SettingsDialog::makeRow(const QString& name, const QStri
 
 void SettingsDialog::buildControls()
 {
-    auto* hint = new QLabel(displayText(kTopHint));
+    auto* hint = new QLabel(texthelpers::displayText(kTopHint));
     hint->setObjectName(QStringLiteral("lbl1"));
     // The dialog keeps the width of its controls; a long hint wraps.
     hint->setWordWrap(true);

@@ -1,6 +1,6 @@
 #include "settings/shutdownscheduler.h"
 
-#include "app/prompter.h"
+#include "core/prompter.h"
 #include "settings/inifile.h"
 #include "settings/powercommands.h"
 #include "settings/settingstexts.h"

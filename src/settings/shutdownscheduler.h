@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/secondsweep.h"
+#include "core/secondsweep.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/datetext.h"
+
 #include <QString>
 
 // The fixed texts of the system: what the store holds and what the settings file is keyed by.
@@ -10,6 +12,19 @@ inline const QString kPlanTypeOnce = QStringLiteral("一次性定时播放");
 inline const QString kPlanTypeDaily = QStringLiteral("每天定时播放");
 inline const QString kPlanTypeWeekly = QStringLiteral("每周定时播放");
 inline const QString kPlanTypeMonthly = QStringLiteral("每月定时播放");
+// The plan types in list order: every per-type table (lists, menus, editors) is indexed by this.
+inline constexpr int kPlanTypeCount = 4;
+inline const QString* const kPlanTypes[kPlanTypeCount] = {&kPlanTypeOnce, &kPlanTypeDaily,
+                                                          &kPlanTypeWeekly, &kPlanTypeMonthly};
+// The index of a plan type in kPlanTypes; -1 for any other text.
+inline int planTypeIndex(const QString& planType)
+{
+    for (int i = 0; i < kPlanTypeCount; ++i) {
+        if (*kPlanTypes[i] == planType)
+            return i;
+    }
+    return -1;
+}
 
 inline const QString kStatusEnabled = QStringLiteral("已启用");
 inline const QString kStatusDisabled = QStringLiteral("已禁用");
@@ -27,9 +42,9 @@ inline const QString kWeekSeparator = QStringLiteral("、");
 inline const QString kMonthPrefix = QStringLiteral("每月");
 inline const QString kMonthSuffix = QStringLiteral("号");
 
-inline const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-inline const QString kTimeFormat = QStringLiteral("HH:mm:ss");
-inline const QString kStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+using datetext::kDateFormat;
+using datetext::kStampFormat;
+using datetext::kTimeFormat;
 inline const QString kZeroTime = QStringLiteral("00:00:00");
 
 // Data folder and its files.

@@ -9,8 +9,7 @@
 Simulation::Simulation(const QDateTime& start) : clock(start), config(data.configPath())
 {
     model = std::make_unique<MainModel>(
-        MainModel::Devices{clock, data.db(), prompter, player, volume, power, config},
-        FormatSettings(vocab::kDateFormat, vocab::kTimeFormat));
+        MainModel::Devices{clock, data.db(), prompter, player, volume, power, config});
 }
 
 QString Simulation::addPlan(const QString& type, const QString& name, const QString& playDate,

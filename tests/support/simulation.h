@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/clock.h"
-#include "app/formatsettings.h"
-#include "app/mainmodel.h"
+#include "core/clock.h"
+#include "model/mainmodel.h"
 #include "settings/inifile.h"
 #include "store/planrecord.h"
 #include "support/fakes.h"

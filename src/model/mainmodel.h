@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/formatsettings.h"
+#include "core/datetext.h"
 #include "lists/gridtable.h"
 #include "lists/listloader.h"
 #include "log/runlog.h"
@@ -9,9 +9,11 @@
 #include "schedule/volumecontrol.h"
 #include "settings/shutdownscheduler.h"
 #include "store/recordwriter.h"
+#include "store/vocabulary.h"
 
 #include <QObject>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <set>
@@ -39,7 +41,7 @@ public:
         const IniFile& config;
     };
 
-    MainModel(const Devices& devices, const FormatSettings& formats, QObject* parent = nullptr);
+    explicit MainModel(const Devices& devices, QObject* parent = nullptr);
     ~MainModel() override;
 
     GridTable& onceList() { return m_once; }
@@ -52,7 +54,6 @@ public:
     // The plan list of a plan type; null for any other text.
     GridTable* planList(const QString& planType);
 
-    const FormatSettings& formats() const { return m_formats; }
     RunLog& runLog() { return m_runLog; }
     Prompter& prompter() { return m_devices.prompter; }
     const Clock& clock() const { return m_devices.clock; }
@@ -122,11 +123,12 @@ private:
     void writeOnceStatus(const QString& status, const QString& id);
 
     Devices m_devices;
-    FormatSettings m_formats;
     GridTable m_once{GridTable::Palette::Plans};
     GridTable m_day{GridTable::Palette::Plans};
     GridTable m_week{GridTable::Palette::Plans};
     GridTable m_month{GridTable::Palette::Plans};
+    // In the order of vocab::kPlanTypes.
+    const std::array<GridTable*, vocab::kPlanTypeCount> m_planLists{&m_once, &m_day, &m_week, &m_month};
     GridTable m_holidays{GridTable::Palette::Plans};
     GridTable m_playing{GridTable::Palette::Playing};
     GridTable m_log{GridTable::Palette::Playing};

@@ -1,4 +1,4 @@
-#include "editors/dateedits.h"
+#include "widgets/dateedits.h"
 
 #include <QDateEdit>
 

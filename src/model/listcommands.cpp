@@ -1,9 +1,9 @@
-#include "lists/listcommands.h"
+#include "model/listcommands.h"
 
-#include "app/mainmodel.h"
-#include "app/prompter.h"
+#include "core/prompter.h"
 #include "lists/gridtable.h"
 #include "lists/listlayouts.h"
+#include "model/mainmodel.h"
 #include "store/database.h"
 #include "store/statements.h"
 #include "store/vocabulary.h"

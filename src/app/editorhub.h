@@ -1,20 +1,23 @@
 #pragma once
 
-#include "lists/listcommands.h"
+#include "model/listcommands.h"
+#include "store/vocabulary.h"
 
 #include <QObject>
 #include <QString>
 #include <array>
+#include <functional>
 
 class HolidayEditor;
 class MainModel;
 class MainWindow;
 class PlanEditor;
-class QMenu;
+class QAction;
 
 // Creates the four plan editors and the holiday editor once, as windows of the main window, and
-// binds the list menus' add, edit, delete, enable and disable commands and the double-clicks on
-// the plan and holiday lists to them. Every command runs through MainModel::guarded.
+// binds every list-menu command the main window offers (add, edit, delete, enable, disable, test
+// listen, stop this plan) and the double-clicks on the plan and holiday lists: the one place
+// where the window's commands meet the model. Every command runs through MainModel::guarded.
 class EditorHub : public QObject {
     Q_OBJECT
 public:
@@ -34,20 +37,15 @@ public:
     void editHoliday();
 
 private:
-    struct PlanSlot {
-        const QString* planType;
-        QString suffix;
-        PlanEditor* editor;
-    };
-    void bindPlanMenu(const PlanSlot& slot);
+    void bindPlanMenu(const QString& planType);
     void bindHolidayMenu();
-    // Connects the menu's action of that object name to `action`, run guarded.
-    void bind(QMenu* menu, const QString& name, std::function<void()> action);
+    // Runs `command` guarded whenever the action is triggered.
+    void bind(QAction* action, std::function<void()> command);
     static void present(QWidget* editor);
 
     MainWindow& m_window;
     MainModel& m_model;
     ListCommands m_commands;
-    std::array<PlanSlot, 4> m_plans;
+    std::array<PlanEditor*, vocab::kPlanTypeCount> m_planEditors; // in the order of vocab::kPlanTypes
     HolidayEditor* m_holidayEditor = nullptr;
 };

@@ -1,9 +1,9 @@
-#include "app/mainmodel.h"
+#include "model/mainmodel.h"
 
-#include "app/clock.h"
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "core/clock.h"
+#include "core/prompter.h"
 #include "lists/listlayouts.h"
+#include "model/texts.h"
 #include "schedule/mediaplayer.h"
 #include "store/database.h"
 #include "store/statements.h"
@@ -20,10 +20,9 @@ void setUpTimer(QTimer& timer, int intervalMs)
 
 } // namespace
 
-MainModel::MainModel(const Devices& devices, const FormatSettings& formats, QObject* parent)
+MainModel::MainModel(const Devices& devices, QObject* parent)
     : QObject(parent),
       m_devices(devices),
-      m_formats(formats),
       m_loader(devices.db),
       m_writer(devices.db, [this](const QString& text) { m_devices.prompter.report(text); }),
       m_runLog(devices.db, m_loader, m_log, devices.clock, m_writer),
@@ -48,11 +47,11 @@ MainModel::MainModel(const Devices& devices, const FormatSettings& formats, QObj
 
     auto report = [this](const QString& text) { m_devices.prompter.report(text); };
     m_checker = std::make_unique<DuePlanChecker>(
-        DuePlanChecker::Lists{m_once, m_day, m_week, m_month, m_holidays, m_playing}, m_formats,
+        DuePlanChecker::Lists{m_once, m_day, m_week, m_month, m_holidays, m_playing},
         [this](const PlanRecord& plan) { writeOnceStatus(vocab::kStatusWaiting, plan.id); },
         report);
     m_playback = std::make_unique<Playback>(m_playing, devices.player, m_runLog, m_tmrMusicPlayTime,
-                                            devices.clock, m_formats, report);
+                                            devices.clock, report);
     connect(&m_runLog, &RunLog::onceStatusWritten, this, [this] { load(Load::Once); });
 }
 
@@ -60,15 +59,8 @@ MainModel::~MainModel() = default;
 
 GridTable* MainModel::planList(const QString& planType)
 {
-    if (planType == vocab::kPlanTypeOnce)
-        return &m_once;
-    if (planType == vocab::kPlanTypeDaily)
-        return &m_day;
-    if (planType == vocab::kPlanTypeWeekly)
-        return &m_week;
-    if (planType == vocab::kPlanTypeMonthly)
-        return &m_month;
-    return nullptr;
+    const int index = vocab::planTypeIndex(planType);
+    return index < 0 ? nullptr : m_planLists[static_cast<size_t>(index)];
 }
 
 void MainModel::guarded(const std::function<void()>& action)
@@ -88,15 +80,10 @@ const QString MainModel::kOverdueOnce = QStringLiteral("【%1】%2 (%3 %4)：%5"
 
 bool MainModel::loadPlanList(const QString& planType)
 {
-    if (planType == vocab::kPlanTypeOnce)
-        return load(Load::Once);
-    if (planType == vocab::kPlanTypeDaily)
-        return load(Load::Daily);
-    if (planType == vocab::kPlanTypeWeekly)
-        return load(Load::Weekly);
-    if (planType == vocab::kPlanTypeMonthly)
-        return load(Load::Monthly);
-    return false;
+    static constexpr Load kLoads[vocab::kPlanTypeCount] = {Load::Once, Load::Daily, Load::Weekly,
+                                                           Load::Monthly};
+    const int index = vocab::planTypeIndex(planType);
+    return index >= 0 && load(kLoads[index]);
 }
 
 bool MainModel::loadHolidayList() { return load(Load::Holidays); }
@@ -162,14 +149,14 @@ void MainModel::writeOnceStatus(const QString& status, const QString& id)
 
 QString MainModel::overdueReason(const PlanRecord& plan, const QDateTime& now) const
 {
-    const QDate date = m_formats.textToDate(plan.playDate);
+    const QDate date = datetext::textToDate(plan.playDate);
     if (!date.isValid())
         return QStringLiteral("播放日期无法识别");
     if (date < now.date())
         return QStringLiteral("播放日期已过");
     if (date > now.date())
         return QStringLiteral("播放日期未到");
-    const QTime end = m_formats.textToTime(plan.endTime);
+    const QTime end = datetext::textToTime(plan.endTime);
     if (end.isValid() && now.time() >= end)
         return QStringLiteral("结束时间已过");
     return {};
@@ -239,7 +226,7 @@ QString MainModel::clockText() const
 {
     const QDateTime now = m_devices.clock.now();
     return now.toString(QStringLiteral("yyyy年MM月dd日")) + QLatin1Char('\r')
-           + m_formats.timeToText(now.time());
+           + datetext::timeToText(now.time());
 }
 
 bool MainModel::confirmClose() { return m_devices.prompter.confirm(texts::kCloseQuestion); }

@@ -1,6 +1,5 @@
-#include "editors/editorhub.h"
+#include "app/editorhub.h"
 
-#include "app/mainmodel.h"
 #include "app/mainwindow.h"
 #include "editors/dayeditor.h"
 #include "editors/editortexts.h"
@@ -11,6 +10,7 @@
 #include "lists/gridview.h"
 #include "lists/listlayouts.h"
 #include "lists/listloader.h"
+#include "model/mainmodel.h"
 #include "store/vocabulary.h"
 
 #include <QAction>
@@ -24,15 +24,15 @@ EditorHub::EditorHub(MainWindow& window, MainModel& model, QObject* parent)
       m_window(window),
       m_model(model),
       m_commands(model),
-      m_plans{{{&vocab::kPlanTypeOnce, QStringLiteral("Once"), new OnceEditor(model, &window)},
-               {&vocab::kPlanTypeDaily, QStringLiteral("Day"), new DayEditor(model, &window)},
-               {&vocab::kPlanTypeWeekly, QStringLiteral("Week"), new WeekEditor(model, &window)},
-               {&vocab::kPlanTypeMonthly, QStringLiteral("Month"), new MonthEditor(model, &window)}}},
+      m_planEditors{new OnceEditor(model, &window), new DayEditor(model, &window),
+                    new WeekEditor(model, &window), new MonthEditor(model, &window)},
       m_holidayEditor(new HolidayEditor(model, &window))
 {
-    for (const PlanSlot& slot : m_plans)
-        bindPlanMenu(slot);
+    for (const QString* planType : vocab::kPlanTypes)
+        bindPlanMenu(*planType);
     bindHolidayMenu();
+    Playback& playback = model.playback();
+    bind(window.stopThisPlanAction(), [&playback] { playback.stopThisPlan(); });
 
     const std::pair<GridView*, const QString*> views[] = {
         {window.onceView(), &vocab::kPlanTypeOnce},
@@ -48,58 +48,49 @@ EditorHub::EditorHub(MainWindow& window, MainModel& model, QObject* parent)
             [this] { m_model.guarded([this] { editHoliday(); }); });
 }
 
-void EditorHub::bind(QMenu* menu, const QString& name, std::function<void()> action)
+void EditorHub::bind(QAction* action, std::function<void()> command)
 {
-    QAction* item = menu ? menu->findChild<QAction*>(name) : nullptr;
-    if (!item)
-        return;
-    connect(item, &QAction::triggered, this,
-            [this, action = std::move(action)] { m_model.guarded(action); });
+    connect(action, &QAction::triggered, this,
+            [this, command = std::move(command)] { m_model.guarded(command); });
 }
 
-void EditorHub::bindPlanMenu(const PlanSlot& slot)
+void EditorHub::bindPlanMenu(const QString& planType)
 {
     // Each list's menu acts on its own list only; the tab strip merely opens the shown list's
     // menu.
-    QMenu* menu = m_window.listMenu(*slot.planType);
-    const QString type = *slot.planType;
+    const MainWindow::ListMenu& menu = m_window.listMenuOf(planType);
     ListCommands& c = m_commands;
-    const QString& s = slot.suffix;
-    bind(menu, QStringLiteral("mniAdd") + s, [this, type] { addPlan(type); });
-    bind(menu, QStringLiteral("mniEdit") + s, [this, type] { editPlan(type); });
-    bind(menu, QStringLiteral("mniDelete") + s, [&c, type] { c.deletePlans(type, true); });
-    bind(menu, QStringLiteral("mniEnable") + s,
-         [&c, type] { c.updateSelectedPlanStatus(type, vocab::kStatusEnabled); });
-    bind(menu, QStringLiteral("mniDisable") + s,
-         [&c, type] { c.updateSelectedPlanStatus(type, vocab::kStatusDisabled); });
-    bind(menu, QStringLiteral("mniEnableAll") + s,
-         [&c, type] { c.updateAllPlansStatus(type, vocab::kStatusEnabled); });
-    bind(menu, QStringLiteral("mniDisableAll") + s,
-         [&c, type] { c.updateAllPlansStatus(type, vocab::kStatusDisabled); });
-    bind(menu, QStringLiteral("mniDeleteAll") + s, [&c, type] { c.deletePlans(type, false); });
+    Playback& playback = m_model.playback();
+    const GridTable* list = m_model.planList(planType);
+    bind(menu.testListen, [&playback, list] { playback.testPlay(*list); });
+    bind(menu.add, [this, planType] { addPlan(planType); });
+    bind(menu.edit, [this, planType] { editPlan(planType); });
+    bind(menu.remove, [&c, planType] { c.deletePlans(planType, true); });
+    bind(menu.enable, [&c, planType] { c.updateSelectedPlanStatus(planType, vocab::kStatusEnabled); });
+    bind(menu.disable, [&c, planType] { c.updateSelectedPlanStatus(planType, vocab::kStatusDisabled); });
+    bind(menu.enableAll, [&c, planType] { c.updateAllPlansStatus(planType, vocab::kStatusEnabled); });
+    bind(menu.disableAll, [&c, planType] { c.updateAllPlansStatus(planType, vocab::kStatusDisabled); });
+    bind(menu.removeAll, [&c, planType] { c.deletePlans(planType, false); });
 }
 
 void EditorHub::bindHolidayMenu()
 {
-    QMenu* menu = m_window.listMenu(QString());
+    const MainWindow::ListMenu& menu = m_window.listMenuOf(QString());
     ListCommands& c = m_commands;
-    bind(menu, QStringLiteral("mniAddHoliday"), [this] { addHoliday(); });
-    bind(menu, QStringLiteral("mniEditHoliday"), [this] { editHoliday(); });
-    bind(menu, QStringLiteral("mniDeleteHoliday"), [&c] { c.deleteHolidays(true); });
-    bind(menu, QStringLiteral("mniEnableHoliday"), [&c] { c.updateHolidayStatus(true, true); });
-    bind(menu, QStringLiteral("mniDisableHoliday"), [&c] { c.updateHolidayStatus(false, true); });
-    bind(menu, QStringLiteral("mniEnableAllHoliday"), [&c] { c.updateHolidayStatus(true, false); });
-    bind(menu, QStringLiteral("mniDisableAllHoliday"), [&c] { c.updateHolidayStatus(false, false); });
-    bind(menu, QStringLiteral("mniDeleteAllHoliday"), [&c] { c.deleteHolidays(false); });
+    bind(menu.add, [this] { addHoliday(); });
+    bind(menu.edit, [this] { editHoliday(); });
+    bind(menu.remove, [&c] { c.deleteHolidays(true); });
+    bind(menu.enable, [&c] { c.updateHolidayStatus(true, true); });
+    bind(menu.disable, [&c] { c.updateHolidayStatus(false, true); });
+    bind(menu.enableAll, [&c] { c.updateHolidayStatus(true, false); });
+    bind(menu.disableAll, [&c] { c.updateHolidayStatus(false, false); });
+    bind(menu.removeAll, [&c] { c.deleteHolidays(false); });
 }
 
 PlanEditor* EditorHub::planEditor(const QString& planType) const
 {
-    for (const PlanSlot& slot : m_plans) {
-        if (*slot.planType == planType)
-            return slot.editor;
-    }
-    return nullptr;
+    const int index = vocab::planTypeIndex(planType);
+    return index < 0 ? nullptr : m_planEditors[static_cast<size_t>(index)];
 }
 
 void EditorHub::present(QWidget* editor)
