@@ -219,8 +219,8 @@ TEST(DuePlanChecker, UnreadableDatesAreReportedOnceAndOnlyTheirRowIsLeftOut)
     lists.run(at("2016-02-10 07:59:59.000"), at("2016-02-10 08:00:02.000"));
     lists.run(at("2016-02-10 08:59:59.000"), at("2016-02-10 09:00:02.000"));
     EXPECT_EQ(lists.playingNames(), (QStringList{QStringLiteral("fine"), QStringLiteral("fine too")}));
-    EXPECT_EQ(lists.reports, (QStringList{QStringLiteral("节假日【假】的开始日期无法识别：'not a date'"),
-                                          QStringLiteral("【每天定时播放】broken的开始限制日期无法识别：'2016/03/01'")}));
+    EXPECT_EQ(lists.reports, (QStringList{QStringLiteral("无法读取节假日“假”的开始日期: 'not a date'"),
+                                          QStringLiteral("无法读取【每天定时播放】计划“broken”的开始限制日期: '2016/03/01'")}));
 }
 
 TEST(DuePlanChecker, ClocksGoingBackPlayTheRepeatedHourOnceAndGoingForwardSkipIt)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/vocabulary.h"
+
 #include <QString>
 
 // Fixed texts of the plan and holiday editors: captions, hints and questions as the operator
@@ -58,23 +60,14 @@ inline const QString kAddFailed = QStringLiteral("提示: 添加失败！");
 inline const QString kOnlyMp3 = QStringLiteral("提示: 只能选择mp3！");
 inline const QString kNoPlanName = QStringLiteral("提示: 请填写计划名称！");
 inline const QString kNoWeekday = QStringLiteral("提示: 请至少选择一天！");
-// A stored date that cannot be read, reported instead of opening the editor: the plan or the
-// holiday, the column by its list header, and the text found there.
-inline const QString kColumnPlayDate = QStringLiteral("播放日期");
-inline const QString kColumnLimitBegin = QStringLiteral("开始限制日期");
-inline const QString kColumnLimitEnd = QStringLiteral("结束限制日期");
-inline const QString kColumnHolidayBegin = QStringLiteral("开始日期");
-inline const QString kColumnHolidayEnd = QStringLiteral("结束日期");
-inline QString unreadablePlanDate(const QString& planType, const QString& planName,
-                                  const QString& column, const QString& text)
-{
-    return QStringLiteral("无法读取【%1】计划“%2”的%3: '%4'").arg(planType, planName, column, text);
-}
-inline QString unreadableHolidayDate(const QString& holidayName, const QString& column,
-                                     const QString& text)
-{
-    return QStringLiteral("无法读取节假日“%1”的%2: '%3'").arg(holidayName, column, text);
-}
+// A stored date that cannot be read is reported instead of opening the editor.
+using vocab::kColumnHolidayBegin;
+using vocab::kColumnHolidayEnd;
+using vocab::kColumnLimitBegin;
+using vocab::kColumnLimitEnd;
+using vocab::kColumnPlayDate;
+using vocab::unreadableHolidayDate;
+using vocab::unreadablePlanDate;
 
 // Boxes after an edit.
 inline const QString kEdited = QStringLiteral("修改成功！");

@@ -10,19 +10,6 @@
 #include <QDateTime>
 #include <algorithm>
 
-const QString PlanRules::kUnreadableDate = QStringLiteral("%1的%2无法识别：'%3'");
-
-namespace {
-const QString kLimitBeginCaption = QStringLiteral("开始限制日期");
-const QString kLimitEndCaption = QStringLiteral("结束限制日期");
-const QString kBeginDateCaption = QStringLiteral("开始日期");
-const QString kEndDateCaption = QStringLiteral("结束日期");
-
-QString planOwner(const PlanRecord& plan)
-{
-    return QStringLiteral("【%1】%2").arg(plan.planType, plan.planName);
-}
-} // namespace
 
 PlanRules::PlanRules(const Lists& lists, Reporter report)
     : m_lists(lists), m_report(std::move(report))
@@ -109,13 +96,15 @@ bool PlanRules::limitRulePasses(const PlanRecord& plan, const QDate& date)
 {
     if (plan.limitBeginDate == vocab::kUnlimited)
         return true;
-    const QString owner = planOwner(plan);
-    const std::optional<QDate> begin = readDate(plan.limitBeginDate, owner, kLimitBeginCaption);
+    const auto unreadable = [&plan](const QString& column, const QString& text) {
+        return vocab::unreadablePlanDate(plan.planType, plan.planName, column, text);
+    };
+    const std::optional<QDate> begin = readDate(plan.limitBeginDate, vocab::kColumnLimitBegin, unreadable);
     if (!begin)
         return false;
     if (date < *begin)
         return true;
-    const std::optional<QDate> end = readDate(plan.limitEndDate, owner, kLimitEndCaption);
+    const std::optional<QDate> end = readDate(plan.limitEndDate, vocab::kColumnLimitEnd, unreadable);
     return end && date > *end;
 }
 
@@ -125,26 +114,29 @@ bool PlanRules::isHoliday(const QDate& date)
     for (int row = 0; row < holidays.rowCount(); ++row) {
         if (holidays.cell(holidaycol::kStatus, row) != vocab::kStatusEnabled)
             continue;
-        const QString owner = QStringLiteral("节假日【%1】").arg(holidays.cell(holidaycol::kHolidayName, row));
+        const QString name = holidays.cell(holidaycol::kHolidayName, row);
+        const auto unreadable = [&name](const QString& column, const QString& text) {
+            return vocab::unreadableHolidayDate(name, column, text);
+        };
         const std::optional<QDate> begin =
-            readDate(holidays.cell(holidaycol::kBeginDate, row), owner, kBeginDateCaption);
+            readDate(holidays.cell(holidaycol::kBeginDate, row), vocab::kColumnHolidayBegin, unreadable);
         const std::optional<QDate> end =
-            readDate(holidays.cell(holidaycol::kEndDate, row), owner, kEndDateCaption);
+            readDate(holidays.cell(holidaycol::kEndDate, row), vocab::kColumnHolidayEnd, unreadable);
         if (begin && end && date >= *begin && date <= *end)
             return true;
     }
     return false;
 }
 
-std::optional<QDate> PlanRules::readDate(const QString& text, const QString& owner,
-                                         const QString& column)
+std::optional<QDate> PlanRules::readDate(const QString& text, const QString& column,
+                                         const Unreadable& unreadable)
 {
     auto cached = m_dateCache.constFind(text);
     if (cached == m_dateCache.constEnd())
         cached = m_dateCache.insert(text, datetext::textToDate(text));
     if (cached->isValid())
         return *cached;
-    const QString message = kUnreadableDate.arg(owner, column, text);
+    const QString message = unreadable(column, text);
     if (!m_reported.contains(message)) {
         m_reported.insert(message);
         m_report(message);

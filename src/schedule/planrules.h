@@ -35,9 +35,6 @@ public:
         bool operator==(const Bell&) const = default;
     };
 
-    // A stored date that cannot be read: owner, column, text.
-    static const QString kUnreadableDate;
-
     PlanRules(const Lists& lists, Reporter report);
 
     // The Enabled plans that ring on `date` at `time`, in the order the scheduler queues them:
@@ -62,8 +59,11 @@ private:
     // Adds the rows of `list` that ring on `date`; at `time` only when it is given.
     void collect(const GridTable& list, const QDate& date, const QString* time, bool repeating,
                  QList<PlanRecord>& into);
-    // A stored date; an unreadable one is reported once per owner, column and text in a run.
-    std::optional<QDate> readDate(const QString& text, const QString& owner, const QString& column);
+    // The report of an unreadable date in a column.
+    using Unreadable = std::function<QString(const QString& column, const QString& text)>;
+    // A stored date; an unreadable one is reported once per plan or holiday, column and text in
+    // a run.
+    std::optional<QDate> readDate(const QString& text, const QString& column, const Unreadable& unreadable);
 
     Lists m_lists;
     Reporter m_report;

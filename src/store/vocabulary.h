@@ -47,6 +47,24 @@ using datetext::kStampFormat;
 using datetext::kTimeFormat;
 inline const QString kZeroTime = QStringLiteral("00:00:00");
 
+// A stored date that cannot be read: the plan or the holiday, the column by its list header,
+// and the text found there.
+inline const QString kColumnPlayDate = QStringLiteral("播放日期");
+inline const QString kColumnLimitBegin = QStringLiteral("开始限制日期");
+inline const QString kColumnLimitEnd = QStringLiteral("结束限制日期");
+inline const QString kColumnHolidayBegin = QStringLiteral("开始日期");
+inline const QString kColumnHolidayEnd = QStringLiteral("结束日期");
+inline QString unreadablePlanDate(const QString& planType, const QString& planName,
+                                  const QString& column, const QString& text)
+{
+    return QStringLiteral("无法读取【%1】计划“%2”的%3: '%4'").arg(planType, planName, column, text);
+}
+inline QString unreadableHolidayDate(const QString& holidayName, const QString& column,
+                                     const QString& text)
+{
+    return QStringLiteral("无法读取节假日“%1”的%2: '%3'").arg(holidayName, column, text);
+}
+
 // Data folder and its files.
 inline const QString kDatabaseFile = QStringLiteral("Data.dll");
 inline const QString kConfigFile = QStringLiteral("Config.ini");
