@@ -174,7 +174,7 @@ TEST_F(NextBellTest, TimelineDimsRungBellsHighlightsTheNextAndFollowsTheClock)
         const QPoint p = timeline->markCenter(mark) + QPoint(dx, 0);
         return image.pixelColor(p);
     };
-    const QColor highlight(0xff, 0xc1, 0x07);
+    const QColor highlight(0xff, 0xf0, 0x8a);
     // Two marks of one second share their place; a dimmed mark is paler than any type colour.
     auto fullColour = [](const QColor& colour) {
         for (const QString* type : kPlanTypes)

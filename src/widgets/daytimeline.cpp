@@ -19,7 +19,8 @@ constexpr int kLegendHeight = 18;
 constexpr int kScaleHeight = 16;
 constexpr int kHitDistance = 5;
 const QColor kNowColour(0xd0, 0x21, 0x2b);
-const QColor kHighlight(0xff, 0xc1, 0x07);
+const QColor kHighlight(0xff, 0xf0, 0x8a);
+const QColor kHighlightEdge(0x40, 0x40, 0x40);
 
 struct TypeLook {
     const QString* type;
@@ -157,9 +158,15 @@ void DayTimeline::paintLegend(QPainter& painter, const QRect& row)
     QFont bold = font();
     bold.setBold(true);
     painter.setFont(bold);
-    const int count = static_cast<int>(m_forecast.todayBells().size());
-    painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("今日播放 (%1)").arg(count));
+    const auto& bells = m_forecast.todayBells();
+    QString title = QStringLiteral("今日播放 (%1)").arg(bells.size());
+    for (const PlanRules::Bell& bell : bells) {
+        if (m_forecast.stateOf(bell) == BellForecast::MarkState::Next) {
+            title += QStringLiteral("　下一次: %1 %2").arg(bell.beginTime, bell.plan.planName);
+            break;
+        }
+    }
+    painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, title);
     painter.setFont(font());
     const QFontMetrics metrics(font());
     int x = row.right();
@@ -232,13 +239,16 @@ void DayTimeline::paintEvent(QPaintEvent*)
         const int x = xOfSecond(secondOfDay(bells.at(i).beginTime));
         painter.fillRect(QRect(x - 1, axis.top() + 6, 3, axis.height() - 12), colour);
     }
+    // The next bell: a bright band behind a wide mark (its name is in the title: a label on the
+    // axis would hide the marks after it).
     for (const int i : next) {
         const int x = xOfSecond(secondOfDay(bells.at(i).beginTime));
-        painter.fillRect(QRect(x - 4, axis.top() + 1, 9, axis.height() - 2), kHighlight);
+        painter.fillRect(QRect(x - 6, axis.top() + 1, 13, axis.height() - 2), kHighlight);
+        painter.setPen(kHighlightEdge);
+        painter.drawRect(QRect(x - 6, axis.top() + 1, 12, axis.height() - 3));
         painter.fillRect(QRect(x - 2, axis.top() + 3, 5, axis.height() - 6),
                          typeColour(bells.at(i).plan.planType));
     }
-
     if (m_forecast.now().date() == m_forecast.today()) {
         const int x = xOfSecond(m_forecast.now().time().msecsSinceStartOfDay() / 1000);
         painter.setPen(QPen(kNowColour, 2));

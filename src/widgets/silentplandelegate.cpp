@@ -15,7 +15,8 @@ void SilentPlanDelegate::initStyleOption(QStyleOptionViewItem* option, const QMo
     if (m_reason(index.row()).isEmpty())
         return;
     option->font.setStrikeOut(true);
-    option->palette.setColor(QPalette::Text, option->palette.color(QPalette::Disabled, QPalette::Text));
+    // A mid grey: set apart from the ringing rows, still readable on the hot row's highlight.
+    option->palette.setColor(QPalette::Text, QColor(0x70, 0x70, 0x70));
 }
 
 bool SilentPlanDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
