@@ -16,6 +16,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -170,6 +173,66 @@ TEST_F(PlanEditorTest, DurationFollowsTheTimeBoxes)
         SCOPED_TRACE(begin);
         f.setTimes(begin, end);
         EXPECT_EQ(f.planLong()->text(), t(shown));
+    }
+}
+
+TEST_F(PlanEditorTest, TimeBoxesTakeTypedNumbersWithinTheirRange)
+{
+    Form<DayEditor> f(model);
+    f.editor.show();
+    f.editor.activateWindow(); // leaving a box takes the keyboard focus
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.editor));
+    struct Case {
+        const char* box;
+        const char* keys;
+        const char* shown; // after leaving the box
+    } cases[] = {
+        {"cbbEndHour", "7", "07"},
+        {"cbbEndMinute", "45", "45"},
+        {"cbbEndSecond", "5", "05"},
+        {"cbbBeginHour", "24", "02"},  // the 4 is refused: no hour 24
+        {"cbbBeginMinute", "6x0", "06"}, // no minute 60, no letters
+        {"cbbBeginSecond", "", "00"},  // emptied: back to the item it had
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        QComboBox* box = f.get<QComboBox>(c.box);
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(box->lineEdit(), t(c.keys));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+        EXPECT_EQ(box->currentText(), t(c.shown));
+        EXPECT_EQ(box->itemText(box->currentIndex()), t(c.shown));
+    }
+    EXPECT_EQ(f.planLong()->text(), t("持续时长: 05:39:05"));
+    f.name()->setText(t("typed"));
+    f.music()->setText(t("/m/a.mp3"));
+    f.ok();
+    EXPECT_EQ(f.hint()->text(), t("提示: 添加成功！"));
+    EXPECT_EQ(f.editor.pending().beginTime, t("02:06:00"));
+    EXPECT_EQ(f.editor.pending().endTime, t("07:45:05"));
+}
+
+TEST_F(PlanEditorTest, FileDialogStartsInTheChosenFilesFolderElseTheMusicFolder)
+{
+    Form<DayEditor> f(model);
+    QStringList folders;
+    f.editor.setFileChooser([&](QWidget*, const QString&, const QString& folder) {
+        folders << folder;
+        return QString();
+    });
+    QTemporaryDir songs;
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    const std::pair<QString, QString> cases[] = {
+        {QString(), music},
+        {songs.filePath(t("bell.mp3")), songs.path()}, // the folder counts, the file need not exist
+        {t("/no/such/folder/bell.mp3"), music},
+    };
+    for (const auto& [path, folder] : cases) {
+        f.music()->setText(path);
+        f.get<QToolButton>("btnSelectFile")->click();
+        EXPECT_EQ(folders.takeLast(), folder) << path.toStdString();
     }
 }
 
@@ -529,7 +592,7 @@ TEST_F(PlanEditorTest, FileDialogFillsThePathUnlessCancelled)
     Form<DayEditor> f(model);
     QStringList filters;
     QString answer = t("/chosen/a.mp3");
-    f.editor.setFileChooser([&](QWidget*, const QString& filter) { filters << filter; return answer; });
+    f.editor.setFileChooser([&](QWidget*, const QString& filter, const QString&) { filters << filter; return answer; });
     f.get<QToolButton>("btnSelectFile")->click();
     EXPECT_EQ(f.music()->text(), t("/chosen/a.mp3"));
     answer.clear();

@@ -12,10 +12,12 @@
 #include "lists/listloader.h"
 #include "model/mainmodel.h"
 #include "store/vocabulary.h"
+#include "widgets/daytimeline.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 
 using namespace editortexts;
 
@@ -46,6 +48,10 @@ EditorHub::EditorHub(MainWindow& window, MainModel& model, QObject* parent)
     }
     connect(window.holidayView(), &GridView::doubleClicked, this,
             [this] { m_model.guarded([this] { editHoliday(); }); });
+    connect(window.timeline(), &DayTimeline::planActivated, this,
+            [this](const QString& planType, const QString& id) {
+                m_model.guarded([this, planType, id] { editPlanById(planType, id); });
+            });
 }
 
 void EditorHub::bind(QAction* action, std::function<void()> command)
@@ -124,6 +130,21 @@ void EditorHub::editPlan(const QString& planType)
     editor->setWindowTitle(kEditCaptionPrefix + planType);
     editor->okButton()->setText(kEdit);
     present(editor);
+}
+
+void EditorHub::editPlanById(const QString& planType, const QString& id)
+{
+    GridTable* list = m_model.planList(planType);
+    if (!list)
+        return;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (list->cell(plancol::kId, row) == id) {
+            m_window.planTabs()->setCurrentIndex(vocab::planTypeIndex(planType));
+            list->setFocusedRow(row);
+            editPlan(planType);
+            return;
+        }
+    }
 }
 
 void EditorHub::addHoliday()

@@ -35,6 +35,8 @@ public:
     void editPlan(const QString& planType);
     void addHoliday();
     void editHoliday();
+    // Focuses the plan with this ID in its list, shows its tab and opens it in edit mode.
+    void editPlanById(const QString& planType, const QString& id);
 
 private:
     void bindPlanMenu(const QString& planType);

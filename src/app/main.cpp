@@ -1,7 +1,9 @@
+#include "app/desktopsetup.h"
 #include "app/editorhub.h"
 #include "app/instancelock.h"
 #include "app/mainwindow.h"
 #include "app/messageboxprompter.h"
+#include "app/trayicon.h"
 #include "core/clock.h"
 #include "core/datetext.h"
 #include "model/mainmodel.h"
@@ -42,6 +44,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(texts::kCaption);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setWindowIcon(applicationIcon());
+    installQtTranslations(app);
 
     const QString dataDir = dataDirFromArguments(app.arguments());
     if (dataDir.isEmpty()) {
@@ -83,6 +87,7 @@ int main(int argc, char** argv)
     MainWindow window(model);
     prompter.setOwner(&window);
     EditorHub editors(window, model);
+    TrayIcon tray(window, model.forecast());
 
     XdgAutostart autostart;
     SettingsDialog settings(config, autostart, prompter, clock,

@@ -1,11 +1,17 @@
 #include "app/mainwindow.h"
 
 #include "app/messageboxprompter.h"
+#include "app/splittermemory.h"
 #include "core/texthelpers.h"
 #include "lists/gridview.h"
+#include "lists/listlayouts.h"
+#include "lists/listloader.h"
 #include "model/mainmodel.h"
 #include "model/texts.h"
 #include "store/vocabulary.h"
+#include "widgets/daytimeline.h"
+#include "widgets/nextbellpanel.h"
+#include "widgets/silentplandelegate.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -17,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSplitter>
 #include <QStyle>
@@ -67,12 +74,15 @@ MainWindow::MainWindow(MainModel& model, QWidget* parent) : QMainWindow(parent),
     setWindowTitle(texts::kCaption + QLatin1Char(' ') + texts::kVersion);
 
     auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->setObjectName(QStringLiteral("splLists"));
+    splitter->setChildrenCollapsible(false);
     splitter->addWidget(buildPlanPanel());
     splitter->addWidget(buildPlayingPanel());
     splitter->addWidget(buildLogPanel());
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
     splitter->setStretchFactor(2, 2);
+    m_listSplitter = splitter;
 
     auto* central = new QWidget;
     auto* layout = new QHBoxLayout(central);
@@ -80,6 +90,9 @@ MainWindow::MainWindow(MainModel& model, QWidget* parent) : QMainWindow(parent),
     layout->addWidget(buildRightColumn());
     setCentralWidget(central);
     buildTitleLinks();
+    bindForecast();
+    fitListColumns();
+    new SplitterMemory(splitter, m_model.config(), QStringLiteral("ListSplitter"));
 
     connect(&m_model, &MainModel::clockTextChanged, this, [this](const QString& text) {
         m_pnlTime->setText(texthelpers::displayText(text));
@@ -224,7 +237,14 @@ QWidget* MainWindow::buildPlayingPanel()
     m_stopThisPlan = m_playingMenu->addAction(QStringLiteral("停止所选计划"));
     m_stopThisPlan->setObjectName(QStringLiteral("mniStopThisPlan"));
     attachMenu(m_playingView, m_playingMenu);
-    return captioned(QStringLiteral("↓ 正在执行的计划 (停止: 请在列表框中点击鼠标右键)"), m_playingView);
+    // Today's bells stand above the playing list they feed.
+    m_timeline = new DayTimeline(m_model.forecast());
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_timeline);
+    layout->addWidget(m_playingView, 1);
+    return captioned(QStringLiteral("↓ 正在执行的计划 (停止: 请在列表框中点击鼠标右键)"), content);
 }
 
 QWidget* MainWindow::buildLogPanel()
@@ -256,6 +276,8 @@ QWidget* MainWindow::buildRightColumn()
     m_pnlTime = bigLabel(QString(), 18);
     m_pnlTime->setObjectName(QStringLiteral("pnlTime"));
     layout->addWidget(groupWith(QStringLiteral("北京时间"), m_pnlTime));
+    m_nextBell = new NextBellPanel(m_model.forecast());
+    layout->addWidget(m_nextBell);
 
     auto* control = new QWidget;
     auto* grid = new QGridLayout(control);
@@ -328,6 +350,33 @@ void MainWindow::buildTitleLinks()
     menuBar()->setCornerWidget(links, Qt::TopRightCorner);
     menuBar()->setNativeMenuBar(false);
     menuBar()->show();
+}
+
+void MainWindow::bindForecast()
+{
+    BellForecast& forecast = m_model.forecast();
+    // Once plans ignore holidays and limit ranges: only the repeating lists can be silenced.
+    for (GridView* view : {m_dayView, m_weekView, m_monthView}) {
+        const GridTable* list = &view->table();
+        view->setItemDelegate(new SilentPlanDelegate(
+            [&forecast, list](int row) { return forecast.silentReason(readPlanRow(*list, row)); }, view));
+        // A new day or changed holidays silence other rows.
+        connect(&forecast, &BellForecast::changed, view->viewport(), qOverload<>(&QWidget::update));
+    }
+}
+
+void MainWindow::fitListColumns()
+{
+    // The log's stamp shows whole; its music column takes whatever width is left.
+    const QFontMetrics metrics(m_logView->font());
+    m_logView->setColumnWidth(logcol::kCreateTime,
+                              metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 20);
+    m_logView->horizontalHeader()->setSectionResizeMode(logcol::kMusicUrl, QHeaderView::Stretch);
+    // The playing list keeps room for four rows however small the window.
+    const int rows = 4;
+    m_playingView->setMinimumHeight(m_playingView->horizontalHeader()->height()
+                                    + rows * m_playingView->verticalHeader()->defaultSectionSize()
+                                    + m_playingView->horizontalScrollBar()->sizeHint().height() + 2);
 }
 
 void MainWindow::showEvent(QShowEvent* event)

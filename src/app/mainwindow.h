@@ -6,12 +6,15 @@
 #include <QString>
 #include <array>
 
+class DayTimeline;
 class GridView;
 class MainModel;
+class NextBellPanel;
 class QAction;
 class QLabel;
 class QMenu;
 class QSlider;
+class QSplitter;
 class QTabWidget;
 class QToolButton;
 class QPushButton;
@@ -50,6 +53,9 @@ public:
     QAction* stopThisPlanAction() const { return m_stopThisPlan; }
     QMenu* playingMenu() const { return m_playingMenu; }
     QMenu* logMenu() const { return m_logMenu; }
+    NextBellPanel* nextBellPanel() const { return m_nextBell; }
+    DayTimeline* timeline() const { return m_timeline; }
+    QSplitter* listSplitter() const { return m_listSplitter; }
 
 Q_SIGNALS:
     void settingsRequested();
@@ -68,6 +74,9 @@ private:
     void bindVolume();
     ListMenu buildListMenu(GridView* view, const QString& suffix, bool withTestListen);
     void attachMenu(GridView* view, QMenu* menu);
+    // What rings next and today: silent plans marked in the repeating lists, the log's columns.
+    void bindForecast();
+    void fitListColumns();
 
     MainModel& m_model;
     bool m_shown = false;
@@ -95,4 +104,7 @@ private:
     QSlider* m_trckbrLeft = nullptr;
     QSlider* m_trckbrRight = nullptr;
     QPushButton* m_btnSetting = nullptr;
+    QSplitter* m_listSplitter = nullptr;
+    NextBellPanel* m_nextBell = nullptr;
+    DayTimeline* m_timeline = nullptr;
 };

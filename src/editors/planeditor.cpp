@@ -18,8 +18,10 @@
 #include <QDateEdit>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,16 +37,15 @@ using namespace editortexts;
 
 namespace {
 
-QString openMp3(QWidget* parent, const QString& filter)
+QString openMp3(QWidget* parent, const QString& filter, const QString& folder)
 {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    return QFileDialog::getOpenFileName(parent, QString(), folder, filter);
 }
 
 QComboBox* timeCombo(const char* name)
 {
     auto* combo = new QComboBox;
     combo->setObjectName(QLatin1String(name));
-    combo->setEditable(false);
     return combo;
 }
 
@@ -149,6 +150,10 @@ QGroupBox* PlanEditor::buildPlayTimeGroup()
     fillMinuteCombo(m_cbbEndMinute);
     fillSecondCombo(m_cbbBeginSecond);
     fillSecondCombo(m_cbbEndSecond);
+    for (QComboBox* hour : {m_cbbBeginHour, m_cbbEndHour})
+        makeTypeable(hour, 23);
+    for (QComboBox* sixty : {m_cbbBeginMinute, m_cbbBeginSecond, m_cbbEndMinute, m_cbbEndSecond})
+        makeTypeable(sixty, 59);
 
     auto* row = new QHBoxLayout;
     auto addTime = [row](const QString& caption, QComboBox* hour, QComboBox* minute, QComboBox* second) {
@@ -172,7 +177,7 @@ QGroupBox* PlanEditor::buildPlayTimeGroup()
 
     for (QComboBox* combo : {m_cbbBeginHour, m_cbbBeginMinute, m_cbbBeginSecond, m_cbbEndHour,
                              m_cbbEndMinute, m_cbbEndSecond})
-        connect(combo, &QComboBox::currentIndexChanged, this, &PlanEditor::showPlanDuration);
+        connect(combo, &QComboBox::currentTextChanged, this, &PlanEditor::showPlanDuration);
     return group;
 }
 
@@ -210,12 +215,11 @@ void PlanEditor::setHint(const QString& text) { m_lblMsg->setText(text); }
 
 void PlanEditor::composeTimes()
 {
-    m_pending.beginTime = m_cbbBeginHour->currentText() + QLatin1Char(':')
-                          + m_cbbBeginMinute->currentText() + QLatin1Char(':')
-                          + m_cbbBeginSecond->currentText();
-    m_pending.endTime = m_cbbEndHour->currentText() + QLatin1Char(':')
-                        + m_cbbEndMinute->currentText() + QLatin1Char(':')
-                        + m_cbbEndSecond->currentText();
+    auto item = [](const QComboBox* combo) { return typedNumberText(combo); };
+    m_pending.beginTime = item(m_cbbBeginHour) + QLatin1Char(':') + item(m_cbbBeginMinute)
+                          + QLatin1Char(':') + item(m_cbbBeginSecond);
+    m_pending.endTime = item(m_cbbEndHour) + QLatin1Char(':') + item(m_cbbEndMinute)
+                        + QLatin1Char(':') + item(m_cbbEndSecond);
 }
 
 void PlanEditor::showPlanDuration()
@@ -343,9 +347,20 @@ void PlanEditor::tmrAutoCleanMsgTimer()
 
 void PlanEditor::btnSelectFileClick()
 {
-    const QString path = m_chooseFile(this, kMp3Filter);
+    const QString path = m_chooseFile(this, kMp3Filter, startFolder());
     if (!path.isEmpty())
         m_edtMusicUrl->setText(path);
+}
+
+QString PlanEditor::startFolder() const
+{
+    const QString chosen = m_edtMusicUrl->text().trimmed();
+    if (!chosen.isEmpty()) {
+        const QDir folder = QFileInfo(chosen).absoluteDir();
+        if (folder.exists())
+            return folder.absolutePath();
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
 }
 
 void PlanEditor::clearInput() { m_edtPlanName->clear(); }

@@ -24,8 +24,10 @@ class QVBoxLayout;
 class PlanEditor : public QDialog {
     Q_OBJECT
 public:
-    // Asks the operator for a file with the given filter; empty when cancelled.
-    using FileChooser = std::function<QString(QWidget* parent, const QString& filter)>;
+    // Asks the operator for a file with the given filter, starting in `folder`; empty when
+    // cancelled.
+    using FileChooser =
+        std::function<QString(QWidget* parent, const QString& filter, const QString& folder)>;
 
     static constexpr int kHintSeconds = 5;
 
@@ -102,6 +104,9 @@ private:
     void composeTimes();
     // Reports the first stored date of the row that cannot be read; false when there is one.
     bool datesReadable(const PlanRecord& row);
+    // Where the file dialog opens: the folder of the chosen file while it exists, else the
+    // user's music folder.
+    QString startFolder() const;
     // Whether a dropped file's name ends in ".mp3", ignoring case.
     static bool isMp3Name(const QString& path);
 

@@ -53,6 +53,7 @@ MainModel::MainModel(const Devices& devices, QObject* parent)
     m_playback = std::make_unique<Playback>(m_playing, devices.player, m_runLog, m_tmrMusicPlayTime,
                                             devices.clock, report);
     connect(&m_runLog, &RunLog::onceStatusWritten, this, [this] { load(Load::Once); });
+    m_forecast = std::make_unique<BellForecast>(m_checker->rules(), devices.clock);
 }
 
 MainModel::~MainModel() = default;
@@ -102,6 +103,8 @@ bool MainModel::load(Load which)
     }
     m_failedLoads.erase(which);
     m_notYetLoaded.erase(which);
+    if (which != Load::Playing && which != Load::Log)
+        m_forecast->invalidate();
     return true;
 }
 
@@ -231,7 +234,11 @@ QString MainModel::clockText() const
 
 bool MainModel::confirmClose() { return m_devices.prompter.confirm(texts::kCloseQuestion); }
 
-void MainModel::tmrDateTimeTimer() { Q_EMIT clockTextChanged(clockText()); }
+void MainModel::tmrDateTimeTimer()
+{
+    Q_EMIT clockTextChanged(clockText());
+    m_forecast->tick();
+}
 
 void MainModel::tmrCheckPlanTimer()
 {

@@ -4,6 +4,7 @@
 #include "lists/gridtable.h"
 #include "lists/listloader.h"
 #include "log/runlog.h"
+#include "schedule/bellforecast.h"
 #include "schedule/dueplanchecker.h"
 #include "schedule/playback.h"
 #include "schedule/volumecontrol.h"
@@ -82,6 +83,9 @@ public:
     void guarded(const std::function<void()>& action);
 
     DuePlanChecker& checker() { return *m_checker; }
+    // What rings next and today; searched again whenever a plan list or the holidays reload.
+    BellForecast& forecast() { return *m_forecast; }
+    const IniFile& config() const { return m_devices.config; }
     Playback& playback() { return *m_playback; }
     VolumeControl& volume() { return m_volume; }
     ShutdownScheduler& shutdown() { return m_shutdown; }
@@ -151,4 +155,5 @@ private:
     ShutdownScheduler m_shutdown;
     std::unique_ptr<DuePlanChecker> m_checker;
     std::unique_ptr<Playback> m_playback;
+    std::unique_ptr<BellForecast> m_forecast;
 };

@@ -1,0 +1,50 @@
+#include "app/trayicon.h"
+
+#include "app/mainwindow.h"
+#include "model/texts.h"
+#include "schedule/bellforecast.h"
+
+#include <QMenu>
+
+TrayIcon::TrayIcon(MainWindow& window, const BellForecast& forecast, QObject* parent)
+    : QObject(parent), m_window(window), m_forecast(forecast), m_menu(new QMenu)
+{
+    m_menu->setObjectName(QStringLiteral("pmTray"));
+    QAction* show = m_menu->addAction(QStringLiteral("显示主窗口"));
+    show->setObjectName(QStringLiteral("mniTrayShow"));
+    QAction* settings = m_menu->addAction(QStringLiteral("系统设置"));
+    settings->setObjectName(QStringLiteral("mniTraySettings"));
+    m_menu->addSeparator();
+    QAction* quit = m_menu->addAction(QStringLiteral("退出"));
+    quit->setObjectName(QStringLiteral("mniTrayQuit"));
+    connect(show, &QAction::triggered, this, &TrayIcon::showWindow);
+    connect(settings, &QAction::triggered, &window, &MainWindow::settingsRequested);
+    // Closing asks the closing question; the program ends only when it is answered Yes.
+    connect(quit, &QAction::triggered, &window, &QWidget::close);
+
+    m_icon.setIcon(window.windowIcon());
+    m_icon.setContextMenu(m_menu);
+    m_icon.setToolTip(toolTipText());
+    connect(&forecast, &BellForecast::changed, this, [this] { m_icon.setToolTip(toolTipText()); });
+    connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+        if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick)
+            showWindow();
+    });
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        m_icon.show();
+}
+
+TrayIcon::~TrayIcon() { delete m_menu; }
+
+QString TrayIcon::toolTipText() const
+{
+    return texts::kCaption + QStringLiteral("\n下一次播放: ") + m_forecast.summary();
+}
+
+void TrayIcon::showWindow()
+{
+    m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
+    m_window.show();
+    m_window.raise();
+    m_window.activateWindow();
+}

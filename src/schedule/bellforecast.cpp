@@ -1,0 +1,119 @@
+#include "schedule/bellforecast.h"
+
+#include "core/clock.h"
+#include "core/datetext.h"
+#include "store/vocabulary.h"
+
+#include <algorithm>
+
+const QString BellForecast::kNothing = QStringLiteral("无");
+const QString BellForecast::kCountdown = QStringLiteral("还有 %1");
+const QString BellForecast::kCountdownDays = QStringLiteral("还有 %1天 %2");
+const QString BellForecast::kHolidayNotice = QStringLiteral("今日为节假日，每天/每周/每月计划不播放");
+const QString BellForecast::kSilentHoliday = QStringLiteral("今日为节假日，不播放");
+const QString BellForecast::kSilentLimit = QStringLiteral("今日在限制日期内（%1 至 %2），不播放");
+
+BellForecast::BellForecast(PlanRules& rules, const Clock& clock, QObject* parent)
+    : QObject(parent), m_rules(rules), m_clock(clock)
+{
+    // Seven lists load one after another at the start: one search for all of them.
+    m_refresh.setSingleShot(true);
+    m_refresh.setInterval(0);
+    connect(&m_refresh, &QTimer::timeout, this, &BellForecast::recompute);
+}
+
+void BellForecast::invalidate()
+{
+    m_stale = true;
+    m_refresh.start();
+}
+
+void BellForecast::recompute()
+{
+    m_refresh.stop();
+    m_stale = false;
+    const QDateTime now = m_clock.now();
+    m_today = now.date();
+    m_holidayToday = m_rules.isHoliday(m_today);
+    m_todayBells = m_rules.bellsOn(m_today);
+    m_next = m_rules.nextBell(now, kHorizonDays);
+    Q_EMIT changed();
+}
+
+void BellForecast::tick()
+{
+    const QDateTime now = m_clock.now();
+    if (m_stale || now.date() != m_today || (m_next && now > momentOf(*m_next)))
+        recompute();
+    Q_EMIT ticked();
+}
+
+QDateTime BellForecast::now() const { return m_clock.now(); }
+
+QDateTime BellForecast::momentOf(const PlanRules::Bell& bell)
+{
+    return QDateTime(bell.date, datetext::textToTime(bell.beginTime));
+}
+
+BellForecast::MarkState BellForecast::stateOf(const PlanRules::Bell& bell) const
+{
+    // Every bell in the second of the next one rings with it.
+    if (m_next && m_next->date == bell.date && m_next->beginTime == bell.beginTime)
+        return MarkState::Next;
+    const QDateTime now = m_clock.now();
+    if (bell.date < now.date()
+        || (bell.date == now.date() && bell.beginTime <= datetext::timeToText(now.time())))
+        return MarkState::Rung;
+    return MarkState::Coming;
+}
+
+QString BellForecast::countdownText(const QDateTime& now, const QDateTime& moment)
+{
+    const qint64 ms = std::max<qint64>(0, now.msecsTo(moment));
+    const qint64 secs = (ms + 999) / 1000;
+    const qint64 days = secs / 86400;
+    const QString clock = QTime(0, 0).addSecs(static_cast<int>(secs % 86400)).toString(datetext::kTimeFormat);
+    return days > 0 ? kCountdownDays.arg(days).arg(clock) : kCountdown.arg(clock);
+}
+
+QString BellForecast::whenText(const PlanRules::Bell& bell) const
+{
+    if (bell.date == m_clock.now().date())
+        return bell.beginTime;
+    return datetext::dateToText(bell.date) + QLatin1Char(' ') + bell.beginTime;
+}
+
+BellForecast::PanelTexts BellForecast::panelTexts() const
+{
+    PanelTexts texts;
+    if (m_holidayToday)
+        texts.holiday = kHolidayNotice;
+    if (!m_next) {
+        texts.name = kNothing;
+        return texts;
+    }
+    texts.name = m_next->plan.planName;
+    texts.type = m_next->plan.planType;
+    texts.when = whenText(*m_next);
+    texts.countdown = countdownText(m_clock.now(), momentOf(*m_next));
+    return texts;
+}
+
+QString BellForecast::summary() const
+{
+    if (!m_next)
+        return kNothing;
+    return m_next->plan.planName + QLatin1Char(' ') + whenText(*m_next);
+}
+
+QString BellForecast::silentReason(const PlanRecord& plan)
+{
+    if (plan.planType == vocab::kPlanTypeOnce || plan.status != vocab::kStatusEnabled
+        || !m_today.isValid() || !m_rules.dayRuleMatches(plan, m_today))
+        return {};
+    if (m_holidayToday)
+        return kSilentHoliday;
+    if (!m_rules.limitRulePasses(plan, m_today))
+        return kSilentLimit.arg(plan.limitBeginDate, plan.limitEndDate);
+    return {};
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "schedule/planrules.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <optional>
+
+class Clock;
+
+// What rings next and what rings today, as PlanRules sees the loaded lists. The search for the
+// next bell walks every plan, so it runs only when the lists change (coalesced into one run per
+// event), when the predicted bell has passed and when the day turns; the per-second work is the
+// countdown text alone.
+class BellForecast : public QObject {
+    Q_OBJECT
+public:
+    // How far ahead the next bell is looked for.
+    static constexpr int kHorizonDays = 366;
+
+    enum class MarkState { Rung, Next, Coming };
+
+    // The texts of the next-bell panel.
+    struct PanelTexts {
+        QString name;      // the plan name, or "无" when nothing rings within the horizon
+        QString type;      // the plan type
+        QString when;      // begin time, with the date in front when not today
+        QString countdown; // "还有 HH:mm:ss", with days in front when a day or more away
+        QString holiday;   // the holiday notice while today is a holiday, else empty
+    };
+
+    static const QString kNothing;
+    static const QString kCountdown;
+    static const QString kCountdownDays;
+    static const QString kHolidayNotice;
+    static const QString kSilentHoliday;
+    static const QString kSilentLimit;
+
+    BellForecast(PlanRules& rules, const Clock& clock, QObject* parent = nullptr);
+
+    // The lists changed: search again once the current event is done.
+    void invalidate();
+    // Searches now.
+    void recompute();
+    // Once a second: searches again when the predicted bell has passed, the day has turned or the
+    // lists changed since the last search; then announces the new second.
+    void tick();
+
+    const std::optional<PlanRules::Bell>& next() const { return m_next; }
+    QDate today() const { return m_today; }
+    bool holidayToday() const { return m_holidayToday; }
+    // Today's bells in the order they ring.
+    const QList<PlanRules::Bell>& todayBells() const { return m_todayBells; }
+    // Whether a bell of today has rung, rings next or is still to come, at the clock's time.
+    MarkState stateOf(const PlanRules::Bell& bell) const;
+    QDateTime now() const;
+
+    PanelTexts panelTexts() const;
+    // One line for places with little room (the tray): name and when, or "无".
+    QString summary() const;
+    // Why an enabled plan whose day rule matches today stays silent today (holiday or limit
+    // range); empty when it rings or does not concern today.
+    QString silentReason(const PlanRecord& plan);
+
+    static QDateTime momentOf(const PlanRules::Bell& bell);
+    // "还有 …" for the time from `now` until `moment`, whole seconds rounded up.
+    static QString countdownText(const QDateTime& now, const QDateTime& moment);
+
+Q_SIGNALS:
+    // After every search.
+    void changed();
+    // Every second, after tick's search if there was one.
+    void ticked();
+
+private:
+    QString whenText(const PlanRules::Bell& bell) const;
+
+    PlanRules& m_rules;
+    const Clock& m_clock;
+    QTimer m_refresh;
+    bool m_stale = true;
+    QDate m_today;
+    bool m_holidayToday = false;
+    QList<PlanRules::Bell> m_todayBells;
+    std::optional<PlanRules::Bell> m_next;
+};

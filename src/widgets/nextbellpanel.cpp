@@ -1,0 +1,58 @@
+#include "widgets/nextbellpanel.h"
+
+#include "schedule/bellforecast.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* line(const char* name, int pointSize, bool bold)
+{
+    auto* label = new QLabel;
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    font.setBold(bold);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+NextBellPanel::NextBellPanel(const BellForecast& forecast, QWidget* parent)
+    : QGroupBox(QStringLiteral("下一次播放"), parent), m_forecast(forecast)
+{
+    setObjectName(QStringLiteral("gbNextBell"));
+    m_name = line("lblNextName", 13, true);
+    m_type = line("lblNextType", 0, false);
+    m_when = line("lblNextWhen", 12, false);
+    m_countdown = line("lblNextCountdown", 16, true);
+    m_holiday = line("lblHolidayToday", 0, false);
+    m_holiday->setStyleSheet(QStringLiteral("color: #b03a2e;"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(2);
+    for (QLabel* label : {m_name, m_type, m_when, m_countdown, m_holiday})
+        layout->addWidget(label);
+
+    connect(&forecast, &BellForecast::changed, this, &NextBellPanel::refresh);
+    connect(&forecast, &BellForecast::ticked, this, &NextBellPanel::refresh);
+    refresh();
+}
+
+void NextBellPanel::refresh()
+{
+    const BellForecast::PanelTexts texts = m_forecast.panelTexts();
+    const std::pair<QLabel*, const QString*> lines[] = {{m_name, &texts.name},
+                                                        {m_type, &texts.type},
+                                                        {m_when, &texts.when},
+                                                        {m_countdown, &texts.countdown},
+                                                        {m_holiday, &texts.holiday}};
+    for (const auto& [label, text] : lines) {
+        label->setText(*text);
+        label->setVisible(!text->isEmpty());
+    }
+}

@@ -1,0 +1,33 @@
+#include "widgets/silentplandelegate.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QToolTip>
+
+SilentPlanDelegate::SilentPlanDelegate(Reason reason, QObject* parent)
+    : QStyledItemDelegate(parent), m_reason(std::move(reason))
+{
+}
+
+void SilentPlanDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (m_reason(index.row()).isEmpty())
+        return;
+    option->font.setStrikeOut(true);
+    // A mid grey: set apart from the ringing rows, still readable on the hot row's highlight.
+    option->palette.setColor(QPalette::Text, QColor(0x70, 0x70, 0x70));
+}
+
+bool SilentPlanDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                   const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event && index.isValid()) {
+        const QString reason = m_reason(index.row());
+        if (!reason.isEmpty()) {
+            QToolTip::showText(event->globalPos(), reason, view);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}

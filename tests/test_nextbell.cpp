@@ -1,0 +1,319 @@
+#include "app/desktopsetup.h"
+#include "app/editorhub.h"
+#include "app/mainwindow.h"
+#include "app/splittermemory.h"
+#include "app/trayicon.h"
+#include "editors/planeditor.h"
+#include "lists/gridview.h"
+#include "lists/listlayouts.h"
+#include "model/texts.h"
+#include "schedule/bellforecast.h"
+#include "store/statements.h"
+#include "store/vocabulary.h"
+#include "support/simulation.h"
+#include "widgets/daytimeline.h"
+#include "widgets/nextbellpanel.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolTip>
+#include <gtest/gtest.h>
+
+using namespace vocab;
+
+namespace {
+
+QString t(const char* text) { return QString::fromUtf8(text); }
+
+QDateTime at(const char* stamp)
+{
+    return QDateTime::fromString(QString::fromLatin1(stamp), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+// 2016-02-10 is a Wednesday.
+struct NextBellTest : ::testing::Test {
+    Simulation sim{at("2016-02-10 07:59:50.000")};
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<EditorHub> hub;
+
+    void open(QSize size = {1600, 1000})
+    {
+        window = std::make_unique<MainWindow>(*sim.model);
+        hub = std::make_unique<EditorHub>(*window, *sim.model);
+        window->resize(size);
+        window->show();
+        QCoreApplication::processEvents(); // the search after the lists loaded
+    }
+    // The clock timer's tick at `stamp`.
+    void tickAt(const char* stamp)
+    {
+        sim.clock.set(at(stamp));
+        sim.model->tmrDateTimeTimer();
+    }
+    void addLimitedDaily(const char* name, const char* begin, const char* limitBegin, const char* limitEnd)
+    {
+        sim.data.exec(statements::insertPlan({QString(), kPlanTypeDaily, kStatusEnabled, t(name), kPlayDateDaily,
+                                              t(begin), t("23:00:00"), t("/m/x.mp3"), t(limitBegin), t(limitEnd)}));
+    }
+    QLabel* label(const char* name) { return window->findChild<QLabel*>(QLatin1String(name)); }
+    // The panel's lines that are shown, top to bottom.
+    QStringList panelLines()
+    {
+        QStringList lines;
+        for (const char* name : {"lblNextName", "lblNextType", "lblNextWhen", "lblNextCountdown", "lblHolidayToday"}) {
+            QLabel* l = label(name);
+            if (l && l->isVisibleTo(window.get()))
+                lines << l->text();
+        }
+        return lines;
+    }
+    // The tooltip a widget shows when the pointer rests at `pos`.
+    static QString toolTipAt(QWidget* widget, const QPoint& pos)
+    {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
+        QApplication::sendEvent(widget, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+};
+
+} // namespace
+
+TEST_F(NextBellTest, PanelCountsDownToEachBellAndSaysWhenNothingRings)
+{
+    addLimitedDaily("早读", "08:00:00", "2016-02-11", "2016-02-12");
+    sim.addPlan(kPlanTypeWeekly, t("周会"), t("周三"), t("09:00:00"), t("09:30:00"), t("/m/b.mp3"));
+    sim.addPlan(kPlanTypeWeekly, t("周四会"), t("周四"), t("09:30:00"), t("09:40:00"), t("/m/b.mp3"), kStatusDisabled);
+    sim.addPlan(kPlanTypeOnce, t("讲座"), t("2016-02-12"), t("10:00:00"), t("11:00:00"), t("/m/c.mp3"));
+    open();
+    ASSERT_EQ(window->nextBellPanel()->title(), t("下一次播放"));
+
+    struct Case {
+        const char* now;
+        QStringList lines;
+    } cases[] = {
+        {"2016-02-10 07:59:50.000", {t("早读"), kPlanTypeDaily, t("08:00:00"), t("还有 00:00:10")}},
+        {"2016-02-10 07:59:50.400", {t("早读"), kPlanTypeDaily, t("08:00:00"), t("还有 00:00:10")}},
+        {"2016-02-10 08:00:00.000", {t("早读"), kPlanTypeDaily, t("08:00:00"), t("还有 00:00:00")}},
+        {"2016-02-10 08:00:01.000", {t("周会"), kPlanTypeWeekly, t("09:00:00"), t("还有 00:59:59")}},
+        // The daily plan's limit range covers the next two days; the disabled plan never rings.
+        {"2016-02-10 09:00:01.000", {t("讲座"), kPlanTypeOnce, t("2016-02-12 10:00:00"), t("还有 2天 00:59:59")}},
+        {"2016-02-12 09:59:59.000", {t("讲座"), kPlanTypeOnce, t("10:00:00"), t("还有 00:00:01")}},
+        {"2016-02-12 10:00:01.000", {t("早读"), kPlanTypeDaily, t("2016-02-13 08:00:00"), t("还有 21:59:59")}},
+    };
+    for (const Case& c : cases) {
+        tickAt(c.now);
+        EXPECT_EQ(panelLines(), c.lines) << c.now;
+    }
+
+    sim.data.exec(QStringLiteral("delete from tb_Plan"));
+    for (const QString* type : kPlanTypes)
+        sim.model->loadPlanList(*type);
+    tickAt("2016-02-12 10:00:02.000");
+    EXPECT_EQ(panelLines(), QStringList{t("无")});
+}
+
+TEST_F(NextBellTest, HolidayAndLimitRangeSilencePlansAndSayWhy)
+{
+    sim.addPlan(kPlanTypeDaily, t("早读"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/a.mp3"));
+    addLimitedDaily("午休", "12:00:00", "2016-02-10", "2016-02-12");
+    sim.addPlan(kPlanTypeWeekly, t("周一会"), t("周一"), t("09:00:00"), t("09:30:00"), t("/m/b.mp3"));
+    sim.addPlan(kPlanTypeOnce, t("讲座"), t("2016-02-10"), t("10:00:00"), t("11:00:00"), t("/m/c.mp3"));
+    open();
+
+    // Without a holiday only the limit range silences a plan.
+    EXPECT_EQ(panelLines().first(), t("早读"));
+    GridView* day = window->dayView();
+    auto tipOfDayPlan = [&](const char* name) {
+        const int row = sim.column(sim.model->dayList(), plancol::kPlanName).indexOf(t(name));
+        EXPECT_GE(row, 0) << name;
+        return toolTipAt(day->viewport(), day->visualRect(day->model()->index(row, plancol::kPlanName)).center());
+    };
+    window->planTabs()->setCurrentWidget(day);
+    // A plan that rings keeps the list's own tooltip, its cell text.
+    EXPECT_EQ(tipOfDayPlan("早读"), t("早读"));
+    EXPECT_EQ(tipOfDayPlan("午休"), t("今日在限制日期内（2016-02-10 至 2016-02-12），不播放"));
+
+    sim.data.exec(statements::insertHoliday(t("春节"), t("2016-02-07"), t("2016-02-13")));
+    sim.model->loadHolidayList();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panelLines(), (QStringList{t("讲座"), kPlanTypeOnce, t("10:00:00"), t("还有 02:00:10"),
+                                         t("今日为节假日，每天/每周/每月计划不播放")}));
+    EXPECT_EQ(tipOfDayPlan("早读"), t("今日为节假日，不播放"));
+    // A weekly plan for another weekday is not silenced today: it was never due.
+    GridView* week = window->weekView();
+    window->planTabs()->setCurrentWidget(week);
+    EXPECT_EQ(toolTipAt(week->viewport(), week->visualRect(week->model()->index(0, plancol::kPlanName)).center()),
+              t("周一会"));
+}
+
+TEST_F(NextBellTest, TimelineDimsRungBellsHighlightsTheNextAndFollowsTheClock)
+{
+    sim.addPlan(kPlanTypeDaily, t("早读"), kPlayDateDaily, t("06:00:00"), t("06:10:00"), t("/m/a.mp3"));
+    sim.addPlan(kPlanTypeWeekly, t("周会"), t("周三"), t("12:00:00"), t("12:30:00"), t("/m/b.mp3"));
+    sim.addPlan(kPlanTypeMonthly, t("月会"), t("每月10号"), t("12:00:00"), t("12:30:00"), t("/m/c.mp3"));
+    sim.addPlan(kPlanTypeOnce, t("讲座"), t("2016-02-10"), t("18:00:00"), t("19:00:00"), t("/m/d.mp3"));
+    open();
+    DayTimeline* timeline = window->timeline();
+    ASSERT_EQ(sim.model->forecast().todayBells().size(), 4);
+
+    auto pixel = [&](int mark, int dx) {
+        const QImage image = timeline->grab().toImage();
+        const QPoint p = timeline->markCenter(mark) + QPoint(dx, 0);
+        return image.pixelColor(p);
+    };
+    const QColor highlight(0xff, 0xf0, 0x8a);
+    // Two marks of one second share their place; a dimmed mark is paler than any type colour.
+    auto fullColour = [](const QColor& colour) {
+        for (const QString* type : kPlanTypes)
+            if (colour == DayTimeline::typeColour(*type))
+                return true;
+        return false;
+    };
+    struct Case {
+        const char* now;
+        std::vector<bool> highlighted; // marks in ring order: 06:00, 12:00, 12:00, 18:00
+        std::vector<bool> dimmed;
+        const char* nextTip;
+    } cases[] = {
+        {"2016-02-10 07:59:50.000", {false, true, true, false}, {true, false, false, false}, "周会"},
+        {"2016-02-10 12:00:01.000", {false, false, false, true}, {true, true, true, false}, "讲座"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now);
+        tickAt(c.now);
+        for (int mark = 0; mark < 4; ++mark) {
+            EXPECT_EQ(pixel(mark, -4) == highlight, c.highlighted[mark]) << mark;
+            EXPECT_EQ(!fullColour(pixel(mark, 0)), c.dimmed[mark]) << mark;
+        }
+        const int next = static_cast<int>(std::find(c.highlighted.begin(), c.highlighted.end(), true) - c.highlighted.begin());
+        const QString tip = toolTipAt(timeline, timeline->markCenter(next));
+        EXPECT_TRUE(tip.startsWith(t(c.nextTip))) << tip.toStdString();
+        EXPECT_TRUE(tip.contains(t("下一次播放"))) << tip.toStdString();
+    }
+    EXPECT_TRUE(toolTipAt(timeline, timeline->markCenter(0)).contains(t("/m/a.mp3")));
+    EXPECT_TRUE(toolTipAt(timeline, timeline->markCenter(0)).contains(t("已过")));
+}
+
+TEST_F(NextBellTest, DoubleClickOnAMarkOpensThatPlansEditor)
+{
+    sim.addPlan(kPlanTypeDaily, t("早读"), kPlayDateDaily, t("06:00:00"), t("06:10:00"), t("/m/a.mp3"));
+    sim.addPlan(kPlanTypeWeekly, t("周会"), t("周三"), t("12:00:00"), t("12:30:00"), t("/m/b.mp3"));
+    open();
+    DayTimeline* timeline = window->timeline();
+    QTest::mouseDClick(timeline, Qt::LeftButton, Qt::NoModifier, timeline->markCenter(1));
+
+    PlanEditor* editor = hub->planEditor(kPlanTypeWeekly);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_FALSE(editor->isAddMode());
+    EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("edtPlanName"))->text(), t("周会"));
+    EXPECT_EQ(window->planTabs()->currentWidget(), window->weekView());
+    EXPECT_FALSE(hub->planEditor(kPlanTypeDaily)->isVisible());
+
+    // Away from every mark nothing opens.
+    editor->hide();
+    QTest::mouseDClick(timeline, Qt::LeftButton, Qt::NoModifier, timeline->markCenter(1) + QPoint(60, 0));
+    EXPECT_FALSE(editor->isVisible());
+}
+
+TEST_F(NextBellTest, SmallScreenKeepsFourPlayingRowsAndTheLogShowsWholeStamps)
+{
+    open({1280, 720});
+    GridView* playing = window->playingView();
+    EXPECT_GE(playing->viewport()->height(), 4 * playing->verticalHeader()->defaultSectionSize());
+    GridView* log = window->logView();
+    EXPECT_GE(log->columnWidth(logcol::kCreateTime),
+              log->fontMetrics().horizontalAdvance(t("2016-02-10 08:30:05")));
+
+    // On a wider screen the music column takes the width the other columns leave.
+    window->resize(1600, 1000);
+    QCoreApplication::processEvents();
+    int used = 0;
+    for (int c = 0; c < log->model()->columnCount(); ++c)
+        if (!log->isColumnHidden(c))
+            used += log->columnWidth(c);
+    EXPECT_GT(log->columnWidth(logcol::kMusicUrl), 100);
+    EXPECT_GE(used, log->viewport()->width() - 1);
+}
+
+TEST_F(NextBellTest, SplitterSizesAreRememberedInTheirOwnSectionOnly)
+{
+    QFile ini(sim.data.configPath());
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("[Main]\r\nAutorun=0\r\n");
+    ini.close();
+    const IniFile& config = sim.config;
+    const QString key = config.readString(kSectionDatabase, kKeyDatabaseKey);
+
+    open();
+    QSplitter* splitter = window->listSplitter();
+    const QList<int> before = splitter->sizes();
+    QSplitterHandle* handle = splitter->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, grip);
+    QTest::mouseMove(handle, grip + QPoint(0, -80));
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, grip + QPoint(0, -80));
+    const QList<int> moved = splitter->sizes();
+    ASSERT_NE(moved, before);
+
+    QStringList stored;
+    for (const int size : moved)
+        stored << QString::number(size);
+    EXPECT_EQ(config.readString(SplitterMemory::kSection, QStringLiteral("ListSplitter")), stored.join(QLatin1Char(',')));
+    EXPECT_EQ(config.readString(kSectionDatabase, kKeyDatabaseKey), key);
+    EXPECT_EQ(config.readString(QStringLiteral("Main"), QStringLiteral("Autorun")), t("0"));
+
+    // The next start shows the panes as they were left.
+    window.reset();
+    open();
+    EXPECT_EQ(window->listSplitter()->sizes(), moved);
+}
+
+TEST_F(NextBellTest, TrayNamesTheNextBellAndQuitsOnlyAfterTheClosingQuestion)
+{
+    sim.addPlan(kPlanTypeDaily, t("早读"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/a.mp3"));
+    open();
+    TrayIcon tray(*window, sim.model->forecast());
+    EXPECT_EQ(tray.icon().toolTip(), t("zivevediza\n下一次播放: 早读 08:00:00"));
+    tickAt("2016-02-10 08:00:01.000");
+    EXPECT_EQ(tray.icon().toolTip(), t("zivevediza\n下一次播放: 早读 2016-02-11 08:00:00"));
+
+    QSignalSpy settings(window.get(), &MainWindow::settingsRequested);
+    tray.menu()->findChild<QAction*>(QStringLiteral("mniTraySettings"))->trigger();
+    EXPECT_EQ(settings.count(), 1);
+
+    QAction* quit = tray.menu()->findChild<QAction*>(QStringLiteral("mniTrayQuit"));
+    sim.prompter.answers = {false};
+    quit->trigger();
+    EXPECT_EQ(sim.prompter.questions, QStringList{texts::kCloseQuestion});
+    EXPECT_TRUE(window->isVisible());
+    sim.prompter.answers = {true};
+    quit->trigger();
+    EXPECT_FALSE(window->isVisible());
+}
+
+// Last: the translation stays installed for the rest of the program.
+TEST(DesktopSetup, BellIconAndChineseStandardDialogs)
+{
+    const QIcon icon = applicationIcon();
+    EXPECT_FALSE(icon.pixmap(64, 64).isNull()) << "the SVG icon plugin is missing";
+    ASSERT_TRUE(installQtTranslations(*QCoreApplication::instance()));
+    QMessageBox box(QMessageBox::Question, t("确认"), t("?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')).left(1), t("是"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')).left(1), t("否"));
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text().remove(QLatin1Char('&')).left(2), t("确定"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')).left(2), t("取消"));
+}
