@@ -23,7 +23,10 @@ using Mode = Invocation::Mode;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 QStringList args(const char* line)
 {
@@ -72,7 +75,8 @@ TEST(CommandLine, ReadsEveryCommandWithItsOptions)
         EXPECT_FALSE(inv.from.isValid()) << c.line;
     }
     // The time is one argument with a blank inside.
-    const ParsedCommandLine from = parseCommandLine({s("next"), s("--from"), s("2025-09-01 07:30:00")});
+    const ParsedCommandLine from =
+        parseCommandLine({s("next"), s("--from"), s("2025-09-01 07:30:00")});
     ASSERT_TRUE(from.invocation);
     EXPECT_EQ(from.invocation->from, QDateTime(QDate(2025, 9, 1), QTime(7, 30)));
 }
@@ -80,13 +84,29 @@ TEST(CommandLine, ReadsEveryCommandWithItsOptions)
 TEST(CommandLine, RefusesWhatItDoesNotKnow)
 {
     const std::vector<QStringList> cases = {
-        args("ring"), args("--headles"), args("--headless now"), args("--help plans"),
-        args("plans --all"), args("log --all --all"), args("next --days"), args("next --days 0"),
-        args("next --days 3661"), args("next --days x"), args("next --from"),
-        {s("next"), s("--from"), s("2025-09-01")}, {s("next"), s("--from"), s("2025-02-30 07:00:00")},
-        args("export"), args("export a.csv b.csv"), args("export a.csv --days 3"), args("export --ical"),
-        args("export a.csv --ical b.ics"), args("import"), args("import --all"), args("--data-dir"),
-        args("--data-dir /a --data-dir /b"), args("holidays --days 3"),
+        args("ring"),
+        args("--headles"),
+        args("--headless now"),
+        args("--help plans"),
+        args("plans --all"),
+        args("log --all --all"),
+        args("next --days"),
+        args("next --days 0"),
+        args("next --days 3661"),
+        args("next --days x"),
+        args("next --from"),
+        {s("next"), s("--from"), s("2025-09-01")},
+        {s("next"), s("--from"), s("2025-02-30 07:00:00")},
+        args("export"),
+        args("export a.csv b.csv"),
+        args("export a.csv --days 3"),
+        args("export --ical"),
+        args("export a.csv --ical b.ics"),
+        args("import"),
+        args("import --all"),
+        args("--data-dir"),
+        args("--data-dir /a --data-dir /b"),
+        args("holidays --days 3"),
     };
     for (const QStringList& line : cases) {
         const ParsedCommandLine parsed = parseCommandLine(line);
@@ -106,7 +126,8 @@ TEST(CommandLine, AStoreErrorEndsWithStatusOneAndTheStoresOwnText)
         QString outText, errText;
         QTextStream out(&outText), err(&errText);
         EXPECT_EQ(runCommand(invocation, data.dir(), clock, out, err), kExitFailure);
-        EXPECT_TRUE(errText.startsWith(QStringLiteral("Failed to open database \"%1\"").arg(data.databasePath())))
+        EXPECT_TRUE(errText.startsWith(
+            QStringLiteral("Failed to open database \"%1\"").arg(data.databasePath())))
             << errText.toStdString();
         EXPECT_EQ(outText, QString());
         // Never silently made anew.
@@ -117,11 +138,14 @@ TEST(CommandLine, AStoreErrorEndsWithStatusOneAndTheStoresOwnText)
 TEST(CommandLine, PlansHolidaysAndLogAreTabLinesUnderAHeader)
 {
     TempData data;
-    data.exec(statements::importPlan({QString(), kPlanTypeDaily, kStatusEnabled, s("a\tb"), kPlayDateDaily,
-                                      s("08:00:00"), s("08:01:00"), s("C:\\m.mp3"), kUnlimited, kUnlimited}));
-    data.exec(statements::importHoliday(s("假\n期"), kStatusEnabled, s("2025-10-01"), s("2025-10-07")));
-    const PlanRecord logged{QString(), kPlanTypeDaily, kStatusEnabled, s("铃"), kPlayDateDaily, s("08:00:00"),
-                            s("08:01:00"), s("/m.mp3"), kUnlimited, kUnlimited};
+    data.exec(statements::importPlan({QString(), kPlanTypeDaily, kStatusEnabled, s("a\tb"),
+                                      kPlayDateDaily, s("08:00:00"), s("08:01:00"), s("C:\\m.mp3"),
+                                      kUnlimited, kUnlimited}));
+    data.exec(
+        statements::importHoliday(s("假\n期"), kStatusEnabled, s("2025-10-01"), s("2025-10-07")));
+    const PlanRecord logged{QString(),      kPlanTypeDaily, kStatusEnabled, s("铃"),
+                            kPlayDateDaily, s("08:00:00"),  s("08:01:00"),  s("/m.mp3"),
+                            kUnlimited,     kUnlimited};
     data.exec(statements::insertLog(s("2025-08-31 08:01:00"), logged, kStatusCompleted));
     data.exec(statements::insertLog(s("2025-09-01 08:01:00"), logged, kStatusStoppedByUser));
     data.exec(statements::insertLog(s("2025-09-01 09:01:00"), logged, kStatusCompleted));
@@ -136,18 +160,21 @@ TEST(CommandLine, PlansHolidaysAndLogAreTabLinesUnderAHeader)
         EXPECT_EQ(runCommand(invocation, data.dir(), clock, out, err), 0) << errText.toStdString();
         return outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     };
-    EXPECT_EQ(run(Mode::Plans),
-              (QStringList{s("ID\tPlanType\tStatus\tPlanName\tPlayDate\tBeginTime\tEndTime\tMusicUrl\tLimitBeginDate\tLimitEndDate"),
-                           s("1\t每天定时播放\t已启用\ta\\tb\t每天\t08:00:00\t08:01:00\tC:\\\\m.mp3\t不限制\t不限制")}));
+    EXPECT_EQ(run(Mode::Plans), (QStringList{s("ID\tPlanType\tStatus\tPlanName\tPlayDate\tBeginTime"
+                                               "\tEndTime\tMusicUrl\tLimitBeginDate\tLimitEndDate"),
+                                             s("1\t每天定时播放\t已启用\ta\\tb\t每天\t08:00:00\t08:"
+                                               "01:00\tC:\\\\m.mp3\t不限制\t不限制")}));
     EXPECT_EQ(run(Mode::Holidays), (QStringList{s("ID\tHolidayName\tStatus\tBeginDate\tEndDate"),
                                                 s("1\t假\\n期\t已启用\t2025-10-01\t2025-10-07")}));
     const auto stamps = [](const QStringList& lines) {
         QStringList first;
         for (const QString& line : lines.mid(1))
-            first << line.section(QLatin1Char('\t'), 0, 0) + QLatin1Char(' ') + line.section(QLatin1Char('\t'), 3, 3);
+            first << line.section(QLatin1Char('\t'), 0, 0) + QLatin1Char(' ') +
+                         line.section(QLatin1Char('\t'), 3, 3);
         return first;
     };
-    EXPECT_EQ(stamps(run(Mode::Log)), (QStringList{s("2025-09-01 09:01:00 成功完成"), s("2025-09-01 08:01:00 用户终止播放")}));
+    EXPECT_EQ(stamps(run(Mode::Log)), (QStringList{s("2025-09-01 09:01:00 成功完成"),
+                                                   s("2025-09-01 08:01:00 用户终止播放")}));
     EXPECT_EQ(stamps(run(Mode::Log, true)).size(), 3);
     EXPECT_EQ(stamps(run(Mode::Log, true)).last(), s("2025-08-31 08:01:00 成功完成"));
 }
@@ -156,18 +183,25 @@ TEST(CommandLine, PlansHolidaysAndLogAreTabLinesUnderAHeader)
 class DataFolderChoice : public ::testing::Test {
 protected:
     QTemporaryDir root;
-    QString path(const char* relative) const { return QDir(root.path()).filePath(QLatin1String(relative)); }
+    QString path(const char* relative) const
+    {
+        return QDir(root.path()).filePath(QLatin1String(relative));
+    }
     DataFolder::Places places(const char* requested = "") const
     {
-        return {s(requested).isEmpty() ? QString() : path(requested), path("prefix/bin"), path("xdg"), path("home")};
+        return {s(requested).isEmpty() ? QString() : path(requested), path("prefix/bin"),
+                path("xdg"), path("home")};
     }
     void SetUp() override
     {
         QDir().mkpath(path("prefix/bin"));
         QDir().mkpath(path("prefix/share/zivevediza/Data"));
-        ASSERT_TRUE(writeRawFile(path("prefix/share/zivevediza/Data/Data.dll"), "template database"));
-        ASSERT_TRUE(writeRawFile(path("prefix/share/zivevediza/Data/Config.ini"), "[Database]\nKey=abcdefg\n"));
-        QFile::setPermissions(path("prefix/share/zivevediza/Data/Data.dll"), QFile::ReadOwner | QFile::ReadOther);
+        ASSERT_TRUE(
+            writeRawFile(path("prefix/share/zivevediza/Data/Data.dll"), "template database"));
+        ASSERT_TRUE(writeRawFile(path("prefix/share/zivevediza/Data/Config.ini"),
+                                 "[Database]\nKey=abcdefg\n"));
+        QFile::setPermissions(path("prefix/share/zivevediza/Data/Data.dll"),
+                              QFile::ReadOwner | QFile::ReadOther);
     }
 };
 
@@ -177,9 +211,11 @@ TEST_F(DataFolderChoice, TheFirstStartMakesTheUsersFolderFromTheInstalledTemplat
     EXPECT_EQ(made.error, QString());
     EXPECT_EQ(made.path, path("xdg/zivevediza/Data"));
     EXPECT_EQ(readRawFile(path("xdg/zivevediza/Data/Data.dll")), QByteArray("template database"));
-    EXPECT_EQ(readRawFile(path("xdg/zivevediza/Data/Config.ini")), QByteArray("[Database]\nKey=abcdefg\n"));
+    EXPECT_EQ(readRawFile(path("xdg/zivevediza/Data/Config.ini")),
+              QByteArray("[Database]\nKey=abcdefg\n"));
     EXPECT_TRUE(QFile::permissions(path("xdg/zivevediza/Data/Data.dll")) & QFile::WriteOwner);
-    EXPECT_EQ(QDir(path("xdg/zivevediza")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(path("xdg/zivevediza"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{s("Data")});
 
     // Later starts keep what the user has, even a folder that lost its database.
@@ -212,7 +248,8 @@ TEST_F(DataFolderChoice, WithoutATemplateTheFirstStartSaysWhy)
 {
     QDir(path("prefix/share")).removeRecursively();
     const DataFolder none = DataFolder::resolve(places());
-    EXPECT_TRUE(none.error.contains(path("prefix/share/zivevediza/Data"))) << none.error.toStdString();
+    EXPECT_TRUE(none.error.contains(path("prefix/share/zivevediza/Data")))
+        << none.error.toStdString();
     EXPECT_FALSE(QFile::exists(path("xdg/zivevediza/Data")));
 }
 
@@ -220,8 +257,10 @@ TEST(Calendar, OneEventPerBellInLocalTimeWithItsZone)
 {
     const QTimeZone berlin("Europe/Berlin");
     ASSERT_TRUE(berlin.isValid());
-    const PlanRecord plan{s("7"), kPlanTypeDaily, kStatusEnabled, s("早操, \"bell\"; one\ntwo"), kPlayDateDaily,
-                          s("08:00:00"), s("08:10:00"), s("/m.mp3"), kUnlimited, kUnlimited};
+    const PlanRecord plan{
+        s("7"),         kPlanTypeDaily, kStatusEnabled, s("早操, \"bell\"; one\ntwo"),
+        kPlayDateDaily, s("08:00:00"),  s("08:10:00"),  s("/m.mp3"),
+        kUnlimited,     kUnlimited};
     // Both sides of the change to summer time.
     const QList<ComingBells::Bell> bells = {
         {QDateTime(QDate(2025, 3, 29), QTime(8, 0), berlin).toLocalTime(), plan},
@@ -238,7 +277,8 @@ TEST(Calendar, OneEventPerBellInLocalTimeWithItsZone)
     EXPECT_TRUE(lines.contains(s("TZOFFSETFROM:+0100")));
     EXPECT_TRUE(lines.contains(s("TZOFFSETTO:+0200")));
     EXPECT_TRUE(lines.contains(s("DTSTAMP:20250301T000000Z")));
-    EXPECT_TRUE(lines.first() == s("BEGIN:VCALENDAR") && lines.at(lines.size() - 2) == s("END:VCALENDAR"));
+    EXPECT_TRUE(lines.first() == s("BEGIN:VCALENDAR") &&
+                lines.at(lines.size() - 2) == s("END:VCALENDAR"));
     for (const QString& line : lines)
         EXPECT_LE(line.toUtf8().size(), 75) << line.toStdString();
 }
@@ -255,7 +295,8 @@ TEST(Calendar, LongLinesFoldWithoutSplittingACharacter)
         EXPECT_TRUE(QString::fromUtf8(line).toUtf8() == line);
     }
     unfolded = QByteArray(folded).replace("\r\n ", "");
-    EXPECT_EQ(QString::fromUtf8(unfolded), QStringLiteral("SUMMARY:") + name + QStringLiteral("\r\n"));
+    EXPECT_EQ(QString::fromUtf8(unfolded),
+              QStringLiteral("SUMMARY:") + name + QStringLiteral("\r\n"));
 }
 
 } // namespace

@@ -18,7 +18,10 @@ using namespace vocab;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 class StagedInstall : public ::testing::Test {
 protected:
@@ -51,25 +54,32 @@ protected:
 
 TEST_F(StagedInstall, PutsEveryFileInItsPlace)
 {
-    for (const char* path : {"/usr/bin/zivevediza", "/usr/share/applications/zivevediza.desktop",
-                             "/usr/share/icons/hicolor/scalable/apps/zivevediza.svg",
-                             "/usr/share/zivevediza/Data/Data.dll", "/usr/share/zivevediza/Data/Config.ini",
-                             "/usr/lib/systemd/user/zivevediza.service"})
+    for (const char* path :
+         {"/usr/bin/zivevediza", "/usr/share/applications/zivevediza.desktop",
+          "/usr/share/icons/hicolor/scalable/apps/zivevediza.svg",
+          "/usr/share/zivevediza/Data/Data.dll", "/usr/share/zivevediza/Data/Config.ini",
+          "/usr/lib/systemd/user/zivevediza.service"})
         EXPECT_TRUE(QFile::exists(staged(path))) << path;
     EXPECT_TRUE(QFileInfo(staged("/usr/bin/zivevediza")).isExecutable());
-    const QString unit = QString::fromUtf8(readRawFile(staged("/usr/lib/systemd/user/zivevediza.service")));
-    EXPECT_TRUE(unit.contains(s("\nExecStart=/usr/bin/zivevediza --headless\n"))) << unit.toStdString();
+    const QString unit =
+        QString::fromUtf8(readRawFile(staged("/usr/lib/systemd/user/zivevediza.service")));
+    EXPECT_TRUE(unit.contains(s("\nExecStart=/usr/bin/zivevediza --headless\n")))
+        << unit.toStdString();
 }
 
 TEST_F(StagedInstall, TheDesktopEntryIsValid)
 {
-    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    const QString validator =
+        QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     ASSERT_FALSE(validator.isEmpty()) << "desktop-file-validate is missing: run scripts/deps";
     QString output;
-    EXPECT_EQ(headless::run(validator, {staged("/usr/share/applications/zivevediza.desktop")}, &output), 0)
+    EXPECT_EQ(
+        headless::run(validator, {staged("/usr/share/applications/zivevediza.desktop")}, &output),
+        0)
         << output.toStdString();
     EXPECT_EQ(output, QString()) << "warnings or hints";
-    const QString entry = QString::fromUtf8(readRawFile(staged("/usr/share/applications/zivevediza.desktop")));
+    const QString entry =
+        QString::fromUtf8(readRawFile(staged("/usr/share/applications/zivevediza.desktop")));
     EXPECT_TRUE(entry.contains(s("\nIcon=zivevediza\n")));
     EXPECT_TRUE(entry.contains(s("\nExec=zivevediza\n")));
 }
@@ -93,13 +103,15 @@ TEST_F(StagedInstall, TheStagedProgramMakesItsDataFolderAndPlaysWithoutADisplay)
 
     // The first command makes the user's Data folder from the installed template.
     const QString csv = QDir(user.path()).filePath(QStringLiteral("plan.csv"));
-    const QString rows = s("Kind,PlanType,Status,Name,PlayDate,BeginTime,EndTime,MusicUrl,"
-                           "LimitBeginDate,LimitEndDate,BeginDate,EndDate\r\n"
-                           "plan,一次性定时播放,已启用,安装后第一声,%1,00:00:00,23:59:59,%2,不限制,不限制,,\r\n")
-                             .arg(today, tone);
+    const QString rows =
+        s("Kind,PlanType,Status,Name,PlayDate,BeginTime,EndTime,MusicUrl,"
+          "LimitBeginDate,LimitEndDate,BeginDate,EndDate\r\n"
+          "plan,一次性定时播放,已启用,安装后第一声,%1,00:00:00,23:59:59,%2,不限制,不限制,,\r\n")
+            .arg(today, tone);
     ASSERT_TRUE(writeRawFile(csv, rows.toUtf8()));
     QString output;
-    ASSERT_EQ(headless::run(program, {QStringLiteral("import"), csv}, &output, env), 0) << output.toStdString();
+    ASSERT_EQ(headless::run(program, {QStringLiteral("import"), csv}, &output, env), 0)
+        << output.toStdString();
     const QString dataDir = QDir(user.path()).filePath(QStringLiteral("xdg/zivevediza/Data"));
     ASSERT_TRUE(QFile::exists(QDir(dataDir).filePath(kDatabaseFile)));
 

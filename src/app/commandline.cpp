@@ -33,7 +33,10 @@ Exit status: 0 done, 1 a store error or refused import, 2 a bad command line.
 
 } // namespace
 
-QString usageText() { return kUsage; }
+QString usageText()
+{
+    return kUsage;
+}
 
 ParsedCommandLine parseCommandLine(const QStringList& arguments)
 {
@@ -84,39 +87,47 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
 
     for (qsizetype i = 0; i < rest.size(); ++i) {
         const QString& arg = rest.at(i);
-        const bool takesDays = invocation.mode == Mode::Next || invocation.mode == Mode::ExportCsv
-                               || invocation.mode == Mode::ExportIcal;
+        const bool takesDays = invocation.mode == Mode::Next ||
+                               invocation.mode == Mode::ExportCsv ||
+                               invocation.mode == Mode::ExportIcal;
         if (arg == QStringLiteral("--from") && invocation.mode == Mode::Next && !fromSeen) {
             const std::optional<QString> value = takeValue(i);
-            invocation.from = value ? QDateTime::fromString(*value, datetext::kStampFormat) : QDateTime();
+            invocation.from =
+                value ? QDateTime::fromString(*value, datetext::kStampFormat) : QDateTime();
             if (!invocation.from.isValid())
-                return {std::nullopt, QStringLiteral("--from needs a time \"yyyy-MM-dd HH:mm:ss\"")};
+                return {std::nullopt,
+                        QStringLiteral("--from needs a time \"yyyy-MM-dd HH:mm:ss\"")};
             fromSeen = true;
         } else if (arg == QStringLiteral("--days") && takesDays && !daysSeen) {
             const std::optional<QString> value = takeValue(i);
             bool ok = false;
             invocation.days = value ? value->toInt(&ok) : 0;
             if (!ok || invocation.days < 1 || invocation.days > kMaxDays)
-                return {std::nullopt, QStringLiteral("--days needs a number from 1 to %1").arg(kMaxDays)};
+                return {std::nullopt,
+                        QStringLiteral("--days needs a number from 1 to %1").arg(kMaxDays)};
             daysSeen = true;
-        } else if (arg == QStringLiteral("--all") && invocation.mode == Mode::Log && !invocation.allLog) {
+        } else if (arg == QStringLiteral("--all") && invocation.mode == Mode::Log &&
+                   !invocation.allLog) {
             invocation.allLog = true;
-        } else if (arg == QStringLiteral("--ical") && invocation.mode == Mode::ExportCsv && !icalSeen
-                   && invocation.file.isEmpty()) {
+        } else if (arg == QStringLiteral("--ical") && invocation.mode == Mode::ExportCsv &&
+                   !icalSeen && invocation.file.isEmpty()) {
             icalSeen = true;
             invocation.mode = Mode::ExportIcal;
             const std::optional<QString> value = takeValue(i);
             if (!value || value->isEmpty() || value->startsWith(QStringLiteral("--")))
                 return {std::nullopt, QStringLiteral("--ical needs a file")};
             invocation.file = *value;
-        } else if ((invocation.mode == Mode::ExportCsv || invocation.mode == Mode::Import)
-                   && invocation.file.isEmpty() && !arg.isEmpty() && !arg.startsWith(QStringLiteral("--"))) {
+        } else if ((invocation.mode == Mode::ExportCsv || invocation.mode == Mode::Import) &&
+                   invocation.file.isEmpty() && !arg.isEmpty() &&
+                   !arg.startsWith(QStringLiteral("--"))) {
             invocation.file = arg;
         } else {
-            return {std::nullopt, QStringLiteral("unexpected argument '%1' for %2").arg(arg, command)};
+            return {std::nullopt,
+                    QStringLiteral("unexpected argument '%1' for %2").arg(arg, command)};
         }
     }
-    if ((invocation.mode == Mode::ExportCsv || invocation.mode == Mode::Import) && invocation.file.isEmpty())
+    if ((invocation.mode == Mode::ExportCsv || invocation.mode == Mode::Import) &&
+        invocation.file.isEmpty())
         return {std::nullopt, QStringLiteral("%1 needs a file").arg(command)};
     if (invocation.mode == Mode::ExportCsv && daysSeen)
         return {std::nullopt, QStringLiteral("--days goes with export --ical only")};

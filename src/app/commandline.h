@@ -7,14 +7,25 @@
 
 // What the program was asked to do, read from its arguments.
 struct Invocation {
-    enum class Mode { Window, Headless, Help, Next, Plans, Holidays, Log, ExportCsv, ExportIcal, Import };
+    enum class Mode {
+        Window,
+        Headless,
+        Help,
+        Next,
+        Plans,
+        Holidays,
+        Log,
+        ExportCsv,
+        ExportIcal,
+        Import
+    };
 
     Mode mode = Mode::Window;
-    QString dataDir;  // --data-dir; empty: the usual place
-    QDateTime from;   // next: --from; invalid: now
-    int days = 7;     // next and export --ical: --days
+    QString dataDir; // --data-dir; empty: the usual place
+    QDateTime from;  // next: --from; invalid: now
+    int days = 7;    // next and export --ical: --days
     bool allLog = false;
-    QString file;     // export and import
+    QString file; // export and import
 };
 
 struct ParsedCommandLine {

@@ -36,9 +36,9 @@ void printRows(Database& db, const QString& sql, const QStringList& columns, QTe
 }
 
 const QStringList kPlanColumns = {
-    QStringLiteral("ID"),        QStringLiteral("PlanType"), QStringLiteral("Status"),
-    QStringLiteral("PlanName"),  QStringLiteral("PlayDate"), QStringLiteral("BeginTime"),
-    QStringLiteral("EndTime"),   QStringLiteral("MusicUrl"), QStringLiteral("LimitBeginDate"),
+    QStringLiteral("ID"),          QStringLiteral("PlanType"), QStringLiteral("Status"),
+    QStringLiteral("PlanName"),    QStringLiteral("PlayDate"), QStringLiteral("BeginTime"),
+    QStringLiteral("EndTime"),     QStringLiteral("MusicUrl"), QStringLiteral("LimitBeginDate"),
     QStringLiteral("LimitEndDate")};
 const QStringList kHolidayColumns = {QStringLiteral("ID"), QStringLiteral("HolidayName"),
                                      QStringLiteral("Status"), QStringLiteral("BeginDate"),
@@ -77,14 +77,18 @@ int importFile(Database& db, const QString& dataDir, const QString& path, QTextS
         err << QStringLiteral("zivevediza: nothing imported\n");
         return kExitFailure;
     }
-    out << QStringLiteral("imported %1 plans and %2 holidays\n").arg(result.plans).arg(result.holidays);
+    out << QStringLiteral("imported %1 plans and %2 holidays\n")
+               .arg(result.plans)
+               .arg(result.holidays);
     return 0;
 }
 
 int run(const Invocation& invocation, Database& db, const QString& dataDir, const Clock& clock,
         QTextStream& out, QTextStream& err)
 {
-    const auto unreadable = [&err](const QString& text) { err << tabtext::escapeField(text) << '\n'; };
+    const auto unreadable = [&err](const QString& text) {
+        err << tabtext::escapeField(text) << '\n';
+    };
     switch (invocation.mode) {
     case Mode::Next: {
         const QDateTime from = invocation.from.isValid() ? invocation.from : clock.now();
@@ -103,8 +107,9 @@ int run(const Invocation& invocation, Database& db, const QString& dataDir, cons
         return 0;
     case Mode::Log:
         printRows(db,
-                  statements::selectLog(invocation.allLog ? std::nullopt
-                                                          : std::optional(datetext::dateToText(clock.now().date()))),
+                  statements::selectLog(
+                      invocation.allLog ? std::nullopt
+                                        : std::optional(datetext::dateToText(clock.now().date()))),
                   kLogColumns, out);
         return 0;
     case Mode::ExportCsv:
@@ -112,8 +117,8 @@ int run(const Invocation& invocation, Database& db, const QString& dataDir, cons
     case Mode::ExportIcal: {
         const QDateTime now = clock.now();
         ComingBells coming(db, unreadable);
-        const QByteArray ics = icalendar::calendar(coming.between(now, now.addDays(invocation.days)),
-                                                   QTimeZone::systemTimeZone(), now);
+        const QByteArray ics = icalendar::calendar(
+            coming.between(now, now.addDays(invocation.days)), QTimeZone::systemTimeZone(), now);
         return writeFile(invocation.file, ics, err) ? 0 : kExitFailure;
     }
     case Mode::Import:

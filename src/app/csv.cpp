@@ -7,8 +7,8 @@ QString line(const QStringList& fields)
     QStringList out;
     out.reserve(fields.size());
     for (const QString& field : fields) {
-        const bool quote = field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"'))
-                           || field.contains(QLatin1Char('\r')) || field.contains(QLatin1Char('\n'));
+        const bool quote = field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) ||
+                           field.contains(QLatin1Char('\r')) || field.contains(QLatin1Char('\n'));
         if (!quote) {
             out << field;
             continue;
@@ -65,20 +65,21 @@ Parsed parse(const QByteArray& bytes)
                     }
                     if (c == QLatin1Char('\n'))
                         ++lineNo;
-                    else if (c == QLatin1Char('\r') && !(i + 1 < n && text.at(i + 1) == QLatin1Char('\n')))
+                    else if (c == QLatin1Char('\r') &&
+                             !(i + 1 < n && text.at(i + 1) == QLatin1Char('\n')))
                         ++lineNo;
                     field += c;
                     ++i;
                 }
-                if (i < n && text.at(i) != QLatin1Char(',') && text.at(i) != QLatin1Char('\r')
-                    && text.at(i) != QLatin1Char('\n')) {
+                if (i < n && text.at(i) != QLatin1Char(',') && text.at(i) != QLatin1Char('\r') &&
+                    text.at(i) != QLatin1Char('\n')) {
                     parsed.error = QStringLiteral("text after a closing quote");
                     parsed.errorLine = lineNo;
                     return parsed;
                 }
             } else {
-                while (i < n && text.at(i) != QLatin1Char(',') && text.at(i) != QLatin1Char('\r')
-                       && text.at(i) != QLatin1Char('\n')) {
+                while (i < n && text.at(i) != QLatin1Char(',') && text.at(i) != QLatin1Char('\r') &&
+                       text.at(i) != QLatin1Char('\n')) {
                     if (text.at(i) == QLatin1Char('"')) {
                         parsed.error = QStringLiteral("a quote inside an unquoted field");
                         parsed.errorLine = lineNo;
@@ -95,7 +96,8 @@ Parsed parse(const QByteArray& bytes)
             }
             // End of the line or of the text ends the record.
             if (i < n) {
-                if (text.at(i) == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                if (text.at(i) == QLatin1Char('\r') && i + 1 < n &&
+                    text.at(i + 1) == QLatin1Char('\n'))
                     ++i;
                 ++i;
                 ++lineNo;

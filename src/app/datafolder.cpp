@@ -40,7 +40,8 @@ QString makeFromTemplate(const QString& target, const QString& templateDir)
         if (!QFile::copy(source.filePath(name), copy))
             return QStringLiteral("cannot copy %1 to %2").arg(source.filePath(name), copy);
         // The installed files are read-only to the user; the copies are theirs to change.
-        QFile::setPermissions(copy, QFile::permissions(copy) | QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(copy,
+                              QFile::permissions(copy) | QFile::ReadOwner | QFile::WriteOwner);
     }
     if (QDir().rename(staging.path(), target)) {
         staging.setAutoRemove(false);
@@ -64,10 +65,12 @@ DataFolder DataFolder::resolve(const Places& places)
     const QString beside = QDir(places.exeDir).filePath(kDataFolder);
     if (QFileInfo(beside).isDir())
         return {beside, {}};
-    const QString dataHome = !places.xdgDataHome.isEmpty() && QDir::isAbsolutePath(places.xdgDataHome)
-                                 ? places.xdgDataHome
-                                 : QDir(places.home).filePath(QStringLiteral(".local/share"));
-    const QString own = QDir::cleanPath(QDir(dataHome).filePath(kAppFolder + QLatin1Char('/') + kDataFolder));
+    const QString dataHome =
+        !places.xdgDataHome.isEmpty() && QDir::isAbsolutePath(places.xdgDataHome)
+            ? places.xdgDataHome
+            : QDir(places.home).filePath(QStringLiteral(".local/share"));
+    const QString own =
+        QDir::cleanPath(QDir(dataHome).filePath(kAppFolder + QLatin1Char('/') + kDataFolder));
     // Made once; a folder that exists is the user's, whatever it holds.
     if (QFileInfo(own).isDir())
         return {own, {}};
@@ -87,8 +90,9 @@ std::unique_ptr<Database> openStore(const QString& dataDir)
         const IniFile config(configPath);
         const QString key = config.readString(vocab::kSectionDatabase, vocab::kKeyDatabaseKey);
         if (key.isEmpty())
-            throw StoreError(QStringLiteral("Database key missing: no \"%1\" in section [%2] of \"%3\"")
-                                 .arg(vocab::kKeyDatabaseKey, vocab::kSectionDatabase, config.path()));
+            throw StoreError(
+                QStringLiteral("Database key missing: no \"%1\" in section [%2] of \"%3\"")
+                    .arg(vocab::kKeyDatabaseKey, vocab::kSectionDatabase, config.path()));
         return key.toUtf8();
     });
 }

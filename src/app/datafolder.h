@@ -13,8 +13,8 @@ struct DataFolder {
     QString error; // why there is no folder to use; empty when `path` is good to use
 
     struct Places {
-        QString requested;  // --data-dir, or empty
-        QString exeDir;     // the folder of the executable
+        QString requested;   // --data-dir, or empty
+        QString exeDir;      // the folder of the executable
         QString xdgDataHome; // $XDG_DATA_HOME; empty or relative: ~/.local/share
         QString home;
     };

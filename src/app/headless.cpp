@@ -49,7 +49,8 @@ int runHeadless(const QString& dataDir)
 
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &model, [&](int number) {
-        prompter.write(QStringLiteral("stopping on %1").arg(QString::fromLocal8Bit(::strsignal(number))));
+        prompter.write(
+            QStringLiteral("stopping on %1").arg(QString::fromLocal8Bit(::strsignal(number))));
         model.stopForExit();
         QCoreApplication::quit();
     });

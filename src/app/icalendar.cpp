@@ -67,7 +67,8 @@ QString escapeText(const QString& text)
             escaped += QLatin1Char('\\');
             escaped += c;
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            if (c == QLatin1Char('\r') && i + 1 < text.size() &&
+                text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
             escaped += QStringLiteral("\\n");
         } else {
@@ -85,7 +86,8 @@ QByteArray foldLine(const QString& line)
     for (qsizetype i = 0; i < bytes.size();) {
         // The whole UTF-8 sequence that starts here.
         qsizetype length = 1;
-        while (i + length < bytes.size() && (static_cast<unsigned char>(bytes[i + length]) & 0xC0) == 0x80)
+        while (i + length < bytes.size() &&
+               (static_cast<unsigned char>(bytes[i + length]) & 0xC0) == 0x80)
             ++length;
         if (lineLength + length > 75) {
             folded += "\r\n ";
@@ -105,9 +107,10 @@ QByteArray calendar(const QList<ComingBells::Bell>& bells, const QTimeZone& zone
     const QString tzid = QString::fromUtf8(zone.id());
     const auto when = [&](const char* property, const QDateTime& at) {
         if (!local)
-            return QLatin1String(property) + QLatin1Char(':') + at.toUTC().toString(kLocalForm) + QLatin1Char('Z');
-        return QLatin1String(property) + QStringLiteral(";TZID=") + tzid + QLatin1Char(':')
-               + at.toTimeZone(zone).toString(kLocalForm);
+            return QLatin1String(property) + QLatin1Char(':') + at.toUTC().toString(kLocalForm) +
+                   QLatin1Char('Z');
+        return QLatin1String(property) + QStringLiteral(";TZID=") + tzid + QLatin1Char(':') +
+               at.toTimeZone(zone).toString(kLocalForm);
     };
 
     QStringList lines{QStringLiteral("BEGIN:VCALENDAR"), QStringLiteral("VERSION:2.0"),
@@ -118,15 +121,16 @@ QByteArray calendar(const QList<ComingBells::Bell>& bells, const QTimeZone& zone
     const QString stampText = stamp.toUTC().toString(kLocalForm) + QLatin1Char('Z');
     for (const ComingBells::Bell& bell : bells) {
         lines << QStringLiteral("BEGIN:VEVENT")
-              << QStringLiteral("UID:%1-%2@zivevediza").arg(bell.plan.id, bell.at.toUTC().toString(kLocalForm))
+              << QStringLiteral("UID:%1-%2@zivevediza")
+                     .arg(bell.plan.id, bell.at.toUTC().toString(kLocalForm))
               << QStringLiteral("DTSTAMP:") + stampText << when("DTSTART", bell.at);
         // The end time of the same day; a stored end that is no later time gives no end.
         const QDateTime end(bell.at.date(), datetext::textToTime(bell.plan.endTime));
         if (end.isValid() && end > bell.at)
             lines << when("DTEND", end);
         lines << QStringLiteral("SUMMARY:") + escapeText(bell.plan.planName)
-              << QStringLiteral("DESCRIPTION:")
-                     + escapeText(bell.plan.planType + QLatin1Char('\n') + bell.plan.musicUrl)
+              << QStringLiteral("DESCRIPTION:") +
+                     escapeText(bell.plan.planType + QLatin1Char('\n') + bell.plan.musicUrl)
               << QStringLiteral("END:VEVENT");
     }
     lines << QStringLiteral("END:VCALENDAR");

@@ -10,22 +10,33 @@ namespace importchecks {
 
 namespace {
 
-bool isDate(const QString& text) { return datetext::textToDate(text).isValid(); }
-bool isTime(const QString& text) { return datetext::textToTime(text).isValid(); }
+bool isDate(const QString& text)
+{
+    return datetext::textToDate(text).isValid();
+}
+bool isTime(const QString& text)
+{
+    return datetext::textToTime(text).isValid();
+}
 bool isEnabledOrDisabled(const QString& status)
 {
     return status == vocab::kStatusEnabled || status == vocab::kStatusDisabled;
 }
-QString quoted(const QString& text) { return QLatin1Char('\'') + text + QLatin1Char('\''); }
+QString quoted(const QString& text)
+{
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
 
 QString checkPlayDate(const PlanRecord& plan)
 {
     if (plan.planType == vocab::kPlanTypeOnce && !isDate(plan.playDate))
         return QStringLiteral("play date %1 is not a yyyy-MM-dd date").arg(quoted(plan.playDate));
     if (plan.planType == vocab::kPlanTypeDaily && plan.playDate != vocab::kPlayDateDaily)
-        return QStringLiteral("play date of a daily plan must be %1").arg(quoted(vocab::kPlayDateDaily));
+        return QStringLiteral("play date of a daily plan must be %1")
+            .arg(quoted(vocab::kPlayDateDaily));
     if (plan.planType == vocab::kPlanTypeWeekly && !isWeekdayText(plan.playDate))
-        return QStringLiteral("weekday text %1 is not like '周一、三、五'").arg(quoted(plan.playDate));
+        return QStringLiteral("weekday text %1 is not like '周一、三、五'")
+            .arg(quoted(plan.playDate));
     if (plan.planType == vocab::kPlanTypeMonthly && monthlyDay(plan.playDate) == 0)
         return QStringLiteral("monthly day %1 is not '每月 N 号' with N from 1 to 31")
             .arg(quoted(plan.playDate));
@@ -34,8 +45,8 @@ QString checkPlayDate(const PlanRecord& plan)
 
 QString checkLimitRange(const PlanRecord& plan)
 {
-    const bool unlimited = plan.limitBeginDate == vocab::kUnlimited
-                           && plan.limitEndDate == vocab::kUnlimited;
+    const bool unlimited =
+        plan.limitBeginDate == vocab::kUnlimited && plan.limitEndDate == vocab::kUnlimited;
     if (plan.planType == vocab::kPlanTypeOnce) {
         if (!unlimited)
             return QStringLiteral("a one-time plan has no limit range: both limit dates must be %1")
@@ -78,7 +89,8 @@ int monthlyDay(const QString& playDate)
     const QString suffix = QLatin1Char(' ') + vocab::kMonthSuffix;
     if (!playDate.startsWith(prefix) || !playDate.endsWith(suffix))
         return 0;
-    const QString number = playDate.mid(prefix.size(), playDate.size() - prefix.size() - suffix.size());
+    const QString number =
+        playDate.mid(prefix.size(), playDate.size() - prefix.size() - suffix.size());
     bool ok = false;
     const int day = number.toInt(&ok);
     // The editor offers the days as plain numbers: no sign, no leading zero.
@@ -91,7 +103,8 @@ QString checkPlan(const PlanRecord& plan)
         return QStringLiteral("unknown plan type %1").arg(quoted(plan.planType));
     if (!isEnabledOrDisabled(plan.status))
         return QStringLiteral("status %1 is neither %2 nor %3")
-            .arg(quoted(plan.status), quoted(vocab::kStatusEnabled), quoted(vocab::kStatusDisabled));
+            .arg(quoted(plan.status), quoted(vocab::kStatusEnabled),
+                 quoted(vocab::kStatusDisabled));
     if (plan.planName.trimmed().isEmpty())
         return QStringLiteral("plan name is empty");
     if (const QString why = checkPlayDate(plan); !why.isEmpty())
@@ -111,7 +124,8 @@ QString checkHoliday(const Holiday& holiday)
 {
     if (!isEnabledOrDisabled(holiday.status))
         return QStringLiteral("status %1 is neither %2 nor %3")
-            .arg(quoted(holiday.status), quoted(vocab::kStatusEnabled), quoted(vocab::kStatusDisabled));
+            .arg(quoted(holiday.status), quoted(vocab::kStatusEnabled),
+                 quoted(vocab::kStatusDisabled));
     if (holiday.name.trimmed().isEmpty())
         return QStringLiteral("holiday name is empty");
     for (const QString* date : {&holiday.beginDate, &holiday.endDate}) {

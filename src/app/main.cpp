@@ -71,9 +71,9 @@ int runWindow(int argc, char** argv, const QString& requestedDataDir)
     EditorHub editors(window, model);
 
     XdgAutostart autostart;
-    SettingsDialog settings(config, autostart, prompter, clock,
-                            QCoreApplication::applicationFilePath(),
-                            [&model] { model.loadShutdownSettings(); }, &window);
+    SettingsDialog settings(
+        config, autostart, prompter, clock, QCoreApplication::applicationFilePath(),
+        [&model] { model.loadShutdownSettings(); }, &window);
     QObject::connect(&window, &MainWindow::settingsRequested, &settings, [&settings] {
         settings.show();
         settings.raise();
@@ -98,7 +98,8 @@ int runWithoutScreen(int argc, char** argv, const Invocation& invocation)
         out << usageText();
         return 0;
     }
-    const DataFolder dataFolder = DataFolder::resolve(DataFolder::processPlaces(invocation.dataDir));
+    const DataFolder dataFolder =
+        DataFolder::resolve(DataFolder::processPlaces(invocation.dataDir));
     if (!dataFolder.error.isEmpty()) {
         err << "zivevediza: no Data folder: " << dataFolder.error << '\n';
         return kExitFailure;
@@ -118,7 +119,8 @@ int main(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     const ParsedCommandLine parsed = parseCommandLine(arguments);
     if (!parsed.invocation) {
-        std::fprintf(stderr, "zivevediza: %s\n\n%s", qPrintable(parsed.error), qPrintable(usageText()));
+        std::fprintf(stderr, "zivevediza: %s\n\n%s", qPrintable(parsed.error),
+                     qPrintable(usageText()));
         return kExitUsage;
     }
     if (parsed.invocation->mode == Invocation::Mode::Window)

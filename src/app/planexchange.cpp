@@ -14,23 +14,37 @@ namespace planexchange {
 
 namespace {
 enum Column {
-    kKind, kPlanType, kStatus, kName, kPlayDate, kBeginTime, kEndTime, kMusicUrl,
-    kLimitBeginDate, kLimitEndDate, kBeginDate, kEndDate, kColumnCount
+    kKind,
+    kPlanType,
+    kStatus,
+    kName,
+    kPlayDate,
+    kBeginTime,
+    kEndTime,
+    kMusicUrl,
+    kLimitBeginDate,
+    kLimitEndDate,
+    kBeginDate,
+    kEndDate,
+    kColumnCount
 };
 } // namespace
 
 const QStringList kColumns = {
-    QStringLiteral("Kind"),      QStringLiteral("PlanType"),       QStringLiteral("Status"),
-    QStringLiteral("Name"),      QStringLiteral("PlayDate"),       QStringLiteral("BeginTime"),
-    QStringLiteral("EndTime"),   QStringLiteral("MusicUrl"),       QStringLiteral("LimitBeginDate"),
-    QStringLiteral("LimitEndDate"), QStringLiteral("BeginDate"),   QStringLiteral("EndDate")};
+    QStringLiteral("Kind"),         QStringLiteral("PlanType"),  QStringLiteral("Status"),
+    QStringLiteral("Name"),         QStringLiteral("PlayDate"),  QStringLiteral("BeginTime"),
+    QStringLiteral("EndTime"),      QStringLiteral("MusicUrl"),  QStringLiteral("LimitBeginDate"),
+    QStringLiteral("LimitEndDate"), QStringLiteral("BeginDate"), QStringLiteral("EndDate")};
 
 QByteArray exportCsv(Database& db)
 {
     QString text = csv::line(kColumns);
     for (const QString* type : vocab::kPlanTypes) {
-        for (ResultTable rows = db.query(statements::selectPlans(*type)); !rows.eof(); rows.next()) {
-            const auto f = [&rows](const char* name) { return rows.fieldText(QLatin1String(name)); };
+        for (ResultTable rows = db.query(statements::selectPlans(*type)); !rows.eof();
+             rows.next()) {
+            const auto f = [&rows](const char* name) {
+                return rows.fieldText(QLatin1String(name));
+            };
             text += csv::line({kKindPlan, f("PlanType"), f("Status"), f("PlanName"), f("PlayDate"),
                                f("BeginTime"), f("EndTime"), f("MusicUrl"), f("LimitBeginDate"),
                                f("LimitEndDate"), QString(), QString()});
@@ -38,9 +52,9 @@ QByteArray exportCsv(Database& db)
     }
     for (ResultTable rows = db.query(statements::selectHolidays()); !rows.eof(); rows.next()) {
         const auto f = [&rows](const char* name) { return rows.fieldText(QLatin1String(name)); };
-        text += csv::line({kKindHoliday, QString(), f("Status"), f("HolidayName"), QString(),
-                           QString(), QString(), QString(), QString(), QString(), f("BeginDate"),
-                           f("EndDate")});
+        text +=
+            csv::line({kKindHoliday, QString(), f("Status"), f("HolidayName"), QString(), QString(),
+                       QString(), QString(), QString(), QString(), f("BeginDate"), f("EndDate")});
     }
     return text.toUtf8();
 }
@@ -85,14 +99,15 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
         }
         const auto f = [&](Column c) { return record.fields.at(at[c]); };
         if (f(kKind) == kKindPlan) {
-            const PlanRecord plan{QString(), f(kPlanType), f(kStatus), f(kName), f(kPlayDate),
-                                  f(kBeginTime), f(kEndTime), f(kMusicUrl), f(kLimitBeginDate),
-                                  f(kLimitEndDate)};
+            const PlanRecord plan{QString(),          f(kPlanType),    f(kStatus),  f(kName),
+                                  f(kPlayDate),       f(kBeginTime),   f(kEndTime), f(kMusicUrl),
+                                  f(kLimitBeginDate), f(kLimitEndDate)};
             QString why = importchecks::checkPlan(plan);
             const QString key = plan.planType + QLatin1Char('\n') + plan.planName;
-            if (why.isEmpty() && (planNames.contains(key)
-                                  || db.exists(statements::planNameTaken(plan.planName, plan.planType))))
-                why = QStringLiteral("a %1 plan named '%2' exists already").arg(plan.planType, plan.planName);
+            if (why.isEmpty() && (planNames.contains(key) || db.exists(statements::planNameTaken(
+                                                                 plan.planName, plan.planType))))
+                why = QStringLiteral("a %1 plan named '%2' exists already")
+                          .arg(plan.planType, plan.planName);
             if (!why.isEmpty()) {
                 problem(record.line, why);
                 continue;
@@ -103,8 +118,8 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
         } else if (f(kKind) == kKindHoliday) {
             const importchecks::Holiday holiday{f(kName), f(kStatus), f(kBeginDate), f(kEndDate)};
             QString why = importchecks::checkHoliday(holiday);
-            if (why.isEmpty() && (holidayNames.contains(holiday.name)
-                                  || db.exists(statements::holidayNameTaken(holiday.name))))
+            if (why.isEmpty() && (holidayNames.contains(holiday.name) ||
+                                  db.exists(statements::holidayNameTaken(holiday.name))))
                 why = QStringLiteral("a holiday named '%1' exists already").arg(holiday.name);
             if (!why.isEmpty()) {
                 problem(record.line, why);

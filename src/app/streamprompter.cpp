@@ -8,15 +8,24 @@
 
 bool StreamPrompter::confirm(const QString& text)
 {
-    write(text + QStringLiteral(" -> 否 (no operator)"));
-    return false;
+    write(text + QStringLiteral(" -> no operator: nothing is called off"));
+    return true;
 }
 
-void StreamPrompter::info(const QString& text) { write(text); }
+void StreamPrompter::info(const QString& text)
+{
+    write(text);
+}
 
-void StreamPrompter::error(const QString& text) { write(text); }
+void StreamPrompter::error(const QString& text)
+{
+    write(text);
+}
 
-void StreamPrompter::report(const QString& text) { write(text); }
+void StreamPrompter::report(const QString& text)
+{
+    write(text);
+}
 
 void StreamPrompter::write(const QString& text)
 {

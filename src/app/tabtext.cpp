@@ -14,7 +14,8 @@ QString escapeField(const QString& text)
             escaped += QStringLiteral("\\t");
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             // Stored texts break lines with "\r\n" or a lone "\r": each break is one \n.
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            if (c == QLatin1Char('\r') && i + 1 < text.size() &&
+                text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
             escaped += QStringLiteral("\\n");
         } else {

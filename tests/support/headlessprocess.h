@@ -32,9 +32,11 @@ inline int run(const QString& program, const QStringList& arguments, QString* ou
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    const bool ended = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit;
+    const bool ended =
+        process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit;
     if (output)
-        *output = QString::fromUtf8(process.readAll()) + (ended ? QString() : process.errorString());
+        *output =
+            QString::fromUtf8(process.readAll()) + (ended ? QString() : process.errorString());
     return ended ? process.exitCode() : -1;
 }
 
@@ -43,13 +45,15 @@ inline QString makeTone(const QString& mp3, int seconds)
 {
     const QString wav = mp3 + QStringLiteral(".wav");
     QString output;
-    if (run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                    QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
-                                    QString::number(seconds), QStringLiteral("sine"), QStringLiteral("440"),
-                                    QStringLiteral("vol"), QStringLiteral("0.3")},
+    if (run(QStringLiteral("sox"),
+            {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+             QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
+             QString::number(seconds), QStringLiteral("sine"), QStringLiteral("440"),
+             QStringLiteral("vol"), QStringLiteral("0.3")},
             &output) != 0)
         return QStringLiteral("sox: ") + output;
-    if (run(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("64"), wav, mp3},
+    if (run(QStringLiteral("lame"),
+            {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("64"), wav, mp3},
             &output) != 0)
         return QStringLiteral("lame: ") + output;
     return {};
@@ -81,7 +85,8 @@ inline bool waitForErrorLine(QProcess& process, const QString& text, QString& se
     process.setReadChannel(QProcess::StandardError);
     QDeadlineTimer deadline(kDeadlineMs);
     while (!seen.contains(text) && !deadline.hasExpired()) {
-        if (!process.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime()))))
+        if (!process.waitForReadyRead(
+                static_cast<int>(std::max<qint64>(1, deadline.remainingTime()))))
             break;
         seen += QString::fromUtf8(process.readAllStandardError());
     }
