@@ -1,11 +1,14 @@
+#include "app/commandline.h"
+#include "app/commands.h"
+#include "app/datafolder.h"
 #include "app/desktopsetup.h"
 #include "app/editorhub.h"
+#include "app/headless.h"
 #include "app/instancelock.h"
 #include "app/mainwindow.h"
 #include "app/messageboxprompter.h"
 #include "app/trayicon.h"
 #include "core/clock.h"
-#include "core/datetext.h"
 #include "model/mainmodel.h"
 #include "model/texts.h"
 #include "schedule/pulsemp3player.h"
@@ -15,7 +18,6 @@
 #include "settings/processpowercommands.h"
 #include "settings/settingsdialog.h"
 #include "store/database.h"
-#include "store/storeerror.h"
 #include "store/vocabulary.h"
 
 #include <QApplication>
@@ -23,23 +25,12 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTextStream>
 #include <cstdio>
 
 namespace {
 
-// The Data folder: beside the executable unless --data-dir names another. Empty on bad arguments.
-QString dataDirFromArguments(const QStringList& args)
-{
-    if (args.size() == 1)
-        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Data"));
-    if (args.size() == 3 && args.at(1) == QStringLiteral("--data-dir"))
-        return QDir(args.at(2)).absolutePath();
-    return {};
-}
-
-} // namespace
-
-int main(int argc, char** argv)
+int runWindow(int argc, char** argv, const QString& requestedDataDir)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(texts::kCaption);
@@ -47,11 +38,12 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(applicationIcon());
     installQtTranslations(app);
 
-    const QString dataDir = dataDirFromArguments(app.arguments());
-    if (dataDir.isEmpty()) {
-        std::fprintf(stderr, "usage: zivevediza [--data-dir DIR]\n");
-        return 2;
+    const DataFolder dataFolder = DataFolder::resolve(DataFolder::processPlaces(requestedDataDir));
+    if (!dataFolder.error.isEmpty()) {
+        QMessageBox::critical(nullptr, texts::kCaption, dataFolder.error);
+        return 1;
     }
+    const QString& dataDir = dataFolder.path;
 
     InstanceLock instanceLock(dataDir);
     switch (instanceLock.tryLock()) {
@@ -68,31 +60,25 @@ int main(int argc, char** argv)
     }
 
     const IniFile config(QDir(dataDir).filePath(vocab::kConfigFile));
-    Database db(QDir(dataDir).filePath(vocab::kDatabaseFile), [&config] {
-        const QString key = config.readString(vocab::kSectionDatabase, vocab::kKeyDatabaseKey);
-        if (key.isEmpty())
-            throw StoreError(QStringLiteral("Database key missing: no \"%1\" in section [%2] of \"%3\"")
-                                 .arg(vocab::kKeyDatabaseKey, vocab::kSectionDatabase, config.path()));
-        return key.toUtf8();
-    });
+    const std::unique_ptr<Database> db = openStore(dataDir);
 
     SystemClock clock;
     MessageBoxPrompter prompter(clock);
-    db.setFailureReporter([&prompter](const QString& text) { prompter.report(text); });
+    db->setFailureReporter([&prompter](const QString& text) { prompter.report(text); });
     PulseMp3Player player;
     PulseVolumeDevice volume;
     ProcessPowerCommands power;
 
-    MainModel model({clock, db, prompter, player, volume, power, config});
+    MainModel model({clock, *db, prompter, player, volume, power, config});
     MainWindow window(model);
     prompter.setOwner(&window);
     EditorHub editors(window, model);
     TrayIcon tray(window, model.forecast());
 
     XdgAutostart autostart;
-    SettingsDialog settings(config, autostart, prompter, clock,
-                            QCoreApplication::applicationFilePath(),
-                            [&model] { model.loadShutdownSettings(); }, &window);
+    SettingsDialog settings(
+        config, autostart, prompter, clock, QCoreApplication::applicationFilePath(),
+        [&model] { model.loadShutdownSettings(); }, &window);
     QObject::connect(&window, &MainWindow::settingsRequested, &settings, [&settings] {
         settings.show();
         settings.raise();
@@ -104,4 +90,45 @@ int main(int argc, char** argv)
     window.showMaximized();
     model.startTimers();
     return app.exec();
+}
+
+// The headless run and the commands need no display: a core application only.
+int runWithoutScreen(int argc, char** argv, const Invocation& invocation)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(texts::kCaption);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (invocation.mode == Invocation::Mode::Help) {
+        out << usageText();
+        return 0;
+    }
+    const DataFolder dataFolder =
+        DataFolder::resolve(DataFolder::processPlaces(invocation.dataDir));
+    if (!dataFolder.error.isEmpty()) {
+        err << "zivevediza: no Data folder: " << dataFolder.error << '\n';
+        return kExitFailure;
+    }
+    if (invocation.mode == Invocation::Mode::Headless)
+        return runHeadless(dataFolder.path);
+    const SystemClock clock;
+    return runCommand(invocation, dataFolder.path, clock, out, err);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const ParsedCommandLine parsed = parseCommandLine(arguments);
+    if (!parsed.invocation) {
+        std::fprintf(stderr, "zivevediza: %s\n\n%s", qPrintable(parsed.error),
+                     qPrintable(usageText()));
+        return kExitUsage;
+    }
+    if (parsed.invocation->mode == Invocation::Mode::Window)
+        return runWindow(argc, argv, parsed.invocation->dataDir);
+    return runWithoutScreen(argc, argv, *parsed.invocation);
 }

@@ -225,6 +225,14 @@ void MainModel::startTimers()
     tmrDateTimeTimer();
 }
 
+void MainModel::stopForExit()
+{
+    for (QTimer* timer : {&m_tmrDateTime, &m_tmrCheckPlan, &m_tmrCheckPlaying, &m_tmrMusicPlayTime,
+                          &m_tmrShutdown})
+        timer->stop();
+    guarded([this] { m_playback->stopForExit(); });
+}
+
 QString MainModel::clockText() const
 {
     const QDateTime now = m_devices.clock.now();

@@ -70,6 +70,9 @@ public:
     void formShow();
     // Starts the timers that run from the start; tests drive the tick slots by hand instead.
     void startTimers();
+    // The program is stopping: the timers stop, the playing row ends as stopped by the operator
+    // and its record is written (or kept waiting, see recordWriter()).
+    void stopForExit();
 
     QString clockText() const;
     // How long after `now` the next plan check is due.

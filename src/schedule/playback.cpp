@@ -135,6 +135,13 @@ void Playback::stopThisPlan()
         stopPlayer();
 }
 
+void Playback::stopForExit()
+{
+    if (m_playing.rowCount() > 0 && m_playing.cell(plancol::kStatus, 0) == vocab::kStatusPlaying)
+        endRow(0, vocab::kStatusStoppedByUser);
+    stopPlayer();
+}
+
 void Playback::endRow(int row, const QString& endStatus)
 {
     // The row leaves the list at once whatever the store says, so it is never ended twice; a

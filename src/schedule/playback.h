@@ -42,6 +42,9 @@ public:
     void musicTick();
     // Ends the playing list's focused row as stopped by the operator.
     void stopThisPlan();
+    // The program is stopping: the row that is playing ends as stopped by the operator and is
+    // recorded, and the player closes. Waiting rows are left alone.
+    void stopForExit();
     // Plays the music of the focused row of a plan list without touching the playing list.
     void testPlay(const GridTable& planList);
     void buttonClicked(int tag);

@@ -165,4 +165,32 @@ QString deleteHolidays(const std::optional<QString>& id)
 
 QString deleteLog() { return sqlLines({QStringLiteral(" delete from tb_Log ")}); }
 
+QString selectAllPlans()
+{
+    return sqlLines({QStringLiteral(" select * "), QStringLiteral(" from tb_Plan "),
+                     QStringLiteral(" order by ID asc ")});
+}
+
+QString importPlan(const PlanRecord& p)
+{
+    return sqlLines({QStringLiteral(" insert into tb_Plan "),
+                     QStringLiteral("(PlanType,       Status, "),
+                     QStringLiteral(" PlanName,       PlayDate, "),
+                     QStringLiteral(" BeginTime,      EndTime,  MusicUrl ,"),
+                     QStringLiteral(" LimitBeginDate, LimitEndDate )"),
+                     QStringLiteral(" values(") + q(p.planType) + kComma + q(p.status) + kComma,
+                     q(p.planName) + kComma + q(p.playDate) + kComma,
+                     q(p.beginTime) + kComma + q(p.endTime) + kComma + q(p.musicUrl) + kComma,
+                     q(p.limitBeginDate) + kComma + q(p.limitEndDate) + QStringLiteral(")")});
+}
+
+QString importHoliday(const QString& name, const QString& status, const QString& beginDate,
+                      const QString& endDate)
+{
+    return sqlLines({QStringLiteral(" insert into tb_Holiday"),
+                     QStringLiteral("(HolidayName, Status, BeginDate, EndDate )"),
+                     QStringLiteral(" values(") + q(name) + kComma,
+                     q(status) + kComma + q(beginDate) + kComma + q(endDate) + QStringLiteral(")")});
+}
+
 } // namespace statements

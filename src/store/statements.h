@@ -31,5 +31,11 @@ QString updateHolidayStatus(const QString& status, const std::optional<QString>&
 QString deletePlans(const QString& planType, const std::optional<QString>& id);
 QString deleteHolidays(const std::optional<QString>& id);
 QString deleteLog();
+// Every stored plan, whatever its status, in the order it was stored.
+QString selectAllPlans();
+// A plan or holiday read from a file, stored with its own status.
+QString importPlan(const PlanRecord& plan);
+QString importHoliday(const QString& name, const QString& status, const QString& beginDate,
+                      const QString& endDate);
 
 } // namespace statements

@@ -1,0 +1,135 @@
+#include "app/commandline.h"
+
+#include "core/datetext.h"
+
+namespace {
+
+constexpr int kMaxDays = 3660;
+
+const QString kUsage = QStringLiteral(R"(usage:
+  zivevediza [--data-dir DIR]              the window
+  zivevediza --headless [--data-dir DIR]   the scheduler without a screen; reports go to
+                                           standard error, SIGTERM or SIGINT stops it
+  zivevediza next [--from "yyyy-MM-dd HH:mm:ss"] [--days N]
+                                           the bells that will ring (default: now, 7 days):
+                                           time, plan type, ID, plan name, music file
+  zivevediza plans                         every stored plan
+  zivevediza holidays                      every holiday
+  zivevediza log [--all]                   today's run log (all of it with --all), newest first
+  zivevediza export FILE.csv               plans and holidays as CSV
+  zivevediza export --ical FILE.ics [--days N]
+                                           the coming bells as calendar events (default 7 days)
+  zivevediza import FILE.csv               adds the plans and holidays of a CSV file: all rows
+                                           or, when any row is wrong, none; not while a
+                                           scheduler runs on the Data folder
+  zivevediza --help                        this text
+
+Every command takes --data-dir DIR. The Data folder is DIR, else a Data folder beside the
+executable, else $XDG_DATA_HOME/zivevediza/Data (~/.local/share/zivevediza/Data), made on the
+first start. Output is one line per row, fields separated by tabs; a tab, line break or
+backslash inside a field is written \t, \n or \\.
+Exit status: 0 done, 1 a store error or refused import, 2 a bad command line.
+)");
+
+} // namespace
+
+QString usageText()
+{
+    return kUsage;
+}
+
+ParsedCommandLine parseCommandLine(const QStringList& arguments)
+{
+    using Mode = Invocation::Mode;
+    Invocation invocation;
+    QStringList rest;
+    // --data-dir may stand anywhere; the rest is a command and its options.
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments.at(i) == QStringLiteral("--data-dir")) {
+            if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty())
+                return {std::nullopt, QStringLiteral("--data-dir needs a folder")};
+            if (!invocation.dataDir.isEmpty())
+                return {std::nullopt, QStringLiteral("--data-dir given twice")};
+            invocation.dataDir = arguments.at(++i);
+        } else {
+            rest << arguments.at(i);
+        }
+    }
+    if (rest.isEmpty())
+        return {invocation, {}};
+
+    const QString command = rest.takeFirst();
+    bool fromSeen = false, daysSeen = false, icalSeen = false;
+    const auto takeValue = [&rest](qsizetype& i) -> std::optional<QString> {
+        if (i + 1 >= rest.size())
+            return std::nullopt;
+        return rest.at(++i);
+    };
+
+    if (command == QStringLiteral("--help") || command == QStringLiteral("-h"))
+        invocation.mode = Mode::Help;
+    else if (command == QStringLiteral("--headless"))
+        invocation.mode = Mode::Headless;
+    else if (command == QStringLiteral("next"))
+        invocation.mode = Mode::Next;
+    else if (command == QStringLiteral("plans"))
+        invocation.mode = Mode::Plans;
+    else if (command == QStringLiteral("holidays"))
+        invocation.mode = Mode::Holidays;
+    else if (command == QStringLiteral("log"))
+        invocation.mode = Mode::Log;
+    else if (command == QStringLiteral("export"))
+        invocation.mode = Mode::ExportCsv;
+    else if (command == QStringLiteral("import"))
+        invocation.mode = Mode::Import;
+    else
+        return {std::nullopt, QStringLiteral("unknown command '%1'").arg(command)};
+
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const QString& arg = rest.at(i);
+        const bool takesDays = invocation.mode == Mode::Next ||
+                               invocation.mode == Mode::ExportCsv ||
+                               invocation.mode == Mode::ExportIcal;
+        if (arg == QStringLiteral("--from") && invocation.mode == Mode::Next && !fromSeen) {
+            const std::optional<QString> value = takeValue(i);
+            invocation.from =
+                value ? QDateTime::fromString(*value, datetext::kStampFormat) : QDateTime();
+            if (!invocation.from.isValid())
+                return {std::nullopt,
+                        QStringLiteral("--from needs a time \"yyyy-MM-dd HH:mm:ss\"")};
+            fromSeen = true;
+        } else if (arg == QStringLiteral("--days") && takesDays && !daysSeen) {
+            const std::optional<QString> value = takeValue(i);
+            bool ok = false;
+            invocation.days = value ? value->toInt(&ok) : 0;
+            if (!ok || invocation.days < 1 || invocation.days > kMaxDays)
+                return {std::nullopt,
+                        QStringLiteral("--days needs a number from 1 to %1").arg(kMaxDays)};
+            daysSeen = true;
+        } else if (arg == QStringLiteral("--all") && invocation.mode == Mode::Log &&
+                   !invocation.allLog) {
+            invocation.allLog = true;
+        } else if (arg == QStringLiteral("--ical") && invocation.mode == Mode::ExportCsv &&
+                   !icalSeen && invocation.file.isEmpty()) {
+            icalSeen = true;
+            invocation.mode = Mode::ExportIcal;
+            const std::optional<QString> value = takeValue(i);
+            if (!value || value->isEmpty() || value->startsWith(QStringLiteral("--")))
+                return {std::nullopt, QStringLiteral("--ical needs a file")};
+            invocation.file = *value;
+        } else if ((invocation.mode == Mode::ExportCsv || invocation.mode == Mode::Import) &&
+                   invocation.file.isEmpty() && !arg.isEmpty() &&
+                   !arg.startsWith(QStringLiteral("--"))) {
+            invocation.file = arg;
+        } else {
+            return {std::nullopt,
+                    QStringLiteral("unexpected argument '%1' for %2").arg(arg, command)};
+        }
+    }
+    if ((invocation.mode == Mode::ExportCsv || invocation.mode == Mode::Import) &&
+        invocation.file.isEmpty())
+        return {std::nullopt, QStringLiteral("%1 needs a file").arg(command)};
+    if (invocation.mode == Mode::ExportCsv && daysSeen)
+        return {std::nullopt, QStringLiteral("--days goes with export --ical only")};
+    return {invocation, {}};
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What the program was asked to do, read from its arguments.
+struct Invocation {
+    enum class Mode {
+        Window,
+        Headless,
+        Help,
+        Next,
+        Plans,
+        Holidays,
+        Log,
+        ExportCsv,
+        ExportIcal,
+        Import
+    };
+
+    Mode mode = Mode::Window;
+    QString dataDir; // --data-dir; empty: the usual place
+    QDateTime from;  // next: --from; invalid: now
+    int days = 7;    // next and export --ical: --days
+    bool allLog = false;
+    QString file; // export and import
+};
+
+struct ParsedCommandLine {
+    std::optional<Invocation> invocation;
+    QString error; // why the arguments were refused
+};
+
+// The arguments after the program name.
+ParsedCommandLine parseCommandLine(const QStringList& arguments);
+QString usageText();
+
+constexpr int kExitUsage = 2;
+constexpr int kExitFailure = 1;

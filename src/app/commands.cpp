@@ -1,0 +1,154 @@
+#include "app/commands.h"
+
+#include "app/comingbells.h"
+#include "app/datafolder.h"
+#include "app/icalendar.h"
+#include "app/instancelock.h"
+#include "app/planexchange.h"
+#include "app/tabtext.h"
+#include "core/clock.h"
+#include "core/datetext.h"
+#include "core/texthelpers.h"
+#include "store/database.h"
+#include "store/statements.h"
+#include "store/storeerror.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QTimeZone>
+
+namespace {
+
+using Mode = Invocation::Mode;
+
+// Every row of a query as tab lines under a header of its column names.
+void printRows(Database& db, const QString& sql, const QStringList& columns, QTextStream& out)
+{
+    ResultTable rows = db.query(sql);
+    out << tabtext::line(columns) << '\n';
+    for (; !rows.eof(); rows.next()) {
+        QStringList fields;
+        for (const QString& column : columns)
+            fields << rows.fieldText(column);
+        out << tabtext::line(fields) << '\n';
+    }
+}
+
+const QStringList kPlanColumns = {
+    QStringLiteral("ID"),          QStringLiteral("PlanType"), QStringLiteral("Status"),
+    QStringLiteral("PlanName"),    QStringLiteral("PlayDate"), QStringLiteral("BeginTime"),
+    QStringLiteral("EndTime"),     QStringLiteral("MusicUrl"), QStringLiteral("LimitBeginDate"),
+    QStringLiteral("LimitEndDate")};
+const QStringList kHolidayColumns = {QStringLiteral("ID"), QStringLiteral("HolidayName"),
+                                     QStringLiteral("Status"), QStringLiteral("BeginDate"),
+                                     QStringLiteral("EndDate")};
+const QStringList kLogColumns = QStringList{QStringLiteral("CreateTime")} + kPlanColumns;
+
+bool writeFile(const QString& path, const QByteArray& bytes, QTextStream& err)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    err << QStringLiteral("zivevediza: cannot write %1: %2\n").arg(path, file.errorString());
+    return false;
+}
+
+int importFile(Database& db, const QString& dataDir, const QString& path, QTextStream& out,
+               QTextStream& err)
+{
+    // Held to the end, so that no scheduler starts on half an import either.
+    InstanceLock lock(dataDir);
+    if (lock.tryLock() == InstanceLock::Result::Busy) {
+        err << QStringLiteral("zivevediza: a scheduler is running on %1; stop it before importing "
+                              "(nothing imported)\n")
+                   .arg(dataDir);
+        return kExitFailure;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << QStringLiteral("zivevediza: cannot read %1: %2\n").arg(path, file.errorString());
+        return kExitFailure;
+    }
+    const planexchange::ImportResult result = planexchange::importCsv(db, file.readAll(), path);
+    if (!result.problems.isEmpty()) {
+        for (const QString& problem : result.problems)
+            err << tabtext::escapeField(problem) << '\n';
+        err << QStringLiteral("zivevediza: nothing imported\n");
+        return kExitFailure;
+    }
+    out << QStringLiteral("imported %1 plans and %2 holidays\n")
+               .arg(result.plans)
+               .arg(result.holidays);
+    return 0;
+}
+
+int run(const Invocation& invocation, Database& db, const QString& dataDir, const Clock& clock,
+        QTextStream& out, QTextStream& err)
+{
+    const auto unreadable = [&err](const QString& text) {
+        err << tabtext::escapeField(text) << '\n';
+    };
+    switch (invocation.mode) {
+    case Mode::Next: {
+        const QDateTime from = invocation.from.isValid() ? invocation.from : clock.now();
+        ComingBells coming(db, unreadable);
+        for (const ComingBells::Bell& bell : coming.between(from, from.addDays(invocation.days)))
+            out << tabtext::line({bell.at.toString(datetext::kStampFormat), bell.plan.planType,
+                                  bell.plan.id, bell.plan.planName, bell.plan.musicUrl})
+                << '\n';
+        return 0;
+    }
+    case Mode::Plans:
+        printRows(db, statements::selectAllPlans(), kPlanColumns, out);
+        return 0;
+    case Mode::Holidays:
+        printRows(db, statements::selectHolidays(), kHolidayColumns, out);
+        return 0;
+    case Mode::Log:
+        printRows(db,
+                  statements::selectLog(
+                      invocation.allLog ? std::nullopt
+                                        : std::optional(datetext::dateToText(clock.now().date()))),
+                  kLogColumns, out);
+        return 0;
+    case Mode::ExportCsv:
+        return writeFile(invocation.file, planexchange::exportCsv(db), err) ? 0 : kExitFailure;
+    case Mode::ExportIcal: {
+        const QDateTime now = clock.now();
+        ComingBells coming(db, unreadable);
+        const QByteArray ics = icalendar::calendar(
+            coming.between(now, now.addDays(invocation.days)), QTimeZone::systemTimeZone(), now);
+        return writeFile(invocation.file, ics, err) ? 0 : kExitFailure;
+    }
+    case Mode::Import:
+        return importFile(db, dataDir, invocation.file, out, err);
+    case Mode::Window:
+    case Mode::Headless:
+    case Mode::Help:
+        break;
+    }
+    err << usageText();
+    return kExitUsage;
+}
+
+} // namespace
+
+int runCommand(const Invocation& invocation, const QString& dataDir, const Clock& clock,
+               QTextStream& out, QTextStream& err)
+{
+    const std::unique_ptr<Database> db = openStore(dataDir);
+    db->setFailureReporter(
+        [&err](const QString& text) { err << texthelpers::displayText(text) << '\n'; });
+    try {
+        const int status = run(invocation, *db, dataDir, clock, out, err);
+        out.flush();
+        err.flush();
+        return status;
+    } catch (const StoreError& error) {
+        out.flush();
+        err << texthelpers::displayText(error.text()) << '\n';
+        err.flush();
+        return kExitFailure;
+    }
+}

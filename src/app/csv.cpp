@@ -1,0 +1,112 @@
+#include "app/csv.h"
+
+namespace csv {
+
+QString line(const QStringList& fields)
+{
+    QStringList out;
+    out.reserve(fields.size());
+    for (const QString& field : fields) {
+        const bool quote = field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) ||
+                           field.contains(QLatin1Char('\r')) || field.contains(QLatin1Char('\n'));
+        if (!quote) {
+            out << field;
+            continue;
+        }
+        QString doubled = field;
+        doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        out << QLatin1Char('"') + doubled + QLatin1Char('"');
+    }
+    return out.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+}
+
+Parsed parse(const QByteArray& bytes)
+{
+    Parsed parsed;
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+
+    int lineNo = 1;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        // A blank line is no record.
+        if (text.at(i) == QLatin1Char('\r') || text.at(i) == QLatin1Char('\n')) {
+            if (text.at(i) == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            ++i;
+            ++lineNo;
+            continue;
+        }
+        Record record;
+        record.line = lineNo;
+        QString field;
+        bool recordDone = false;
+        while (!recordDone) {
+            if (i < n && text.at(i) == QLatin1Char('"')) {
+                const int quoteLine = lineNo;
+                ++i;
+                for (;;) {
+                    if (i >= n) {
+                        parsed.error = QStringLiteral("a quoted field is not closed");
+                        parsed.errorLine = quoteLine;
+                        return parsed;
+                    }
+                    const QChar c = text.at(i);
+                    if (c == QLatin1Char('"')) {
+                        if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
+                            field += c;
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    if (c == QLatin1Char('\n'))
+                        ++lineNo;
+                    else if (c == QLatin1Char('\r') &&
+                             !(i + 1 < n && text.at(i + 1) == QLatin1Char('\n')))
+                        ++lineNo;
+                    field += c;
+                    ++i;
+                }
+                if (i < n && text.at(i) != QLatin1Char(',') && text.at(i) != QLatin1Char('\r') &&
+                    text.at(i) != QLatin1Char('\n')) {
+                    parsed.error = QStringLiteral("text after a closing quote");
+                    parsed.errorLine = lineNo;
+                    return parsed;
+                }
+            } else {
+                while (i < n && text.at(i) != QLatin1Char(',') && text.at(i) != QLatin1Char('\r') &&
+                       text.at(i) != QLatin1Char('\n')) {
+                    if (text.at(i) == QLatin1Char('"')) {
+                        parsed.error = QStringLiteral("a quote inside an unquoted field");
+                        parsed.errorLine = lineNo;
+                        return parsed;
+                    }
+                    field += text.at(i++);
+                }
+            }
+            record.fields << field;
+            field.clear();
+            if (i < n && text.at(i) == QLatin1Char(',')) {
+                ++i;
+                continue;
+            }
+            // End of the line or of the text ends the record.
+            if (i < n) {
+                if (text.at(i) == QLatin1Char('\r') && i + 1 < n &&
+                    text.at(i + 1) == QLatin1Char('\n'))
+                    ++i;
+                ++i;
+                ++lineNo;
+            }
+            recordDone = true;
+        }
+        parsed.records.push_back(std::move(record));
+    }
+    return parsed;
+}
+
+} // namespace csv

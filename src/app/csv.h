@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// Comma-separated values as RFC 4180 has them: UTF-8, CRLF line ends, a field quoted when it
+// holds a comma, a quote or a line break, a quote inside doubled.
+namespace csv {
+
+QString line(const QStringList& fields);
+
+struct Record {
+    int line = 0; // the line of the file the record starts on, from 1
+    QStringList fields;
+};
+struct Parsed {
+    std::vector<Record> records;
+    // Empty when the whole text was read; else why it stopped, and where.
+    QString error;
+    int errorLine = 0;
+};
+// Reads every record; blank lines between records are skipped. Accepts LF line ends and a
+// leading byte-order mark as spreadsheets write them.
+Parsed parse(const QByteArray& bytes);
+
+} // namespace csv

@@ -1,0 +1,71 @@
+#include "app/headless.h"
+
+#include "app/datafolder.h"
+#include "app/instancelock.h"
+#include "app/stopsignals.h"
+#include "app/streamprompter.h"
+#include "core/clock.h"
+#include "model/mainmodel.h"
+#include "model/texts.h"
+#include "schedule/pulsemp3player.h"
+#include "schedule/pulsevolumedevice.h"
+#include "settings/inifile.h"
+#include "settings/processpowercommands.h"
+#include "store/database.h"
+#include "store/vocabulary.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+#include <cstdio>
+#include <cstring>
+
+int runHeadless(const QString& dataDir)
+{
+    QTextStream err(stderr);
+    SystemClock clock;
+    StreamPrompter prompter(clock, err);
+
+    InstanceLock instanceLock(dataDir);
+    switch (instanceLock.tryLock()) {
+    case InstanceLock::Result::Acquired:
+        break;
+    case InstanceLock::Result::Busy:
+        prompter.write(texts::kAlreadyRunning + QStringLiteral(" (") + dataDir + QLatin1Char(')'));
+        return 1;
+    case InstanceLock::Result::Unavailable:
+        // Nothing to guard (the store will say what is wrong with the folder): start anyway.
+        prompter.write(QStringLiteral("no instance lock: ") + instanceLock.errorText());
+        break;
+    }
+
+    const IniFile config(QDir(dataDir).filePath(vocab::kConfigFile));
+    const std::unique_ptr<Database> db = openStore(dataDir);
+    db->setFailureReporter([&prompter](const QString& text) { prompter.report(text); });
+    PulseMp3Player player;
+    PulseVolumeDevice volume;
+    ProcessPowerCommands power;
+    MainModel model({clock, *db, prompter, player, volume, power, config});
+
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &model, [&](int number) {
+        prompter.write(
+            QStringLiteral("stopping on %1").arg(QString::fromLocal8Bit(::strsignal(number))));
+        model.stopForExit();
+        QCoreApplication::quit();
+    });
+
+    prompter.write(QStringLiteral("running without a screen on the Data folder ") + dataDir);
+    model.formShow();
+    model.startTimers();
+    const int status = QCoreApplication::exec();
+
+    // A record the store was too busy for gets one more try now, whenever the last one was.
+    RecordWriter& records = model.recordWriter();
+    records.retry(clock.now().addMSecs(RecordWriter::kRetryIntervalMs));
+    if (records.waitingCount() > 0)
+        prompter.write(QStringLiteral("%1 run-log records could not be written and are lost")
+                           .arg(records.waitingCount()));
+    prompter.write(QStringLiteral("stopped"));
+    return status;
+}

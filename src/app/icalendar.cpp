@@ -1,0 +1,144 @@
+#include "app/icalendar.h"
+
+#include "core/datetext.h"
+
+namespace icalendar {
+
+namespace {
+
+const QString kLocalForm = QStringLiteral("yyyyMMdd'T'HHmmss");
+
+QString offsetText(int seconds)
+{
+    const QChar sign = seconds < 0 ? QLatin1Char('-') : QLatin1Char('+');
+    seconds = std::abs(seconds);
+    QString text = QStringLiteral("%1%2%3")
+                       .arg(sign)
+                       .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+                       .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
+    if (seconds % 60)
+        text += QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return text;
+}
+
+// One observance: from `onset` (wall time under the old offset) the zone keeps `to`.
+QStringList observance(bool daylight, const QDateTime& onsetUtc, int from, int to,
+                       const QString& name)
+{
+    const QString kind = daylight ? QStringLiteral("DAYLIGHT") : QStringLiteral("STANDARD");
+    QStringList lines{QStringLiteral("BEGIN:") + kind,
+                      QStringLiteral("DTSTART:") + onsetUtc.addSecs(from).toString(kLocalForm),
+                      QStringLiteral("TZOFFSETFROM:") + offsetText(from),
+                      QStringLiteral("TZOFFSETTO:") + offsetText(to)};
+    if (!name.isEmpty())
+        lines << QStringLiteral("TZNAME:") + escapeText(name);
+    lines << QStringLiteral("END:") + kind;
+    return lines;
+}
+
+// The zone's offsets over the bells' time: the one in force at the first bell, and each change
+// up to the last.
+QStringList timeZoneLines(const QTimeZone& zone, const QDateTime& first, const QDateTime& last)
+{
+    QStringList lines{QStringLiteral("BEGIN:VTIMEZONE"),
+                      QStringLiteral("TZID:") + QString::fromUtf8(zone.id())};
+    const QTimeZone::OffsetData now = zone.offsetData(first);
+    const QDateTime epoch = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+    lines << observance(zone.isDaylightTime(first), epoch, now.offsetFromUtc, now.offsetFromUtc,
+                        now.abbreviation);
+    int before = now.offsetFromUtc;
+    for (const QTimeZone::OffsetData& change : zone.transitions(first, last)) {
+        lines << observance(change.daylightTimeOffset != 0, change.atUtc.toUTC(), before,
+                            change.offsetFromUtc, change.abbreviation);
+        before = change.offsetFromUtc;
+    }
+    lines << QStringLiteral("END:VTIMEZONE");
+    return lines;
+}
+
+} // namespace
+
+QString escapeText(const QString& text)
+{
+    QString escaped;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\') || c == QLatin1Char(';') || c == QLatin1Char(',')) {
+            escaped += QLatin1Char('\\');
+            escaped += c;
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < text.size() &&
+                text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            escaped += QStringLiteral("\\n");
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+QByteArray foldLine(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8();
+    QByteArray folded;
+    int lineLength = 0;
+    for (qsizetype i = 0; i < bytes.size();) {
+        // The whole UTF-8 sequence that starts here.
+        qsizetype length = 1;
+        while (i + length < bytes.size() &&
+               (static_cast<unsigned char>(bytes[i + length]) & 0xC0) == 0x80)
+            ++length;
+        if (lineLength + length > 75) {
+            folded += "\r\n ";
+            lineLength = 1;
+        }
+        folded += bytes.mid(i, length);
+        lineLength += static_cast<int>(length);
+        i += length;
+    }
+    return folded + "\r\n";
+}
+
+QByteArray calendar(const QList<ComingBells::Bell>& bells, const QTimeZone& zone,
+                    const QDateTime& stamp)
+{
+    const bool local = zone.isValid();
+    const QString tzid = QString::fromUtf8(zone.id());
+    const auto when = [&](const char* property, const QDateTime& at) {
+        if (!local)
+            return QLatin1String(property) + QLatin1Char(':') + at.toUTC().toString(kLocalForm) +
+                   QLatin1Char('Z');
+        return QLatin1String(property) + QStringLiteral(";TZID=") + tzid + QLatin1Char(':') +
+               at.toTimeZone(zone).toString(kLocalForm);
+    };
+
+    QStringList lines{QStringLiteral("BEGIN:VCALENDAR"), QStringLiteral("VERSION:2.0"),
+                      QStringLiteral("PRODID:-//zivevediza//bell schedule//ZH"),
+                      QStringLiteral("CALSCALE:GREGORIAN")};
+    if (local && !bells.isEmpty())
+        lines << timeZoneLines(zone, bells.first().at, bells.last().at);
+    const QString stampText = stamp.toUTC().toString(kLocalForm) + QLatin1Char('Z');
+    for (const ComingBells::Bell& bell : bells) {
+        lines << QStringLiteral("BEGIN:VEVENT")
+              << QStringLiteral("UID:%1-%2@zivevediza")
+                     .arg(bell.plan.id, bell.at.toUTC().toString(kLocalForm))
+              << QStringLiteral("DTSTAMP:") + stampText << when("DTSTART", bell.at);
+        // The end time of the same day; a stored end that is no later time gives no end.
+        const QDateTime end(bell.at.date(), datetext::textToTime(bell.plan.endTime));
+        if (end.isValid() && end > bell.at)
+            lines << when("DTEND", end);
+        lines << QStringLiteral("SUMMARY:") + escapeText(bell.plan.planName)
+              << QStringLiteral("DESCRIPTION:") +
+                     escapeText(bell.plan.planType + QLatin1Char('\n') + bell.plan.musicUrl)
+              << QStringLiteral("END:VEVENT");
+    }
+    lines << QStringLiteral("END:VCALENDAR");
+
+    QByteArray text;
+    for (const QString& line : lines)
+        text += foldLine(line);
+    return text;
+}
+
+} // namespace icalendar

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/comingbells.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QTimeZone>
+
+// The coming bells as an iCalendar file, so that any calendar program can show the schedule:
+// one event per bell from its begin to its end time, in local time with the time zone described.
+namespace icalendar {
+
+// `stamp` is when the file is made. An invalid zone writes the times in UTC instead.
+QByteArray calendar(const QList<ComingBells::Bell>& bells, const QTimeZone& zone,
+                    const QDateTime& stamp);
+
+// A TEXT value: backslash, semicolon, comma and line breaks escaped.
+QString escapeText(const QString& text);
+// One content line folded at 75 octets, never inside a UTF-8 sequence, with its CRLF.
+QByteArray foldLine(const QString& line);
+
+} // namespace icalendar

@@ -1,0 +1,140 @@
+#include "app/importchecks.h"
+
+#include "core/datetext.h"
+#include "store/vocabulary.h"
+
+#include <QDate>
+#include <QTime>
+
+namespace importchecks {
+
+namespace {
+
+bool isDate(const QString& text)
+{
+    return datetext::textToDate(text).isValid();
+}
+bool isTime(const QString& text)
+{
+    return datetext::textToTime(text).isValid();
+}
+bool isEnabledOrDisabled(const QString& status)
+{
+    return status == vocab::kStatusEnabled || status == vocab::kStatusDisabled;
+}
+QString quoted(const QString& text)
+{
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+QString checkPlayDate(const PlanRecord& plan)
+{
+    if (plan.planType == vocab::kPlanTypeOnce && !isDate(plan.playDate))
+        return QStringLiteral("play date %1 is not a yyyy-MM-dd date").arg(quoted(plan.playDate));
+    if (plan.planType == vocab::kPlanTypeDaily && plan.playDate != vocab::kPlayDateDaily)
+        return QStringLiteral("play date of a daily plan must be %1")
+            .arg(quoted(vocab::kPlayDateDaily));
+    if (plan.planType == vocab::kPlanTypeWeekly && !isWeekdayText(plan.playDate))
+        return QStringLiteral("weekday text %1 is not like '周一、三、五'")
+            .arg(quoted(plan.playDate));
+    if (plan.planType == vocab::kPlanTypeMonthly && monthlyDay(plan.playDate) == 0)
+        return QStringLiteral("monthly day %1 is not '每月 N 号' with N from 1 to 31")
+            .arg(quoted(plan.playDate));
+    return {};
+}
+
+QString checkLimitRange(const PlanRecord& plan)
+{
+    const bool unlimited =
+        plan.limitBeginDate == vocab::kUnlimited && plan.limitEndDate == vocab::kUnlimited;
+    if (plan.planType == vocab::kPlanTypeOnce) {
+        if (!unlimited)
+            return QStringLiteral("a one-time plan has no limit range: both limit dates must be %1")
+                .arg(quoted(vocab::kUnlimited));
+        return {};
+    }
+    if (unlimited)
+        return {};
+    for (const QString* date : {&plan.limitBeginDate, &plan.limitEndDate}) {
+        if (!isDate(*date))
+            return QStringLiteral("limit date %1 is neither a yyyy-MM-dd date nor both %2")
+                .arg(quoted(*date), quoted(vocab::kUnlimited));
+    }
+    if (datetext::textToDate(plan.limitEndDate) < datetext::textToDate(plan.limitBeginDate))
+        return QStringLiteral("limit end date must not be before limit begin date");
+    return {};
+}
+
+} // namespace
+
+bool isWeekdayText(const QString& playDate)
+{
+    if (!playDate.startsWith(vocab::kWeekPrefix))
+        return false;
+    const QStringList days = playDate.mid(vocab::kWeekPrefix.size()).split(vocab::kWeekSeparator);
+    static const QString kNumerals = QStringLiteral("一二三四五六日");
+    qsizetype previous = -1;
+    for (const QString& day : days) {
+        const qsizetype at = day.size() == 1 ? kNumerals.indexOf(day) : -1;
+        if (at <= previous)
+            return false;
+        previous = at;
+    }
+    return true;
+}
+
+int monthlyDay(const QString& playDate)
+{
+    const QString prefix = vocab::kMonthPrefix + QLatin1Char(' ');
+    const QString suffix = QLatin1Char(' ') + vocab::kMonthSuffix;
+    if (!playDate.startsWith(prefix) || !playDate.endsWith(suffix))
+        return 0;
+    const QString number =
+        playDate.mid(prefix.size(), playDate.size() - prefix.size() - suffix.size());
+    bool ok = false;
+    const int day = number.toInt(&ok);
+    // The editor offers the days as plain numbers: no sign, no leading zero.
+    return ok && day >= 1 && day <= 31 && number == QString::number(day) ? day : 0;
+}
+
+QString checkPlan(const PlanRecord& plan)
+{
+    if (vocab::planTypeIndex(plan.planType) < 0)
+        return QStringLiteral("unknown plan type %1").arg(quoted(plan.planType));
+    if (!isEnabledOrDisabled(plan.status))
+        return QStringLiteral("status %1 is neither %2 nor %3")
+            .arg(quoted(plan.status), quoted(vocab::kStatusEnabled),
+                 quoted(vocab::kStatusDisabled));
+    if (plan.planName.trimmed().isEmpty())
+        return QStringLiteral("plan name is empty");
+    if (const QString why = checkPlayDate(plan); !why.isEmpty())
+        return why;
+    for (const QString* time : {&plan.beginTime, &plan.endTime}) {
+        if (!isTime(*time))
+            return QStringLiteral("time %1 is not an HH:mm:ss time").arg(quoted(*time));
+    }
+    if (!(datetext::textToTime(plan.endTime) > datetext::textToTime(plan.beginTime)))
+        return QStringLiteral("end time must be after begin time");
+    if (plan.musicUrl.trimmed().isEmpty())
+        return QStringLiteral("music file is empty");
+    return checkLimitRange(plan);
+}
+
+QString checkHoliday(const Holiday& holiday)
+{
+    if (!isEnabledOrDisabled(holiday.status))
+        return QStringLiteral("status %1 is neither %2 nor %3")
+            .arg(quoted(holiday.status), quoted(vocab::kStatusEnabled),
+                 quoted(vocab::kStatusDisabled));
+    if (holiday.name.trimmed().isEmpty())
+        return QStringLiteral("holiday name is empty");
+    for (const QString* date : {&holiday.beginDate, &holiday.endDate}) {
+        if (!isDate(*date))
+            return QStringLiteral("date %1 is not a yyyy-MM-dd date").arg(quoted(*date));
+    }
+    if (datetext::textToDate(holiday.endDate) < datetext::textToDate(holiday.beginDate))
+        return QStringLiteral("end date must not be before begin date");
+    return {};
+}
+
+} // namespace importchecks

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// Plans and holidays in one CSV file, for moving a schedule to another machine or preparing one
+// away from it. A row's first column says whether it is a plan or a holiday; a plan row leaves the
+// holiday columns empty and the other way round.
+namespace planexchange {
+
+inline const QString kKindPlan = QStringLiteral("plan");
+inline const QString kKindHoliday = QStringLiteral("holiday");
+// The header row, in the order export writes the columns; import takes them in any order.
+extern const QStringList kColumns;
+
+// The plans of the four plan lists (enabled or disabled) and every holiday. Throws StoreError.
+QByteArray exportCsv(Database& db);
+
+struct ImportResult {
+    // "FILE:LINE: reason" for every row that cannot be stored; nothing was stored when not empty.
+    QStringList problems;
+    int plans = 0;
+    int holidays = 0;
+};
+// Checks every row as the editors would and stores all of them in one transaction, or none.
+// Throws StoreError when the store fails.
+ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fileName);
+
+} // namespace planexchange

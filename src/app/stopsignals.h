@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <memory>
+
+// SIGTERM and SIGINT as a Qt signal. The handler only writes the signal's number into a socket
+// pair; the event loop reads it and emits stopRequested, where the work can safely be done.
+class StopSignals : public QObject {
+    Q_OBJECT
+public:
+    explicit StopSignals(QObject* parent = nullptr);
+    ~StopSignals() override;
+
+Q_SIGNALS:
+    void stopRequested(int signalNumber);
+
+private:
+    void readSignal();
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};

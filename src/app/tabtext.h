@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Texts for the command line's tab-separated output: one record per line, so a tab, a line break
+// or a backslash inside a field is written as \t, \n or \\ and no field can split a record.
+namespace tabtext {
+
+QString escapeField(const QString& text);
+// The fields escaped and joined by tabs, without the line end.
+QString line(const QStringList& fields);
+
+} // namespace tabtext

@@ -1,0 +1,302 @@
+// The command line: what the arguments ask for, where the data lives, how failures end, and the
+// calendar file.
+#include "app/commandline.h"
+#include "app/commands.h"
+#include "app/datafolder.h"
+#include "app/icalendar.h"
+#include "core/clock.h"
+#include "store/planrecord.h"
+#include "store/statements.h"
+#include "store/vocabulary.h"
+#include "support/rawfile.h"
+#include "support/tempdata.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+using namespace vocab;
+using Mode = Invocation::Mode;
+
+namespace {
+
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+QStringList args(const char* line)
+{
+    return s(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+struct Good {
+    const char* line;
+    Mode mode;
+    const char* dataDir;
+    const char* from;
+    int days;
+    bool all;
+    const char* file;
+};
+
+TEST(CommandLine, ReadsEveryCommandWithItsOptions)
+{
+    const std::vector<Good> cases = {
+        {"", Mode::Window, "", "", 7, false, ""},
+        {"--data-dir /d", Mode::Window, "/d", "", 7, false, ""},
+        {"--headless", Mode::Headless, "", "", 7, false, ""},
+        {"--headless --data-dir /d", Mode::Headless, "/d", "", 7, false, ""},
+        {"--data-dir /d --headless", Mode::Headless, "/d", "", 7, false, ""},
+        {"--help", Mode::Help, "", "", 7, false, ""},
+        {"next", Mode::Next, "", "", 7, false, ""},
+        {"next --days 30 --data-dir /d", Mode::Next, "/d", "", 30, false, ""},
+        {"plans", Mode::Plans, "", "", 7, false, ""},
+        {"holidays --data-dir /d", Mode::Holidays, "/d", "", 7, false, ""},
+        {"log", Mode::Log, "", "", 7, false, ""},
+        {"log --all", Mode::Log, "", "", 7, true, ""},
+        {"export out.csv", Mode::ExportCsv, "", "", 7, false, "out.csv"},
+        {"export --ical out.ics", Mode::ExportIcal, "", "", 7, false, "out.ics"},
+        {"export --ical out.ics --days 14", Mode::ExportIcal, "", "", 14, false, "out.ics"},
+        {"import in.csv --data-dir /d", Mode::Import, "/d", "", 7, false, "in.csv"},
+    };
+    for (const Good& c : cases) {
+        const ParsedCommandLine parsed = parseCommandLine(args(c.line));
+        ASSERT_TRUE(parsed.invocation) << c.line << ": " << parsed.error.toStdString();
+        const Invocation& inv = *parsed.invocation;
+        EXPECT_EQ(inv.mode, c.mode) << c.line;
+        EXPECT_EQ(inv.dataDir, s(c.dataDir)) << c.line;
+        EXPECT_EQ(inv.days, c.days) << c.line;
+        EXPECT_EQ(inv.allLog, c.all) << c.line;
+        EXPECT_EQ(inv.file, s(c.file)) << c.line;
+        EXPECT_FALSE(inv.from.isValid()) << c.line;
+    }
+    // The time is one argument with a blank inside.
+    const ParsedCommandLine from =
+        parseCommandLine({s("next"), s("--from"), s("2025-09-01 07:30:00")});
+    ASSERT_TRUE(from.invocation);
+    EXPECT_EQ(from.invocation->from, QDateTime(QDate(2025, 9, 1), QTime(7, 30)));
+}
+
+TEST(CommandLine, RefusesWhatItDoesNotKnow)
+{
+    const std::vector<QStringList> cases = {
+        args("ring"),
+        args("--headles"),
+        args("--headless now"),
+        args("--help plans"),
+        args("plans --all"),
+        args("log --all --all"),
+        args("next --days"),
+        args("next --days 0"),
+        args("next --days 3661"),
+        args("next --days x"),
+        args("next --from"),
+        {s("next"), s("--from"), s("2025-09-01")},
+        {s("next"), s("--from"), s("2025-02-30 07:00:00")},
+        args("export"),
+        args("export a.csv b.csv"),
+        args("export a.csv --days 3"),
+        args("export --ical"),
+        args("export a.csv --ical b.ics"),
+        args("import"),
+        args("import --all"),
+        args("--data-dir"),
+        args("--data-dir /a --data-dir /b"),
+        args("holidays --days 3"),
+    };
+    for (const QStringList& line : cases) {
+        const ParsedCommandLine parsed = parseCommandLine(line);
+        EXPECT_FALSE(parsed.invocation) << line.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(parsed.error.isEmpty()) << line.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST(CommandLine, AStoreErrorEndsWithStatusOneAndTheStoresOwnText)
+{
+    TempData data;
+    ASSERT_TRUE(QFile::remove(data.databasePath()));
+    for (const Mode mode : {Mode::Next, Mode::Plans, Mode::Holidays, Mode::Log}) {
+        Invocation invocation;
+        invocation.mode = mode;
+        ManualClock clock(QDateTime(QDate(2025, 9, 1), QTime(7, 0)));
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        EXPECT_EQ(runCommand(invocation, data.dir(), clock, out, err), kExitFailure);
+        EXPECT_TRUE(errText.startsWith(
+            QStringLiteral("Failed to open database \"%1\"").arg(data.databasePath())))
+            << errText.toStdString();
+        EXPECT_EQ(outText, QString());
+        // Never silently made anew.
+        EXPECT_FALSE(QFile::exists(data.databasePath()));
+    }
+}
+
+TEST(CommandLine, PlansHolidaysAndLogAreTabLinesUnderAHeader)
+{
+    TempData data;
+    data.exec(statements::importPlan({QString(), kPlanTypeDaily, kStatusEnabled, s("a\tb"),
+                                      kPlayDateDaily, s("08:00:00"), s("08:01:00"), s("C:\\m.mp3"),
+                                      kUnlimited, kUnlimited}));
+    data.exec(
+        statements::importHoliday(s("假\n期"), kStatusEnabled, s("2025-10-01"), s("2025-10-07")));
+    const PlanRecord logged{QString(),      kPlanTypeDaily, kStatusEnabled, s("铃"),
+                            kPlayDateDaily, s("08:00:00"),  s("08:01:00"),  s("/m.mp3"),
+                            kUnlimited,     kUnlimited};
+    data.exec(statements::insertLog(s("2025-08-31 08:01:00"), logged, kStatusCompleted));
+    data.exec(statements::insertLog(s("2025-09-01 08:01:00"), logged, kStatusStoppedByUser));
+    data.exec(statements::insertLog(s("2025-09-01 09:01:00"), logged, kStatusCompleted));
+
+    const auto run = [&](Mode mode, bool all = false) {
+        Invocation invocation;
+        invocation.mode = mode;
+        invocation.allLog = all;
+        ManualClock clock(QDateTime(QDate(2025, 9, 1), QTime(10, 0)));
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        EXPECT_EQ(runCommand(invocation, data.dir(), clock, out, err), 0) << errText.toStdString();
+        return outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    EXPECT_EQ(run(Mode::Plans), (QStringList{s("ID\tPlanType\tStatus\tPlanName\tPlayDate\tBeginTime"
+                                               "\tEndTime\tMusicUrl\tLimitBeginDate\tLimitEndDate"),
+                                             s("1\t每天定时播放\t已启用\ta\\tb\t每天\t08:00:00\t08:"
+                                               "01:00\tC:\\\\m.mp3\t不限制\t不限制")}));
+    EXPECT_EQ(run(Mode::Holidays), (QStringList{s("ID\tHolidayName\tStatus\tBeginDate\tEndDate"),
+                                                s("1\t假\\n期\t已启用\t2025-10-01\t2025-10-07")}));
+    const auto stamps = [](const QStringList& lines) {
+        QStringList first;
+        for (const QString& line : lines.mid(1))
+            first << line.section(QLatin1Char('\t'), 0, 0) + QLatin1Char(' ') +
+                         line.section(QLatin1Char('\t'), 3, 3);
+        return first;
+    };
+    EXPECT_EQ(stamps(run(Mode::Log)), (QStringList{s("2025-09-01 09:01:00 成功完成"),
+                                                   s("2025-09-01 08:01:00 用户终止播放")}));
+    EXPECT_EQ(stamps(run(Mode::Log, true)).size(), 3);
+    EXPECT_EQ(stamps(run(Mode::Log, true)).last(), s("2025-08-31 08:01:00 成功完成"));
+}
+
+// The places a Data folder can come from.
+class DataFolderChoice : public ::testing::Test {
+protected:
+    QTemporaryDir root;
+    QString path(const char* relative) const
+    {
+        return QDir(root.path()).filePath(QLatin1String(relative));
+    }
+    DataFolder::Places places(const char* requested = "") const
+    {
+        return {s(requested).isEmpty() ? QString() : path(requested), path("prefix/bin"),
+                path("xdg"), path("home")};
+    }
+    void SetUp() override
+    {
+        QDir().mkpath(path("prefix/bin"));
+        QDir().mkpath(path("prefix/share/zivevediza/Data"));
+        ASSERT_TRUE(
+            writeRawFile(path("prefix/share/zivevediza/Data/Data.dll"), "template database"));
+        ASSERT_TRUE(writeRawFile(path("prefix/share/zivevediza/Data/Config.ini"),
+                                 "[Database]\nKey=abcdefg\n"));
+        QFile::setPermissions(path("prefix/share/zivevediza/Data/Data.dll"),
+                              QFile::ReadOwner | QFile::ReadOther);
+    }
+};
+
+TEST_F(DataFolderChoice, TheFirstStartMakesTheUsersFolderFromTheInstalledTemplate)
+{
+    const DataFolder made = DataFolder::resolve(places());
+    EXPECT_EQ(made.error, QString());
+    EXPECT_EQ(made.path, path("xdg/zivevediza/Data"));
+    EXPECT_EQ(readRawFile(path("xdg/zivevediza/Data/Data.dll")), QByteArray("template database"));
+    EXPECT_EQ(readRawFile(path("xdg/zivevediza/Data/Config.ini")),
+              QByteArray("[Database]\nKey=abcdefg\n"));
+    EXPECT_TRUE(QFile::permissions(path("xdg/zivevediza/Data/Data.dll")) & QFile::WriteOwner);
+    EXPECT_EQ(QDir(path("xdg/zivevediza"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{s("Data")});
+
+    // Later starts keep what the user has, even a folder that lost its database.
+    ASSERT_TRUE(writeRawFile(path("xdg/zivevediza/Data/Data.dll"), "the user's plans"));
+    EXPECT_EQ(DataFolder::resolve(places()).path, path("xdg/zivevediza/Data"));
+    EXPECT_EQ(readRawFile(path("xdg/zivevediza/Data/Data.dll")), QByteArray("the user's plans"));
+    QFile::remove(path("xdg/zivevediza/Data/Data.dll"));
+    EXPECT_EQ(DataFolder::resolve(places()).error, QString());
+    EXPECT_FALSE(QFile::exists(path("xdg/zivevediza/Data/Data.dll")));
+}
+
+TEST_F(DataFolderChoice, AFolderBesideTheExecutableWinsAndDataDirWinsOverAll)
+{
+    QDir().mkpath(path("prefix/bin/Data"));
+    EXPECT_EQ(DataFolder::resolve(places()).path, path("prefix/bin/Data"));
+    EXPECT_EQ(DataFolder::resolve(places("elsewhere")).path, path("elsewhere"));
+    EXPECT_FALSE(QFile::exists(path("xdg/zivevediza")));
+}
+
+TEST_F(DataFolderChoice, WithoutXdgDataHomeTheFolderIsUnderHome)
+{
+    DataFolder::Places noXdg = places();
+    for (const QString& unusable : {QString(), s("relative/path")}) {
+        noXdg.xdgDataHome = unusable;
+        EXPECT_EQ(DataFolder::resolve(noXdg).path, path("home/.local/share/zivevediza/Data"));
+    }
+}
+
+TEST_F(DataFolderChoice, WithoutATemplateTheFirstStartSaysWhy)
+{
+    QDir(path("prefix/share")).removeRecursively();
+    const DataFolder none = DataFolder::resolve(places());
+    EXPECT_TRUE(none.error.contains(path("prefix/share/zivevediza/Data")))
+        << none.error.toStdString();
+    EXPECT_FALSE(QFile::exists(path("xdg/zivevediza/Data")));
+}
+
+TEST(Calendar, OneEventPerBellInLocalTimeWithItsZone)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    ASSERT_TRUE(berlin.isValid());
+    const PlanRecord plan{
+        s("7"),         kPlanTypeDaily, kStatusEnabled, s("早操, \"bell\"; one\ntwo"),
+        kPlayDateDaily, s("08:00:00"),  s("08:10:00"),  s("/m.mp3"),
+        kUnlimited,     kUnlimited};
+    // Both sides of the change to summer time.
+    const QList<ComingBells::Bell> bells = {
+        {QDateTime(QDate(2025, 3, 29), QTime(8, 0), berlin).toLocalTime(), plan},
+        {QDateTime(QDate(2025, 3, 30), QTime(8, 0), berlin).toLocalTime(), plan}};
+    const QString text = QString::fromUtf8(
+        icalendar::calendar(bells, berlin, QDateTime(QDate(2025, 3, 1), QTime(0, 0), Qt::UTC)));
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(text.count(QStringLiteral("BEGIN:VEVENT")), 2);
+    EXPECT_TRUE(lines.contains(s("DTSTART;TZID=Europe/Berlin:20250329T080000")));
+    EXPECT_TRUE(lines.contains(s("DTEND;TZID=Europe/Berlin:20250330T081000")));
+    EXPECT_TRUE(lines.contains(s("SUMMARY:早操\\, \"bell\"\\; one\\ntwo")));
+    EXPECT_TRUE(lines.contains(s("TZID:Europe/Berlin")));
+    EXPECT_TRUE(lines.contains(s("DTSTART:20250330T020000")));
+    EXPECT_TRUE(lines.contains(s("TZOFFSETFROM:+0100")));
+    EXPECT_TRUE(lines.contains(s("TZOFFSETTO:+0200")));
+    EXPECT_TRUE(lines.contains(s("DTSTAMP:20250301T000000Z")));
+    EXPECT_TRUE(lines.first() == s("BEGIN:VCALENDAR") &&
+                lines.at(lines.size() - 2) == s("END:VCALENDAR"));
+    for (const QString& line : lines)
+        EXPECT_LE(line.toUtf8().size(), 75) << line.toStdString();
+}
+
+TEST(Calendar, LongLinesFoldWithoutSplittingACharacter)
+{
+    const QString name = QStringLiteral("铃").repeated(40); // 120 octets
+    const QByteArray folded = icalendar::foldLine(QStringLiteral("SUMMARY:") + name);
+    const QList<QByteArray> lines = folded.split('\n');
+    ASSERT_GE(lines.size(), 3);
+    QByteArray unfolded;
+    for (const QByteArray& line : lines) {
+        EXPECT_LE(line.size(), 76); // 75 octets and the CR
+        EXPECT_TRUE(QString::fromUtf8(line).toUtf8() == line);
+    }
+    unfolded = QByteArray(folded).replace("\r\n ", "");
+    EXPECT_EQ(QString::fromUtf8(unfolded),
+              QStringLiteral("SUMMARY:") + name + QStringLiteral("\r\n"));
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+// The run without a screen, as its own process: it plays, a stop signal ends the playing bell as
+// stopped by the operator and records it, and it never runs twice on one Data folder.
+#include "app/streamprompter.h"
+#include "core/clock.h"
+#include "model/texts.h"
+#include "settings/shutdownscheduler.h"
+#include "store/planrecord.h"
+#include "store/statements.h"
+#include "store/vocabulary.h"
+#include "support/fakes.h"
+#include "support/headlessprocess.h"
+#include "support/tempdata.h"
+
+#include <QDir>
+#include <QTextStream>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace vocab;
+
+namespace {
+
+const QString kProgram = QStringLiteral(ZV_PROGRAM);
+
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+QStringList logged(Database& db)
+{
+    QStringList rows;
+    for (ResultTable r = db.query(QStringLiteral("select * from tb_Log order by ID")); !r.eof();
+         r.next())
+        rows << r.fieldText(QStringLiteral("PlanName")) + QLatin1Char(':') +
+                    r.fieldText(QStringLiteral("Status"));
+    return rows;
+}
+
+class HeadlessStop : public ::testing::TestWithParam<int> {};
+
+TEST_P(HeadlessStop, EndsThePlayingBellAsStoppedByTheOperatorAndRecordsIt)
+{
+    if (qEnvironmentVariableIsEmpty("ZV_TEST_PULSE"))
+        GTEST_SKIP() << "needs the test sound server (scripts/with-sound-server)";
+    const QString today = headless::queuedTodayFrom(QDateTime::currentDateTime());
+    if (today.isEmpty())
+        GTEST_SKIP() << "the day is nearly over";
+    TempData data;
+    const QString tone = QDir(data.dir()).filePath(QStringLiteral("tone.mp3"));
+    const QString made = headless::makeTone(tone, 60);
+    ASSERT_TRUE(made.isEmpty()) << made.toStdString();
+    data.exec(statements::importPlan({QString(), kPlanTypeOnce, kStatusWaiting, s("上课铃"), today,
+                                      s("00:00:00"), s("23:59:59"), tone, kUnlimited, kUnlimited}));
+
+    QProcess program;
+    program.setProcessEnvironment(headless::screenlessEnvironment());
+    program.start(kProgram,
+                  {QStringLiteral("--headless"), QStringLiteral("--data-dir"), data.dir()});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(headless::waitUntilPlaying(program))
+        << program.readAllStandardError().toStdString();
+
+    ::kill(static_cast<pid_t>(program.processId()), GetParam());
+    ASSERT_TRUE(program.waitForFinished(headless::kDeadlineMs));
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("stopping on"))) << err.toStdString();
+
+    EXPECT_EQ(logged(data.db()), QStringList{s("上课铃:用户终止播放")});
+    EXPECT_EQ(data.db()
+                  .query(QStringLiteral("select Status from tb_Plan"))
+                  .fieldText(QStringLiteral("Status")),
+              kStatusStoppedByUser);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, HeadlessStop, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) {
+                             return info.param == SIGTERM ? "SIGTERM" : "SIGINT";
+                         });
+
+TEST(Headless, NeverTwoSchedulersOnOneDataFolder)
+{
+    TempData data;
+    QProcess first;
+    first.setProcessEnvironment(headless::screenlessEnvironment());
+    first.start(kProgram, {QStringLiteral("--headless"), QStringLiteral("--data-dir"), data.dir()});
+    QString seen;
+    ASSERT_TRUE(headless::waitForErrorLine(first, QStringLiteral("running without a screen"), seen))
+        << seen.toStdString();
+    // Each report is one line with its time.
+    EXPECT_TRUE(QDateTime::fromString(seen.left(19), kStampFormat).isValid()) << seen.toStdString();
+
+    QString output;
+    EXPECT_EQ(
+        headless::run(kProgram,
+                      {QStringLiteral("--headless"), QStringLiteral("--data-dir"), data.dir()},
+                      &output, headless::screenlessEnvironment()),
+        1);
+    EXPECT_TRUE(output.contains(texts::kAlreadyRunning)) << output.toStdString();
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(headless::kDeadlineMs));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(logged(data.db()), QStringList());
+}
+
+TEST(Headless, UsageMistakesEndWithStatusTwoOnStandardError)
+{
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("ring")},
+          QStringList{QStringLiteral("--headless"), QStringLiteral("--days")},
+          QStringList{QStringLiteral("next"), QStringLiteral("--days"), QStringLiteral("0")}}) {
+        QProcess program;
+        program.setProcessEnvironment(headless::screenlessEnvironment());
+        program.start(kProgram, arguments);
+        ASSERT_TRUE(program.waitForFinished(headless::kDeadlineMs));
+        EXPECT_EQ(program.exitCode(), 2);
+        EXPECT_EQ(program.readAllStandardOutput(), QByteArray());
+        EXPECT_TRUE(program.readAllStandardError().contains("usage:"));
+    }
+    QString help;
+    EXPECT_EQ(headless::run(kProgram, {QStringLiteral("--help")}, &help,
+                            headless::screenlessEnvironment()),
+              0);
+    for (const char* command :
+         {"--headless", "next", "plans", "holidays", "log", "export", "--ical", "import"})
+        EXPECT_TRUE(help.contains(QLatin1String(command))) << command;
+}
+
+} // namespace
+
+namespace {
+
+TEST(HeadlessPrompter, ATimedShutdownGoesAheadAndEveryBoxIsOneStampedLine)
+{
+    const ManualClock clock(QDateTime(QDate(2025, 9, 1), QTime(22, 0)));
+    QString written;
+    QTextStream stream(&written);
+    StreamPrompter prompter(clock, stream);
+    FakePowerCommands power;
+    ShutdownScheduler shutdown(power, prompter);
+    ShutdownScheduler::Settings settings;
+    settings.shutdowns[0] = {true, QStringLiteral("22:00:00")};
+    shutdown.setSettings(settings);
+
+    shutdown.tick(clock.now());
+    EXPECT_EQ(power.commands, QStringList{QStringLiteral("shutdown")});
+
+    prompter.report(QStringLiteral("Error executing SQL.\r\"select\r\n *\": no such table"));
+    const QStringList lines = written.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << written.toStdString();
+    EXPECT_TRUE(lines.at(0).startsWith(
+        QStringLiteral("2025-09-01 22:00:00 您设置了【定时关机】功能\\n\\n")))
+        << lines.at(0).toStdString();
+    EXPECT_EQ(lines.at(1),
+              QStringLiteral(
+                  "2025-09-01 22:00:00 Error executing SQL.\\n\"select\\n *\": no such table"));
+}
+
+} // namespace

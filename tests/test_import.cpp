@@ -1,0 +1,283 @@
+// CSV export and import through the commands, on a real keyed store.
+#include "app/commandline.h"
+#include "app/commands.h"
+#include "app/instancelock.h"
+#include "app/planexchange.h"
+#include "core/clock.h"
+#include "store/planrecord.h"
+#include "store/statements.h"
+#include "store/vocabulary.h"
+#include "support/rawfile.h"
+#include "support/tempdata.h"
+
+#include <QDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+using namespace vocab;
+
+namespace {
+
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+struct Outcome {
+    int status = -1;
+    QString out, err;
+};
+
+Outcome command(Invocation::Mode mode, const QString& dataDir, const QString& file)
+{
+    Invocation invocation;
+    invocation.mode = mode;
+    invocation.file = file;
+    ManualClock clock(QDateTime(QDate(2025, 9, 1), QTime(7, 0)));
+    Outcome run;
+    QTextStream out(&run.out), err(&run.err);
+    run.status = runCommand(invocation, dataDir, clock, out, err);
+    return run;
+}
+
+// Every stored plan and holiday as text, without IDs, sorted: what a schedule is.
+QStringList contents(Database& db)
+{
+    QStringList rows;
+    for (ResultTable r = db.query(statements::selectAllPlans()); !r.eof(); r.next()) {
+        QStringList fields;
+        for (const char* name : {"PlanType", "Status", "PlanName", "PlayDate", "BeginTime",
+                                 "EndTime", "MusicUrl", "LimitBeginDate", "LimitEndDate"})
+            fields << r.fieldText(QLatin1String(name));
+        rows << fields.join(QLatin1Char('|'));
+    }
+    for (ResultTable r = db.query(statements::selectHolidays()); !r.eof(); r.next())
+        rows << r.fieldText(QStringLiteral("HolidayName")) + QLatin1Char('|') +
+                    r.fieldText(QStringLiteral("Status")) + QLatin1Char('|') +
+                    r.fieldText(QStringLiteral("BeginDate")) + QLatin1Char('|') +
+                    r.fieldText(QStringLiteral("EndDate"));
+    rows.sort();
+    return rows;
+}
+
+const QByteArray kHeader = "Kind,PlanType,Status,Name,PlayDate,BeginTime,EndTime,MusicUrl,"
+                           "LimitBeginDate,LimitEndDate,BeginDate,EndDate\r\n";
+// Rows that import cleanly, one of each kind of plan and a holiday.
+const QByteArray kGoodRows =
+    "plan,一次性定时播放,已启用,开学典礼,2025-09-01,08:00:00,08:30:00,/m/a.mp3,不限制,不限制,,\r\n"
+    "plan,每天定时播放,已禁用,早操,每天,07:00:00,07:10:00,/m/b.mp3,2025-10-01,2025-10-07,,\r\n"
+    "plan,每周定时播放,已启用,升旗,周一,07:50:00,07:55:00,/m/c.mp3,不限制,不限制,,\r\n"
+    "plan,每月定时播放,已启用,月会,每月 31 号,15:00:00,15:30:00,/m/d.mp3,不限制,不限制,,\r\n"
+    "holiday,,已启用,国庆,,,,,,,2025-10-01,2025-10-07\r\n";
+
+TEST(Import, ExportThenImportIntoAnEmptyStoreGivesTheSameSchedule)
+{
+    TempData from;
+    const std::vector<PlanRecord> plans = {
+        {QString(), kPlanTypeDaily, kStatusEnabled, s("He said \"ring\", twice"), kPlayDateDaily,
+         s("08:00:00"), s("08:00:30"), s("/music/a, b.mp3"), kUnlimited, kUnlimited},
+        {QString(), kPlanTypeWeekly, kStatusDisabled, s("两行\r\n名字"), s("周一、三、五"),
+         s("09:00:00"), s("09:45:00"), s("/音乐/上课铃.mp3"), s("2025-07-01"), s("2025-08-31")},
+        {QString(), kPlanTypeMonthly, kStatusEnabled, s("O'Neil\nline\ttab\\"), s("每月 31 号"),
+         s("12:00:00"), s("12:01:00"), s("\"quoted\".mp3"), kUnlimited, kUnlimited},
+        {QString(), kPlanTypeOnce, kStatusEnabled, s("，中文逗号,"), s("2025-09-01"), s("10:00:00"),
+         s("10:00:10"), s("/m/x.mp3"), kUnlimited, kUnlimited},
+    };
+    for (const PlanRecord& plan : plans)
+        from.exec(statements::importPlan(plan));
+    from.exec(statements::importHoliday(s("\"国庆\", 长假\n第二行"), kStatusEnabled,
+                                        s("2025-10-01"), s("2025-10-07")));
+    from.exec(
+        statements::importHoliday(s("停用"), kStatusDisabled, s("2025-05-01"), s("2025-05-01")));
+
+    const QString file = QDir(from.dir()).filePath(QStringLiteral("schedule.csv"));
+    const Outcome exported = command(Invocation::Mode::ExportCsv, from.dir(), file);
+    ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
+
+    TempData to;
+    const Outcome imported = command(Invocation::Mode::Import, to.dir(), file);
+    ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
+    EXPECT_EQ(imported.out, s("imported 4 plans and 2 holidays\n"));
+    EXPECT_EQ(contents(to.db()), contents(from.db()));
+    EXPECT_EQ(contents(to.db()).size(), 6);
+}
+
+TEST(Import, TheExportIsUtf8CsvWithAHeaderAndQuotedFieldsWhereNeeded)
+{
+    TempData data;
+    data.exec(statements::importHoliday(s("元旦, \"新年\""), kStatusEnabled, s("2026-01-01"),
+                                        s("2026-01-01")));
+    const QString file = QDir(data.dir()).filePath(QStringLiteral("out.csv"));
+    ASSERT_EQ(command(Invocation::Mode::ExportCsv, data.dir(), file).status, 0);
+    EXPECT_EQ(
+        readRawFile(file),
+        kHeader +
+            QStringLiteral("holiday,,已启用,\"元旦, \"\"新年\"\"\",,,,,,,2026-01-01,2026-01-01\r\n")
+                .toUtf8());
+}
+
+struct BadRow {
+    const char* check;
+    QByteArray row;
+    const char* reason;
+};
+
+// One row per check the editors make; each file also holds good rows, which must not land either.
+const std::vector<BadRow> kBadRows = {
+    {"kind", "note,,已启用,x,,,,,,,2025-01-01,2025-01-01",
+     "kind 'note' is neither plan nor holiday"},
+    {"plan type", "plan,每年定时播放,已启用,x,每天,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
+     "unknown plan type '每年定时播放'"},
+    {"plan status", "plan,每天定时播放,正在播放,x,每天,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
+     "status '正在播放' is neither"},
+    {"plan name", "plan,每天定时播放,已启用, ,每天,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
+     "plan name is empty"},
+    {"once date",
+     "plan,一次性定时播放,已启用,x,2025/09/01,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
+     "play date '2025/09/01' is not a yyyy-MM-dd date"},
+    {"no such date",
+     "plan,一次性定时播放,已启用,x,2025-02-29,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
+     "play date '2025-02-29'"},
+    {"daily text", "plan,每天定时播放,已启用,x,每日,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
+     "play date of a daily plan must be '每天'"},
+    {"weekday text", "plan,每周定时播放,已启用,x,周一、八,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
+     "weekday text '周一、八'"},
+    {"weekday order",
+     "plan,每周定时播放,已启用,x,周三、一,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
+     "weekday text '周三、一'"},
+    {"no weekday", "plan,每周定时播放,已启用,x,周,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
+     "weekday text '周'"},
+    {"monthly day 0",
+     "plan,每月定时播放,已启用,x,每月 0 号,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
+     "monthly day '每月 0 号'"},
+    {"monthly day 32",
+     "plan,每月定时播放,已启用,x,每月 32 号,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
+     "monthly day '每月 32 号'"},
+    {"begin time", "plan,每天定时播放,已启用,x,每天,8:00,08:01:00,/m.mp3,不限制,不限制,,",
+     "time '8:00' is not an HH:mm:ss time"},
+    {"end time", "plan,每天定时播放,已启用,x,每天,08:00:00,24:00:00,/m.mp3,不限制,不限制,,",
+     "time '24:00:00'"},
+    {"end after begin", "plan,每天定时播放,已启用,x,每天,08:00:00,08:00:00,/m.mp3,不限制,不限制,,",
+     "end time must be after begin time"},
+    {"music file", "plan,每天定时播放,已启用,x,每天,08:00:00,08:01:00,,不限制,不限制,,",
+     "music file is empty"},
+    {"limit date", "plan,每天定时播放,已启用,x,每天,08:00:00,08:01:00,/m.mp3,2025-10-01,不限制,,",
+     "limit date '不限制' is neither"},
+    {"limit order",
+     "plan,每天定时播放,已启用,x,每天,08:00:00,08:01:00,/m.mp3,2025-10-07,2025-10-01,,",
+     "limit end date must not be before limit begin date"},
+    {"once with a limit",
+     "plan,一次性定时播放,已启用,x,2025-09-01,08:00:00,08:01:00,/m.mp3,2025-10-01,2025-10-02,,",
+     "a one-time plan has no limit range"},
+    {"name taken in the file",
+     "plan,每天定时播放,已启用,早操,每天,09:00:00,09:01:00,/m.mp3,不限制,不限制,,",
+     "a 每天定时播放 plan named '早操' exists already"},
+    {"name taken in the store",
+     "plan,每天定时播放,已启用,课间操,每天,09:00:00,09:01:00,/m.mp3,不限制,不限制,,",
+     "a 每天定时播放 plan named '课间操' exists already"},
+    {"holiday status", "holiday,,假,x,,,,,,,2025-01-01,2025-01-01", "status '假' is neither"},
+    {"holiday name", "holiday,,已启用,,,,,,,,2025-01-01,2025-01-01", "holiday name is empty"},
+    {"holiday date", "holiday,,已启用,x,,,,,,,2025-1-1,2025-01-02",
+     "date '2025-1-1' is not a yyyy-MM-dd date"},
+    {"holiday order", "holiday,,已启用,x,,,,,,,2025-01-02,2025-01-01",
+     "end date must not be before begin date"},
+    {"holiday taken in the store", "holiday,,已启用,寒假,,,,,,,2025-01-02,2025-01-03",
+     "a holiday named '寒假' exists already"},
+    {"field count", "holiday,,已启用,x,2025-01-02,2025-01-03", "6 fields where the header has 12"},
+    {"unclosed quote", "plan,每天定时播放,已启用,\"x,每天", "a quoted field is not closed"},
+};
+
+class ImportCheck : public ::testing::TestWithParam<BadRow> {};
+
+TEST_P(ImportCheck, ABadRowIsNamedByFileAndLineAndNothingIsImported)
+{
+    const BadRow& bad = GetParam();
+    TempData data;
+    data.exec(statements::importPlan({QString(), kPlanTypeDaily, kStatusEnabled, s("课间操"),
+                                      kPlayDateDaily, s("10:00:00"), s("10:20:00"), s("/m.mp3"),
+                                      kUnlimited, kUnlimited}));
+    data.exec(
+        statements::importHoliday(s("寒假"), kStatusEnabled, s("2026-01-20"), s("2026-02-20")));
+    const QStringList before = contents(data.db());
+
+    // Good rows on lines 2 to 6, the bad one on line 7.
+    const QString file = QDir(data.dir()).filePath(QStringLiteral("in.csv"));
+    ASSERT_TRUE(writeRawFile(file, kHeader + kGoodRows + bad.row + "\r\n"));
+    const Outcome run = command(Invocation::Mode::Import, data.dir(), file);
+
+    EXPECT_EQ(run.status, kExitFailure);
+    const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << run.err.toStdString();
+    EXPECT_TRUE(lines.at(0).startsWith(file + QStringLiteral(":7: ") + s(bad.reason)))
+        << lines.at(0).toStdString();
+    EXPECT_EQ(lines.at(1), s("zivevediza: nothing imported"));
+    EXPECT_EQ(run.out, QString());
+    EXPECT_EQ(contents(data.db()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCheck, ImportCheck, ::testing::ValuesIn(kBadRows),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+TEST(Import, EveryBadRowIsReportedNotOnlyTheFirst)
+{
+    TempData data;
+    const QString file = QDir(data.dir()).filePath(QStringLiteral("in.csv"));
+    ASSERT_TRUE(writeRawFile(
+        file, kHeader +
+                  "plan,每天定时播放,已启用,a,每天,08:00:00,07:00:00,/m.mp3,不限制,不限制,,\r\n" +
+                  kGoodRows + "holiday,,已启用,,,,,,,,2025-01-01,2025-01-01\r\n"));
+    const Outcome run = command(Invocation::Mode::Import, data.dir(), file);
+    EXPECT_EQ(run.status, kExitFailure);
+    EXPECT_TRUE(run.err.startsWith(file +
+                                   QStringLiteral(":2: end time must be after begin time\n") +
+                                   file + QStringLiteral(":8: holiday name is empty\n")))
+        << run.err.toStdString();
+    EXPECT_EQ(contents(data.db()), QStringList());
+}
+
+TEST(Import, ARecordSpanningLinesIsNamedByItsFirstLineAndLaterLinesCountOn)
+{
+    TempData data;
+    const QString file = QDir(data.dir()).filePath(QStringLiteral("in.csv"));
+    ASSERT_TRUE(writeRawFile(
+        file, kHeader + "holiday,,已启用,\"two\r\nlines\",,,,,,,2025-01-01,2025-01-02\r\n" +
+                  "holiday,,已启用,bad,,,,,,,2025-01-03,2025-01-02\r\n"));
+    const Outcome run = command(Invocation::Mode::Import, data.dir(), file);
+    EXPECT_TRUE(
+        run.err.startsWith(file + QStringLiteral(":4: end date must not be before begin date")))
+        << run.err.toStdString();
+}
+
+TEST(Import, IsRefusedWhileASchedulerRunsOnTheFolder)
+{
+    TempData data;
+    const QString file = QDir(data.dir()).filePath(QStringLiteral("in.csv"));
+    ASSERT_TRUE(writeRawFile(file, kHeader + kGoodRows));
+    InstanceLock scheduler(data.dir());
+    ASSERT_EQ(scheduler.tryLock(), InstanceLock::Result::Acquired);
+
+    const Outcome refused = command(Invocation::Mode::Import, data.dir(), file);
+    EXPECT_EQ(refused.status, kExitFailure);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("a scheduler is running on")))
+        << refused.err.toStdString();
+    EXPECT_EQ(contents(data.db()), QStringList());
+
+    // Reading goes on beside it.
+    EXPECT_EQ(command(Invocation::Mode::ExportCsv, data.dir(),
+                      QDir(data.dir()).filePath(QStringLiteral("o.csv")))
+                  .status,
+              0);
+}
+
+TEST(Import, AHeaderWithoutAColumnIsRefused)
+{
+    TempData data;
+    const QString file = QDir(data.dir()).filePath(QStringLiteral("in.csv"));
+    ASSERT_TRUE(writeRawFile(file, "Kind,PlanType,Status,Name\r\nholiday,,已启用,x\r\n"));
+    const Outcome run = command(Invocation::Mode::Import, data.dir(), file);
+    EXPECT_EQ(run.status, kExitFailure);
+    EXPECT_TRUE(run.err.startsWith(file + QStringLiteral(":1: the header has no column PlayDate")))
+        << run.err.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+// The installed program: `cmake --install` into a staging folder, then the staged program run
+// from there on a fresh XDG data folder, with no display, playing a plan.
+#include "app/datafolder.h"
+#include "store/database.h"
+#include "store/statements.h"
+#include "store/vocabulary.h"
+#include "support/headlessprocess.h"
+#include "support/rawfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace vocab;
+
+namespace {
+
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+class StagedInstall : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_root = new QTemporaryDir;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DESTDIR"), stage());
+        QString output;
+        s_installed = headless::run(QStringLiteral(ZV_CMAKE),
+                                    {QStringLiteral("--install"), QStringLiteral(ZV_BUILD_DIR),
+                                     QStringLiteral("--prefix"), QStringLiteral("/usr")},
+                                    &output, env) == 0;
+        s_installOutput = new QString(output);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_root;
+        delete s_installOutput;
+    }
+    void SetUp() override { ASSERT_TRUE(s_installed) << s_installOutput->toStdString(); }
+
+    static QString stage() { return QDir(s_root->path()).filePath(QStringLiteral("stage")); }
+    static QString staged(const char* path) { return stage() + QLatin1String(path); }
+
+    static inline QTemporaryDir* s_root = nullptr;
+    static inline bool s_installed = false;
+    static inline QString* s_installOutput = nullptr;
+};
+
+TEST_F(StagedInstall, PutsEveryFileInItsPlace)
+{
+    for (const char* path :
+         {"/usr/bin/zivevediza", "/usr/share/applications/zivevediza.desktop",
+          "/usr/share/icons/hicolor/scalable/apps/zivevediza.svg",
+          "/usr/share/zivevediza/Data/Data.dll", "/usr/share/zivevediza/Data/Config.ini",
+          "/usr/lib/systemd/user/zivevediza.service"})
+        EXPECT_TRUE(QFile::exists(staged(path))) << path;
+    EXPECT_TRUE(QFileInfo(staged("/usr/bin/zivevediza")).isExecutable());
+    const QString unit =
+        QString::fromUtf8(readRawFile(staged("/usr/lib/systemd/user/zivevediza.service")));
+    EXPECT_TRUE(unit.contains(s("\nExecStart=/usr/bin/zivevediza --headless\n")))
+        << unit.toStdString();
+}
+
+TEST_F(StagedInstall, TheDesktopEntryIsValid)
+{
+    const QString validator =
+        QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    ASSERT_FALSE(validator.isEmpty()) << "desktop-file-validate is missing: run scripts/deps";
+    QString output;
+    EXPECT_EQ(
+        headless::run(validator, {staged("/usr/share/applications/zivevediza.desktop")}, &output),
+        0)
+        << output.toStdString();
+    EXPECT_EQ(output, QString()) << "warnings or hints";
+    const QString entry =
+        QString::fromUtf8(readRawFile(staged("/usr/share/applications/zivevediza.desktop")));
+    EXPECT_TRUE(entry.contains(s("\nIcon=zivevediza\n")));
+    EXPECT_TRUE(entry.contains(s("\nExec=zivevediza\n")));
+}
+
+TEST_F(StagedInstall, TheStagedProgramMakesItsDataFolderAndPlaysWithoutADisplay)
+{
+    if (qEnvironmentVariableIsEmpty("ZV_TEST_PULSE"))
+        GTEST_SKIP() << "needs the test sound server (scripts/with-sound-server)";
+    const QString today = headless::queuedTodayFrom(QDateTime::currentDateTime());
+    if (today.isEmpty())
+        GTEST_SKIP() << "the day is nearly over";
+
+    QTemporaryDir user;
+    const QString tone = QDir(user.path()).filePath(QStringLiteral("bell.mp3"));
+    const QString made = headless::makeTone(tone, 60);
+    ASSERT_TRUE(made.isEmpty()) << made.toStdString();
+    QProcessEnvironment env = headless::screenlessEnvironment();
+    env.insert(QStringLiteral("HOME"), QDir(user.path()).filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(user.path()).filePath(QStringLiteral("xdg")));
+    const QString program = staged("/usr/bin/zivevediza");
+
+    // The first command makes the user's Data folder from the installed template.
+    const QString csv = QDir(user.path()).filePath(QStringLiteral("plan.csv"));
+    const QString rows =
+        s("Kind,PlanType,Status,Name,PlayDate,BeginTime,EndTime,MusicUrl,"
+          "LimitBeginDate,LimitEndDate,BeginDate,EndDate\r\n"
+          "plan,一次性定时播放,已启用,安装后第一声,%1,00:00:00,23:59:59,%2,不限制,不限制,,\r\n")
+            .arg(today, tone);
+    ASSERT_TRUE(writeRawFile(csv, rows.toUtf8()));
+    QString output;
+    ASSERT_EQ(headless::run(program, {QStringLiteral("import"), csv}, &output, env), 0)
+        << output.toStdString();
+    const QString dataDir = QDir(user.path()).filePath(QStringLiteral("xdg/zivevediza/Data"));
+    ASSERT_TRUE(QFile::exists(QDir(dataDir).filePath(kDatabaseFile)));
+
+    // Queued before a stop, it rings as soon as the scheduler is back.
+    const std::unique_ptr<Database> db = openStore(dataDir);
+    ASSERT_TRUE(db->exec(statements::updatePlanStatus(kStatusWaiting, QStringLiteral("1"))));
+
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start(program, {QStringLiteral("--headless")});
+    ASSERT_TRUE(headless::waitUntilPlaying(run)) << run.readAllStandardError().toStdString();
+    run.terminate();
+    ASSERT_TRUE(run.waitForFinished(headless::kDeadlineMs));
+    EXPECT_EQ(run.exitCode(), 0);
+    EXPECT_EQ(db->query(statements::selectLog(std::nullopt)).fieldText(QStringLiteral("Status")),
+              kStatusStoppedByUser);
+}
+
+} // namespace
