@@ -333,6 +333,38 @@ TEST_F(AudioTest, ResumeContinuesWhereThePauseFellAndPlayAtTheEndStartsAgain)
     player.close();
 }
 
+TEST_F(AudioTest, DrainedTellsOnceTheWholeToneHasSoundedAndNotBefore)
+{
+    MonitorRecorder recorder;
+    PulseMp3Player player;
+    std::atomic<int> told{0};
+    player.setDrainedNotifier([&] { ++told; });
+    const size_t start = recorder.mark();
+    ASSERT_NO_FATAL_FAILURE(startTone(player, recorder));
+    EXPECT_FALSE(player.drained());
+
+    ASSERT_TRUE(recorder.waitUntil([&] { return recorder.loudMsSince(start) >= kToneMs / 2; }));
+    player.pauseToggle();
+    ASSERT_TRUE(recorder.waitForQuiet());
+    EXPECT_EQ(told, 0) << "paused music has not sounded out";
+    EXPECT_FALSE(player.drained());
+    player.pauseToggle();
+
+    ASSERT_TRUE(recorder.waitUntil([&] { return told > 0; })) << "no news of the end";
+    const size_t toldAt = recorder.mark();
+    EXPECT_TRUE(player.drained());
+    ASSERT_TRUE(recorder.waitForQuiet());
+    // Only what the recorder had not fetched yet may come after the news.
+    EXPECT_LT(recorder.loudMsSince(toldAt), 100) << "told before the end was heard";
+    EXPECT_NEAR(recorder.loudMsSince(start), kToneMs, kToneMs / 8);
+    EXPECT_EQ(told, 1);
+
+    player.play();
+    EXPECT_FALSE(player.drained()) << "playing again from the start";
+    player.close();
+    EXPECT_FALSE(player.drained());
+}
+
 TEST_F(AudioTest, ResumeOnAPausedPlayerThatNeverPlayedStartsTheMusic)
 {
     MonitorRecorder recorder;

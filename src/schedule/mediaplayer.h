@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 // A media file that could not be opened or controlled; the text is the decoder's or the sound
@@ -38,4 +39,10 @@ public:
     // Why the open file stopped sounding on its own (the sound server went away, the stream
     // failed or stalled); empty while it plays normally, is paused, or nothing is open.
     virtual QString failure() const = 0;
+    // Whether the open file has played out to its end: the sound server has sounded all of it.
+    // False while it plays or is paused, and when nothing is open.
+    virtual bool drained() const = 0;
+    // Asks to be told when drained() turns true. The call may come on another thread, so it
+    // should only hand the news over to the caller's own.
+    virtual void setDrainedNotifier(std::function<void()> notify) = 0;
 };

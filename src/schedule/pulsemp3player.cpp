@@ -313,6 +313,7 @@ void PulseMp3Player::close()
     }
     m_lengthMs = 0;
     m_paused = false;
+    m_drained = false;
 }
 
 qint64 PulseMp3Player::lengthMs() const
@@ -369,6 +370,7 @@ void PulseMp3Player::startWorker()
 {
     m_stop = false;
     m_decodeDone = false;
+    m_drained = false;
     markProgress();
     m_worker = std::thread([this] { decodeLoop(); });
 }
@@ -415,9 +417,9 @@ void PulseMp3Player::decodeLoop()
             return;
         if (rc == MPG123_OK || rc == MPG123_NEW_FORMAT)
             continue;
-        // The end, or a file that broke off: let what is buffered play out.
+        // The end, or a file that broke off: let what is buffered play out, and tell when it has.
         PulseConnection::Locker lock(*m_pulse);
-        if (pa_operation* op = pa_stream_drain(m_stream, nullptr, nullptr))
+        if (pa_operation* op = pa_stream_drain(m_stream, &PulseMp3Player::onDrained, this))
             pa_operation_unref(op);
         m_decodeDone = true;
         return;
@@ -452,6 +454,29 @@ bool PulseMp3Player::writeToServer(const unsigned char* data, size_t size)
     }
     announceFirstAudio();
     return true;
+}
+
+void PulseMp3Player::onDrained(pa_stream* stream, int success, void* userdata)
+{
+    auto* self = static_cast<PulseMp3Player*>(userdata);
+    // A drain that was cut short (the stream closed or failed) is not the end of the music.
+    if (!success || stream != self->m_stream)
+        return;
+    self->m_drained = true;
+    std::lock_guard lock(self->m_callbackMutex);
+    if (self->m_drainedNotifier)
+        self->m_drainedNotifier();
+}
+
+bool PulseMp3Player::drained() const
+{
+    return m_decoder && m_drained;
+}
+
+void PulseMp3Player::setDrainedNotifier(std::function<void()> notify)
+{
+    std::lock_guard lock(m_callbackMutex);
+    m_drainedNotifier = std::move(notify);
 }
 
 void PulseMp3Player::announceFirstAudio()

@@ -43,6 +43,8 @@ public:
     qint64 lengthMs() const override;
     bool isPaused() const override;
     QString failure() const override;
+    bool drained() const override;
+    void setDrainedNotifier(std::function<void()> notify) override;
 
     // Called on the worker thread when the first decoded sound after a play() or resume has been
     // handed to the server; for latency measurements.
@@ -65,6 +67,7 @@ private:
     void decodeLoop();
     bool writeToServer(const unsigned char* data, size_t size);
     void announceFirstAudio();
+    static void onDrained(pa_stream* stream, int success, void* userdata);
     void markProgress();
 
     QString m_fileName;
@@ -86,6 +89,8 @@ private:
     std::atomic<bool> m_decodeDone{false};
     std::atomic<qint64> m_lastProgressMs{0}; // steady clock
     std::atomic<bool> m_firstAudioPending{false};
-    std::mutex m_callbackMutex;
+    std::atomic<bool> m_drained{false};
+    std::mutex m_callbackMutex; // guards both callbacks
     std::function<void()> m_firstAudio;
+    std::function<void()> m_drainedNotifier;
 };
