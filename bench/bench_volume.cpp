@@ -66,7 +66,7 @@ private:
     QProcess m_server;
 };
 
-// Moves the left slider `steps` times, alternately up and down; each step's time in µs.
+// Moves the left slider `steps` times; each step's time in ns.
 std::vector<qint64> slide(VolumeControl& control, int steps)
 {
     std::vector<qint64> costs;
@@ -74,7 +74,7 @@ std::vector<qint64> slide(VolumeControl& control, int steps)
     for (int step = 0; step < steps; ++step) {
         timer.start();
         control.leftChanged(100 + step % 50);
-        costs.push_back(timer.nsecsElapsed() / 1000);
+        costs.push_back(timer.nsecsElapsed());
     }
     return costs;
 }
@@ -85,8 +85,8 @@ void print(const char* what, std::vector<qint64> costs)
     for (const qint64 c : costs)
         total += c;
     std::sort(costs.begin(), costs.end());
-    std::printf("%s: %zu steps in %.1f ms, median %.3f ms, worst %.3f ms a step\n", what, costs.size(),
-                total / 1000.0, costs[costs.size() / 2] / 1000.0, costs.back() / 1000.0);
+    std::printf("%s: %zu steps in %.3f ms, median %.4f ms, worst %.4f ms a step\n", what, costs.size(),
+                total / 1e6, costs[costs.size() / 2] / 1e6, costs.back() / 1e6);
 }
 
 } // namespace
@@ -102,6 +102,11 @@ int main(int argc, char** argv)
         VolumeControl control(device);
         const VolumeControl::Positions start = control.readVolume();
         print("answering server", slide(control, steps));
+        QElapsedTimer written;
+        written.start();
+        const bool settled = device.settle(std::chrono::milliseconds(5000));
+        std::printf("  the last position was written %.1f ms after the last step%s\n",
+                    written.nsecsElapsed() / 1e6, settled ? "" : " (not at all)");
         control.leftChanged(start.left);
     }
 
@@ -116,5 +121,8 @@ int main(int argc, char** argv)
     server.hang();
     print("hung server", slide(control, hungSteps));
     server.wake();
+    const bool settled = device.settle(std::chrono::milliseconds(5000));
+    std::printf("  once the server answered again: %s (left position %d)\n",
+                settled ? "the last position was written" : "not written", control.readVolume().left);
     return 0;
 }
