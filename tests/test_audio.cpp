@@ -366,6 +366,34 @@ TEST_F(AudioTest, DrainedTellsOnceTheWholeToneHasSoundedAndNotBefore)
     EXPECT_FALSE(player.drained());
 }
 
+TEST_F(AudioTest, APreparedFileStaysSilentUntilItsOpenAndPlayAndAnUnplayableOneIsRefusedThen)
+{
+    MonitorRecorder recorder;
+    ASSERT_TRUE(recorder.start());
+    PulseMp3Player player;
+    const size_t prepared = recorder.mark();
+    player.prepare(media().tone);
+    EXPECT_NO_THROW(player.prepare(media().missing)) << "a later prepare replaces it quietly";
+    player.prepare(media().tone);
+    player.close(); // closes the open file only
+    EXPECT_EQ(player.lengthMs(), 0) << "prepared is not open";
+    ASSERT_TRUE(recorder.waitForQuiet());
+    EXPECT_EQ(recorder.loudMsSince(prepared), 0) << "prepare alone must not sound";
+
+    player.setFileName(media().tone);
+    ASSERT_NO_THROW(player.open());
+    EXPECT_NEAR(player.lengthMs(), kToneMs, kFrameMs);
+    const size_t played = recorder.mark();
+    player.play();
+    ASSERT_TRUE(recorder.waitForSoundSince(played)) << "the prepared file did not sound";
+    player.close();
+    ASSERT_TRUE(recorder.waitForQuiet());
+
+    player.prepare(media().missing);
+    player.setFileName(media().missing);
+    EXPECT_THROW(player.open(), MediaError);
+}
+
 TEST_F(AudioTest, ResumeOnAPausedPlayerThatNeverPlayedStartsTheMusic)
 {
     MonitorRecorder recorder;

@@ -124,6 +124,29 @@ TEST_F(PlaybackTest, MusicThatHasSoundedEndsItsRowThenAndTheNextStartsAtOnce)
     EXPECT_TRUE(sim.prompter.reports.isEmpty());
 }
 
+TEST_F(PlaybackTest, TheComingBellsFileIsPreparedJustBeforeItsSecondAndTheOneBehindTheHeadWhileItPlays)
+{
+    sim.addPlan(kPlanTypeDaily, t("first"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/a.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("second"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/b.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("later"), kPlayDateDaily, t("08:00:05"), t("08:10:00"), t("/m/c.mp3"));
+    sim.model->formShow();
+
+    sim.runUntil(at("2016-02-10 07:59:59.500"));
+    EXPECT_TRUE(sim.player.prepared.isEmpty()) << "too early";
+    sim.runUntil(at("2016-02-10 07:59:59.990"));
+    QStringList prepared = sim.player.prepared;
+    prepared.removeDuplicates();
+    EXPECT_EQ(prepared, QStringList{t("/m/a.mp3")});
+    EXPECT_TRUE(sim.player.openFile.isEmpty()) << "prepared, not opened";
+
+    sim.runUntil(at("2016-02-10 08:00:00.500"));
+    ASSERT_EQ(playingStatuses(), (QStringList{kStatusPlaying, kStatusWaiting}));
+    EXPECT_EQ(sim.player.prepared.last(), t("/m/b.mp3"));
+    // A bell that will queue behind a playing one is not prepared at its second.
+    sim.runUntil(at("2016-02-10 08:00:06.000"));
+    EXPECT_FALSE(sim.player.prepared.contains(t("/m/c.mp3")));
+}
+
 TEST_F(PlaybackTest, LateNewsOfAnEndedMusicEndsNothing)
 {
     sim.addPlan(kPlanTypeDaily, t("first"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/a.mp3"));

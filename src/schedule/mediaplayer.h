@@ -30,8 +30,12 @@ public:
     virtual void pauseToggle() = 0;
     // Resumes a paused file; otherwise plays.
     virtual void resume() = 0;
-    // Closes the open file, if any; never throws.
+    // Closes the open file, if any; never throws. A prepared file stays ready.
     virtual void close() = 0;
+    // Opens `path` ahead of its turn, silently and beside any open file, so that a later open()
+    // of it finds it ready and its play() sounds at once. Never throws: a file that cannot be
+    // prepared is left for its open() to refuse.
+    virtual void prepare(const QString& path) = 0;
     // The length of the open file in milliseconds; 0 when nothing is open.
     virtual qint64 lengthMs() const = 0;
     // Whether an open file is paused; a closed player is not paused.

@@ -58,8 +58,13 @@ void Playback::setLabels(const QString& remainingPlan, const QString& allTime,
 
 void Playback::checkPlaying()
 {
-    if (m_playing.cell(plancol::kStatus, 0) != vocab::kStatusWaiting)
+    if (m_playing.cell(plancol::kStatus, 0) != vocab::kStatusWaiting) {
+        // The row waiting behind the head is made ready, to sound as soon as the head's music
+        // has.
+        if (m_playing.rowCount() > 1 && m_playing.cell(plancol::kStatus, 1) == vocab::kStatusWaiting)
+            m_player.prepare(m_playing.cell(plancol::kMusicUrl, 1));
         return;
+    }
     m_playing.setCell(plancol::kStatus, 0, vocab::kStatusPlaying);
     m_display.remainingPlan = m_playing.cell(plancol::kEndTime, 0);
     Q_EMIT displayChanged();

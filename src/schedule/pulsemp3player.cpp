@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <mpg123.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,6 +112,8 @@ void PulseMp3Player::open()
     close();
     if (m_fileName.isEmpty())
         throw MediaError(kNoFileName);
+    if (adoptPrepared())
+        return;
     m_openFile = m_fileName;
     openDecoder();
 
@@ -132,6 +135,52 @@ void PulseMp3Player::open()
     m_chunkBytes = size_t(m_rate) * size_t(m_channels) * sizeof(qint16) * kChunkMs / 1000;
     m_paused = false;
     m_decodeDone = false;
+}
+
+void PulseMp3Player::prepare(const QString& path)
+{
+    if (path.isEmpty() || (m_prepared && m_prepared->m_openFile == path))
+        return;
+    auto next = std::make_unique<PulseMp3Player>();
+    next->setFileName(path);
+    try {
+        next->open();
+    } catch (const MediaError&) {
+        return;
+    }
+    m_prepared = std::move(next);
+}
+
+bool PulseMp3Player::adoptPrepared()
+{
+    std::unique_ptr<PulseMp3Player> prepared = std::move(m_prepared);
+    if (!prepared || prepared->m_openFile != m_fileName || !prepared->linkStillGood())
+        return false;
+    // Nothing runs on the prepared file yet (no worker, a corked stream whose callbacks only
+    // wake its own connection), so its parts change hands as they are.
+    m_openFile = prepared->m_openFile;
+    m_decoder = std::exchange(prepared->m_decoder, nullptr);
+    m_pulse = std::move(prepared->m_pulse);
+    m_stream = std::exchange(prepared->m_stream, nullptr);
+    m_corked = true;
+    m_rate = prepared->m_rate;
+    m_channels = prepared->m_channels;
+    m_lengthMs = prepared->m_lengthMs;
+    m_chunkBytes = prepared->m_chunkBytes;
+    m_paused = false;
+    m_decodeDone = false;
+    m_drained = false;
+    return true;
+}
+
+bool PulseMp3Player::linkStillGood() const
+{
+    if (!m_decoder || !m_pulse)
+        return false;
+    PulseConnection::Locker lock(*m_pulse);
+    if (!m_failure.isEmpty() || !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_pulse->context())))
+        return false;
+    return !m_stream || PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream));
 }
 
 void PulseMp3Player::openDecoder()

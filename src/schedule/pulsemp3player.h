@@ -40,6 +40,7 @@ public:
     void pauseToggle() override;
     void resume() override;
     void close() override;
+    void prepare(const QString& path) override;
     qint64 lengthMs() const override;
     bool isPaused() const override;
     QString failure() const override;
@@ -54,6 +55,9 @@ private:
     enum class Link { Pending, Ready, Failed };
 
     void openDecoder();
+    // Takes over the prepared player's open file when it is the named one and still sound.
+    bool adoptPrepared();
+    bool linkStillGood() const;
     void pause();
     void setCorked(bool corked);
     // With the lock held: creates the playback stream once the server has answered.
@@ -93,4 +97,6 @@ private:
     std::mutex m_callbackMutex; // guards both callbacks
     std::function<void()> m_firstAudio;
     std::function<void()> m_drainedNotifier;
+    // A file opened ahead of its turn, by a player of its own; see prepare().
+    std::unique_ptr<PulseMp3Player> m_prepared;
 };

@@ -80,6 +80,7 @@ public:
         playing = false;
         isDrained = false;
     }
+    void prepare(const QString& path) override { prepared << path; }
     qint64 lengthMs() const override { return openFile.isEmpty() ? 0 : lengthOf.value(openFile, defaultLengthMs); }
     bool isPaused() const override { return paused; }
     QString failure() const override { return openFile.isEmpty() ? QString() : breakdown; }
@@ -103,6 +104,7 @@ public:
     QHash<QString, qint64> lengthOf;
     QSet<QString> unplayable;
     QStringList calls;
+    QStringList prepared; // every prepare(), apart from the calls
 };
 
 class FakeVolumeDevice : public VolumeDevice {
