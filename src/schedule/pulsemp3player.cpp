@@ -139,15 +139,19 @@ void PulseMp3Player::open()
 
 void PulseMp3Player::prepare(const QString& path)
 {
-    if (path.isEmpty() || (m_prepared && m_prepared->m_openFile == path))
+    // Asked again at every check while its row waits: a file refused once is not tried again,
+    // so a hung server costs its open wait once, not at every check.
+    if (path.isEmpty() || path == m_refusedPrepare || (m_prepared && m_prepared->m_openFile == path))
         return;
     auto next = std::make_unique<PulseMp3Player>();
     next->setFileName(path);
     try {
         next->open();
     } catch (const MediaError&) {
+        m_refusedPrepare = path;
         return;
     }
+    m_refusedPrepare.clear();
     m_prepared = std::move(next);
 }
 

@@ -99,4 +99,5 @@ private:
     std::function<void()> m_drainedNotifier;
     // A file opened ahead of its turn, by a player of its own; see prepare().
     std::unique_ptr<PulseMp3Player> m_prepared;
+    QString m_refusedPrepare; // the file the last prepare() could not open
 };
