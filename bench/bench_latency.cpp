@@ -1,10 +1,16 @@
-// From the start of a plan's begin second to the first decoded audio handed to the sound server,
-// through the real timers, scheduler, playback and player. Run beside a sound server, e.g.
-//   scripts/with-sound-server build/bench/bench_latency
+// Through the real timers, scheduler, playback and MP3 player, as heard at the sound server's
+// output (its default sink's monitor, recorded beside the program):
+//   latency: from the start of a plan's begin second to its first sound at the sink, and, for
+//            comparison, to the first decoded audio handed to the server;
+//   back to back: two plans due in the same second with 1 s sounds, the time from the end of
+//            the first sound to the start of the second at the sink.
+// Run beside a private sound server:
+//   scripts/with-sound-server build/bench/bench_latency [runs] [back-to-back runs]
+#include "sinkmonitor.h"
+
 #include "core/clock.h"
-#include "core/datetext.h"
 #include "core/prompter.h"
-#include "lists/listlayouts.h"
+#include "lists/gridtable.h"
 #include "model/mainmodel.h"
 #include "schedule/pulsemp3player.h"
 #include "schedule/volumedevice.h"
@@ -17,17 +23,20 @@
 #include "store/vocabulary.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 
 namespace {
+
+// The louder tone peaks near 16000, the softer near 6500; the idle null sink gives zeros.
+constexpr int kLoud = 12000;
+constexpr int kHeard = 2000;
 
 class PrintingPrompter : public Prompter {
 public:
@@ -58,71 +67,179 @@ void runEventsUntil(const std::function<bool()>& done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+bool makeTone(const QString& mp3, double seconds, double volume)
+{
+    const QString wav = mp3 + QStringLiteral(".wav");
+    return QProcess::execute(QStringLiteral("sox"),
+                             {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                              QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
+                              QString::number(seconds), QStringLiteral("sine"), QStringLiteral("440"),
+                              QStringLiteral("vol"), QString::number(volume)}) == 0
+           && QProcess::execute(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, mp3}) == 0;
+}
+
+struct Figures {
+    std::vector<qint64> values;
+    void print(const char* what) const
+    {
+        std::vector<qint64> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("%s: median %lld ms, worst %lld ms over %zu runs\n", what,
+                    static_cast<long long>(sorted[sorted.size() / 2]),
+                    static_cast<long long>(sorted.back()), sorted.size());
+    }
+};
+
+class Bench {
+public:
+    explicit Bench(const QString& dir)
+        : m_dir(dir), m_db(dir + QLatin1Char('/') + vocab::kDatabaseFile, [] { return kKey; }),
+          m_config(dir + QLatin1Char('/') + vocab::kConfigFile),
+          m_model({m_clock, m_db, m_prompter, m_player, m_volume, m_power, m_config})
+    {
+        m_db.setFailureReporter([this](const QString& text) { m_prompter.report(text); });
+        m_player.setFirstAudioCallback([this] { m_handedOverMs = QDateTime::currentMSecsSinceEpoch(); });
+        m_model.formShow();
+        m_model.startTimers();
+    }
+
+    static inline const QByteArray kKey = QByteArrayLiteral("bench12");
+
+    // Stores a Daily plan ringing at `begin`; returns it.
+    QDateTime addPlan(const QString& name, const QString& mp3, const QDateTime& begin)
+    {
+        PlanRecord plan{QString(), vocab::kPlanTypeDaily, vocab::kStatusEnabled, name,
+                        vocab::kPlayDateDaily, begin.time().toString(vocab::kTimeFormat),
+                        begin.addSecs(30).time().toString(vocab::kTimeFormat), mp3,
+                        vocab::kUnlimited, vocab::kUnlimited};
+        m_db.insertSql(statements::insertPlan(plan));
+        return begin;
+    }
+    static QDateTime secondsAhead(int seconds)
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()))
+            .addSecs(seconds);
+    }
+    void reload() { m_model.loadPlanList(vocab::kPlanTypeDaily); }
+    void clearPlans() { m_db.exec(QStringLiteral("delete from tb_Plan")); reload(); }
+    GridTable& playing() { return m_model.playingList(); }
+    void stopHead()
+    {
+        playing().setFocusedRow(0);
+        m_model.playback().stopThisPlan();
+    }
+
+    std::atomic<qint64> m_handedOverMs{-1};
+
+private:
+    QString m_dir;
+    Database m_db;
+    SystemClock m_clock;
+    PrintingPrompter m_prompter;
+    PulseMp3Player m_player;
+    NoVolume m_volume;
+    NoPower m_power;
+    const IniFile m_config;
+    MainModel m_model;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 20;
+    const int pairRuns = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 10;
 
     QTemporaryDir dir;
-    const QByteArray key = QByteArrayLiteral("bench12");
     QFile schema(QStringLiteral(ZV_SCHEMA_PATH));
     schema.open(QIODevice::ReadOnly);
-    const QString dbPath = dir.filePath(vocab::kDatabaseFile);
-    if (const QString error = makeDatabase(dbPath, key, QString::fromUtf8(schema.readAll())); !error.isEmpty()) {
+    if (const QString error = makeDatabase(dir.filePath(vocab::kDatabaseFile), Bench::kKey,
+                                           QString::fromUtf8(schema.readAll()));
+        !error.isEmpty()) {
         std::fprintf(stderr, "cannot make the database: %s\n", qPrintable(error));
         return 1;
     }
-    const QString mp3 = dir.filePath(QStringLiteral("tone.mp3"));
-    const QString wav = dir.filePath(QStringLiteral("tone.wav"));
-    if (QProcess::execute(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                                  QStringLiteral("-c"), QStringLiteral("2"), wav,
-                                                  QStringLiteral("synth"), QStringLiteral("3"), QStringLiteral("sine"), QStringLiteral("440")}) != 0
-        || QProcess::execute(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, mp3}) != 0) {
-        std::fprintf(stderr, "cannot make the MP3 (sox and lame are needed)\n");
+    const QString tone = dir.filePath(QStringLiteral("tone.mp3"));
+    const QString first = dir.filePath(QStringLiteral("first.mp3"));
+    const QString second = dir.filePath(QStringLiteral("second.mp3"));
+    if (!makeTone(tone, 3, 0.5) || !makeTone(first, 1, 0.5) || !makeTone(second, 1, 0.2)) {
+        std::fprintf(stderr, "cannot make the MP3s (sox and lame are needed)\n");
         return 1;
     }
+    SinkMonitor monitor;
+    if (!monitor.error().isEmpty()) {
+        std::fprintf(stderr, "cannot record the sink's monitor: %s\n", qPrintable(monitor.error()));
+        return 1;
+    }
+    Bench bench(dir.path());
 
-    Database db(dbPath, [&key] { return key; });
-    SystemClock clock;
-    PrintingPrompter prompter;
-    db.setFailureReporter([&prompter](const QString& text) { prompter.report(text); });
-    PulseMp3Player player;
-    std::atomic<qint64> firstAudioMs{-1};
-    player.setFirstAudioCallback([&firstAudioMs] { firstAudioMs = QDateTime::currentMSecsSinceEpoch(); });
-    NoVolume volume;
-    NoPower power;
-    const IniFile config(dir.filePath(vocab::kConfigFile));
-    MainModel model({clock, db, prompter, player, volume, power, config});
-    model.formShow();
-    model.startTimers();
-
-    std::vector<qint64> latencies;
-    for (int run = 0; run < runs; ++run) {
-        const QDateTime now = QDateTime::currentDateTime();
-        const QDateTime begin = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()))
-                                    .addSecs(2);
-        PlanRecord plan{QString(), vocab::kPlanTypeDaily, vocab::kStatusEnabled, QStringLiteral("run %1").arg(run),
-                        vocab::kPlayDateDaily, begin.time().toString(vocab::kTimeFormat),
-                        begin.addSecs(30).time().toString(vocab::kTimeFormat), mp3, vocab::kUnlimited, vocab::kUnlimited};
-        db.insertSql(statements::insertPlan(plan));
-        model.loadPlanList(vocab::kPlanTypeDaily);
-        firstAudioMs = -1;
-        runEventsUntil([&] { return firstAudioMs >= 0; }, 5000);
-        if (firstAudioMs < 0) {
+    // The first stream on a sink nothing has played through yet is dated unreliably by the
+    // server (the monitor's timing settles with it): one run not counted.
+    Figures atSink, handedOver;
+    for (int run = -1; run < runs; ++run) {
+        const QDateTime begin = bench.addPlan(QStringLiteral("run %1").arg(run), tone, Bench::secondsAhead(2));
+        bench.reload();
+        const qint64 beginUs = begin.toMSecsSinceEpoch() * 1000;
+        bench.m_handedOverMs = -1;
+        runEventsUntil([&] { return monitor.firstAtLeast(beginUs - 500000, kHeard) >= 0; }, 5000);
+        const qint64 heardUs = monitor.firstAtLeast(beginUs - 500000, kHeard);
+        if (heardUs < 0 || bench.m_handedOverMs < 0) {
             std::fprintf(stderr, "run %d: no sound within 5 s\n", run);
             return 1;
         }
-        latencies.push_back(firstAudioMs - begin.toMSecsSinceEpoch());
-        std::printf("run %2d: %lld ms\n", run, static_cast<long long>(latencies.back()));
-        model.playingList().setFocusedRow(0);
-        model.playback().stopThisPlan();
-        runEventsUntil([] { return false; }, 200);
+        const qint64 sinkMs = (heardUs - beginUs) / 1000;
+        const qint64 handedMs = bench.m_handedOverMs - begin.toMSecsSinceEpoch();
+        std::printf("run %2d: at the sink %lld ms, handed over %lld ms\n", run,
+                    static_cast<long long>(sinkMs), static_cast<long long>(handedMs));
+        if (run >= 0) {
+            atSink.values.push_back(sinkMs);
+            handedOver.values.push_back(handedMs);
+        }
+        bench.stopHead();
+        bench.clearPlans();
+        runEventsUntil([] { return false; }, 300);
     }
-    std::sort(latencies.begin(), latencies.end());
-    std::printf("median %lld ms, worst %lld ms over %zu runs\n",
-                static_cast<long long>(latencies[latencies.size() / 2]),
-                static_cast<long long>(latencies.back()), latencies.size());
+
+    Figures gaps;
+    for (int run = 0; run < pairRuns; ++run) {
+        const QDateTime begin = Bench::secondsAhead(2);
+        bench.addPlan(QStringLiteral("first %1").arg(run), first, begin);
+        bench.addPlan(QStringLiteral("second %1").arg(run), second, begin);
+        bench.reload();
+        const qint64 beginUs = begin.toMSecsSinceEpoch() * 1000;
+        runEventsUntil([&] { return bench.playing().rowCount() == 0 && SinkMonitor::nowUs() > beginUs + 500000; }, 8000);
+        runEventsUntil([] { return false; }, 300);
+        // The softer second sound starts with the first 50 ms of soft windows; the louder first
+        // one ended with the last loud window before them.
+        const std::vector<SinkMonitor::Window> heard = monitor.windows();
+        const auto soft = [](const SinkMonitor::Window& w) { return w.peak >= kHeard && w.peak < kLoud; };
+        constexpr size_t kSoftRun = 50 / SinkMonitor::kWindowMs;
+        qint64 firstEndUs = -1, secondStartUs = -1;
+        for (size_t i = 0; i + kSoftRun <= heard.size() && secondStartUs < 0; ++i) {
+            if (heard[i].startUs < beginUs - 500000)
+                continue;
+            if (heard[i].peak >= kLoud)
+                firstEndUs = heard[i].startUs + SinkMonitor::kWindowMs * 1000;
+            if (firstEndUs >= 0 && std::all_of(heard.begin() + qsizetype(i), heard.begin() + qsizetype(i + kSoftRun), soft))
+                secondStartUs = heard[i].startUs;
+        }
+        if (firstEndUs < 0 || secondStartUs < 0) {
+            std::fprintf(stderr, "pair %d: did not hear both sounds\n", run);
+            return 1;
+        }
+        gaps.values.push_back((secondStartUs - firstEndUs) / 1000);
+        std::printf("pair %2d: second sound %lld ms after the first ended\n", run,
+                    static_cast<long long>(gaps.values.back()));
+        bench.clearPlans();
+    }
+
+    if (!atSink.values.empty()) {
+        atSink.print("begin second to first sound at the sink");
+        handedOver.print("begin second to first audio handed to the server");
+    }
+    if (!gaps.values.empty())
+        gaps.print("end of one sound to the start of the next at the sink");
     return 0;
 }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -333,6 +334,66 @@ TEST_F(AudioTest, ResumeContinuesWhereThePauseFellAndPlayAtTheEndStartsAgain)
     player.close();
 }
 
+TEST_F(AudioTest, DrainedTellsOnceTheWholeToneHasSoundedAndNotBefore)
+{
+    MonitorRecorder recorder;
+    PulseMp3Player player;
+    std::atomic<int> told{0};
+    player.setDrainedNotifier([&] { ++told; });
+    const size_t start = recorder.mark();
+    ASSERT_NO_FATAL_FAILURE(startTone(player, recorder));
+    EXPECT_FALSE(player.drained());
+
+    ASSERT_TRUE(recorder.waitUntil([&] { return recorder.loudMsSince(start) >= kToneMs / 2; }));
+    player.pauseToggle();
+    ASSERT_TRUE(recorder.waitForQuiet());
+    EXPECT_EQ(told, 0) << "paused music has not sounded out";
+    EXPECT_FALSE(player.drained());
+    player.pauseToggle();
+
+    ASSERT_TRUE(recorder.waitUntil([&] { return told > 0; })) << "no news of the end";
+    const size_t toldAt = recorder.mark();
+    EXPECT_TRUE(player.drained());
+    ASSERT_TRUE(recorder.waitForQuiet());
+    // Only what the recorder had not fetched yet may come after the news.
+    EXPECT_LT(recorder.loudMsSince(toldAt), 100) << "told before the end was heard";
+    EXPECT_NEAR(recorder.loudMsSince(start), kToneMs, kToneMs / 8);
+    EXPECT_EQ(told, 1);
+
+    player.play();
+    EXPECT_FALSE(player.drained()) << "playing again from the start";
+    player.close();
+    EXPECT_FALSE(player.drained());
+}
+
+TEST_F(AudioTest, APreparedFileStaysSilentUntilItsOpenAndPlayAndAnUnplayableOneIsRefusedThen)
+{
+    MonitorRecorder recorder;
+    ASSERT_TRUE(recorder.start());
+    PulseMp3Player player;
+    const size_t prepared = recorder.mark();
+    player.prepare(media().tone);
+    EXPECT_NO_THROW(player.prepare(media().missing)) << "a later prepare replaces it quietly";
+    player.prepare(media().tone);
+    player.close(); // closes the open file only
+    EXPECT_EQ(player.lengthMs(), 0) << "prepared is not open";
+    ASSERT_TRUE(recorder.waitForQuiet());
+    EXPECT_EQ(recorder.loudMsSince(prepared), 0) << "prepare alone must not sound";
+
+    player.setFileName(media().tone);
+    ASSERT_NO_THROW(player.open());
+    EXPECT_NEAR(player.lengthMs(), kToneMs, kFrameMs);
+    const size_t played = recorder.mark();
+    player.play();
+    ASSERT_TRUE(recorder.waitForSoundSince(played)) << "the prepared file did not sound";
+    player.close();
+    ASSERT_TRUE(recorder.waitForQuiet());
+
+    player.prepare(media().missing);
+    player.setFileName(media().missing);
+    EXPECT_THROW(player.open(), MediaError);
+}
+
 TEST_F(AudioTest, ResumeOnAPausedPlayerThatNeverPlayedStartsTheMusic)
 {
     MonitorRecorder recorder;
@@ -466,6 +527,7 @@ TEST_F(AudioTest, VolumeDeviceReadsAndWritesTheDefaultSinksChannels)
         SCOPED_TRACE(testing::Message() << "left " << c.left << " right " << c.right);
         device.setVolume(c.left | (c.right << 16));
         EXPECT_EQ(device.volume(), c.left | (c.right << 16));
+        ASSERT_TRUE(device.settle(std::chrono::milliseconds(kDeadlineMs)));
         // The server's own view: 65535 is its normal volume (65536), linearly.
         const auto [left, right] = sinkChannelVolumes();
         EXPECT_NEAR(double(left), c.left * 65536.0 / 65535.0, 1.0);
@@ -507,7 +569,11 @@ public:
              QStringLiteral("-L"),
              QStringLiteral("module-null-sink sink_name=zvprivate rate=44100 channels=2")});
     }
-    ~PrivateSoundServer() { kill(); }
+    ~PrivateSoundServer()
+    {
+        resume();
+        kill();
+    }
 
     QByteArray address() const
     {
@@ -540,6 +606,23 @@ public:
     }
     // Hangs it: the connection stays open, and nothing answers on it.
     void stop() { ::kill(pid_t(m_server.processId()), SIGSTOP); }
+    void resume() { ::kill(pid_t(m_server.processId()), SIGCONT); }
+
+    // Runs a client tool against this server.
+    QString client(const QStringList& arguments) const
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(clientEnvironment());
+        tool.start(QStringLiteral("pactl"), arguments);
+        tool.waitForFinished(kDeadlineMs);
+        return QString::fromLocal8Bit(tool.readAllStandardOutput());
+    }
+    QProcessEnvironment clientEnvironment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PULSE_SERVER"), QString::fromLocal8Bit(address()));
+        return env;
+    }
 
 private:
     QTemporaryDir m_dir;
@@ -623,6 +706,110 @@ TEST_P(AudioServerFault, ThePlayerReportsItWithoutHoldingTheCallerAndPlaysOnceAS
     EXPECT_TRUE(waitFor([&] { return firstAudio > 0; })) << "nothing played on the new server";
     EXPECT_EQ(player.failure(), QString());
     player.close();
+}
+
+// What the server tells its subscribers: a line for each new client and each sink change.
+class ServerEvents {
+public:
+    explicit ServerEvents(const PrivateSoundServer& server)
+    {
+        m_process.setProcessEnvironment(server.clientEnvironment());
+        m_process.start(QStringLiteral("pactl"), {QStringLiteral("subscribe")});
+        m_process.waitForStarted();
+    }
+    ~ServerEvents()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    // The events heard so far that name `what` ("'new' on client", "'change' on sink").
+    int count(const QString& what)
+    {
+        m_process.waitForReadyRead(100);
+        m_text += QString::fromLocal8Bit(m_process.readAllStandardOutput());
+        return int(m_text.count(what));
+    }
+
+private:
+    QProcess m_process;
+    QString m_text;
+};
+
+const QString kNewClient = QStringLiteral("'new' on client");
+const QString kSinkChange = QStringLiteral("'change' on sink");
+
+// The left word the server's default sink has, on the 0..65535 scale.
+long serverLeftWord(const PrivateSoundServer& server)
+{
+    const QString out = server.client({QStringLiteral("get-sink-volume"), QStringLiteral("@DEFAULT_SINK@")});
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("front-left:\\s*(\\d+)")).match(out);
+    return m.hasMatch() ? std::lround(m.captured(1).toLong() * 65535.0 / 65536.0) : -1L;
+}
+
+TEST_F(AudioTest, SliderStepsShareOneConnectionAndAHungServerHoldsThemNot)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty());
+    PrivateSoundServer server;
+    ASSERT_TRUE(server.waitUntilServing()) << server.output().toStdString();
+    const EnvironmentOverride address("PULSE_SERVER", server.address());
+    PulseVolumeDevice device;
+    VolumeControl control(device);
+    ASSERT_NE(control.readVolume(), VolumeControl::Positions{});
+    ServerEvents events(server);
+    // The subscriber listens once it hears a tool of ours come.
+    ASSERT_TRUE(waitFor([&] {
+        server.client({QStringLiteral("info")});
+        return events.count(kNewClient) > 0;
+    }));
+    const int clientsBefore = events.count(kNewClient);
+
+    for (int position = 100; position < 120; ++position)
+        control.leftChanged(position);
+    ASSERT_TRUE(device.settle(std::chrono::milliseconds(kDeadlineMs)));
+    EXPECT_EQ(serverLeftWord(server), 119 * 256);
+    // The one new client is the tool that asked for the volume.
+    EXPECT_EQ(events.count(kNewClient) - clientsBefore, 1) << "a connection for a step";
+
+    // Hung: the steps still return at once; one write stays on its way and the latest waits.
+    const int changesBefore = events.count(kSinkChange);
+    server.stop();
+    QElapsedTimer held;
+    held.start();
+    for (int position = 200; position < 250; ++position)
+        control.leftChanged(position);
+    // Fifty steps that each waited for the server would take minutes; a few ms is the cost.
+    EXPECT_LT(held.elapsed(), 500);
+    EXPECT_EQ(control.readVolume().left, 249);
+    EXPECT_FALSE(device.settle(std::chrono::milliseconds(0)));
+
+    server.resume();
+    ASSERT_TRUE(device.settle(std::chrono::milliseconds(kDeadlineMs)));
+    EXPECT_EQ(serverLeftWord(server), 249 * 256);
+    EXPECT_LE(events.count(kSinkChange) - changesBefore, 2) << "every step was written";
+}
+
+TEST_F(AudioTest, TheVolumeDeviceConnectsAgainWhenItsServerIsGone)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty());
+    auto first = std::make_unique<PrivateSoundServer>();
+    ASSERT_TRUE(first->waitUntilServing()) << first->output().toStdString();
+    std::optional<EnvironmentOverride> address(std::in_place, "PULSE_SERVER", first->address());
+    PulseVolumeDevice device;
+    ASSERT_NE(device.volume(), 0u);
+
+    first.reset();
+    ASSERT_TRUE(waitFor([&] { return device.volume() == 0; })) << "still shows the lost server's volume";
+    device.setVolume(0x4000 | (0x4000u << 16)); // no server: nothing to do, and no wait
+    EXPECT_EQ(device.volume(), 0u);
+
+    PrivateSoundServer second;
+    ASSERT_TRUE(second.waitUntilServing()) << second.output().toStdString();
+    address.emplace("PULSE_SERVER", second.address());
+    ASSERT_TRUE(waitFor([&] { return device.volume() != 0; })) << "did not connect to the new server";
+    VolumeControl control(device);
+    control.leftChanged(64);
+    ASSERT_TRUE(device.settle(std::chrono::milliseconds(kDeadlineMs)));
+    EXPECT_EQ(serverLeftWord(second), 64 * 256);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, AudioServerFault,

@@ -4,6 +4,7 @@
 #include "store/vocabulary.h"
 #include "support/simulation.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace vocab;
@@ -28,6 +29,19 @@ struct PlaybackTest : ::testing::Test {
     }
     QStringList playingNames() { return sim.column(sim.model->playingList(), plancol::kPlanName); }
     QStringList playingStatuses() { return sim.column(sim.model->playingList(), plancol::kStatus); }
+    // The player's news arrives through the event loop, as from its own thread.
+    void deliverPlayerNews() { QCoreApplication::sendPostedEvents(); }
+    // "name:status@time" of every log record, oldest first.
+    QStringList logTimes()
+    {
+        QStringList records;
+        ResultTable rows = sim.data.db().query(QStringLiteral("select * from tb_Log order by ID"));
+        for (; !rows.eof(); rows.next())
+            records << rows.fieldText(QStringLiteral("PlanName")) + QLatin1Char(':')
+                           + rows.fieldText(QStringLiteral("Status")) + QLatin1Char('@')
+                           + rows.fieldText(QStringLiteral("CreateTime"));
+        return records;
+    }
 };
 
 } // namespace
@@ -80,6 +94,97 @@ TEST_F(PlaybackTest, EndTimeCutsLongMusicAndTheNextPlanWaitsItsTurn)
     sim.runUntil(at("2016-02-10 08:05:03.000"));
     EXPECT_TRUE(playingNames().isEmpty());
     EXPECT_EQ(sim.logRecords(), (QStringList{t("first:成功完成"), t("second:成功完成")}));
+}
+
+TEST_F(PlaybackTest, MusicThatHasSoundedEndsItsRowThenAndTheNextStartsAtOnce)
+{
+    sim.player.lengthOf.insert(t("/m/a.mp3"), 1000);
+    sim.addPlan(kPlanTypeDaily, t("first"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/a.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("second"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/b.mp3"));
+    sim.model->formShow();
+    sim.runUntil(at("2016-02-10 08:00:00.100"));
+    ASSERT_EQ(playingStatuses(), (QStringList{kStatusPlaying, kStatusWaiting}));
+
+    // The music ends between two timer ticks; the countdown alone would wait for 00:00:00.
+    sim.clock.set(at("2016-02-10 08:00:01.140"));
+    sim.player.drain();
+    deliverPlayerNews();
+    EXPECT_EQ(logTimes(), QStringList{t("first:成功完成@2016-02-10 08:00:01")});
+    EXPECT_EQ(playingNames(), QStringList{t("second")});
+    EXPECT_EQ(playingStatuses(), QStringList{kStatusPlaying});
+    EXPECT_EQ(sim.player.openFile, t("/m/b.mp3"));
+    EXPECT_TRUE(sim.player.playing);
+    EXPECT_EQ(labels(), (QStringList{t("08:10:00"), t("00:03:00"), t("00:03:00")}));
+
+    // Run by the timers alone, a drained player ends its row at the next countdown tick.
+    sim.player.drain();
+    sim.runFor(1000);
+    EXPECT_TRUE(playingNames().isEmpty());
+    EXPECT_EQ(sim.logRecords(), (QStringList{t("first:成功完成"), t("second:成功完成")}));
+    EXPECT_TRUE(sim.prompter.reports.isEmpty());
+}
+
+TEST_F(PlaybackTest, TheComingBellsFileIsPreparedJustBeforeItsSecondAndTheOneBehindTheHeadWhileItPlays)
+{
+    sim.addPlan(kPlanTypeDaily, t("first"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/a.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("second"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/b.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("later"), kPlayDateDaily, t("08:00:05"), t("08:10:00"), t("/m/c.mp3"));
+    sim.model->formShow();
+
+    sim.runUntil(at("2016-02-10 07:59:59.500"));
+    EXPECT_TRUE(sim.player.prepared.isEmpty()) << "too early";
+    sim.runUntil(at("2016-02-10 07:59:59.990"));
+    QStringList prepared = sim.player.prepared;
+    prepared.removeDuplicates();
+    EXPECT_EQ(prepared, QStringList{t("/m/a.mp3")});
+    EXPECT_TRUE(sim.player.openFile.isEmpty()) << "prepared, not opened";
+
+    sim.runUntil(at("2016-02-10 08:00:00.500"));
+    ASSERT_EQ(playingStatuses(), (QStringList{kStatusPlaying, kStatusWaiting}));
+    EXPECT_EQ(sim.player.prepared.last(), t("/m/b.mp3"));
+    // A bell that will queue behind a playing one is not prepared at its second.
+    sim.runUntil(at("2016-02-10 08:00:06.000"));
+    EXPECT_FALSE(sim.player.prepared.contains(t("/m/c.mp3")));
+}
+
+TEST_F(PlaybackTest, LateNewsOfAnEndedMusicEndsNothing)
+{
+    sim.addPlan(kPlanTypeDaily, t("first"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/a.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("second"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/b.mp3"));
+    sim.model->formShow();
+    sim.runUntil(at("2016-02-10 08:00:00.100"));
+
+    // The first's music sounds out just as the operator stops it; the second starts before
+    // the news arrives.
+    sim.player.drain();
+    GridTable& playing = sim.model->playingList();
+    playing.setFocusedRow(0);
+    playback().stopThisPlan();
+    sim.runFor(333);
+    ASSERT_EQ(sim.player.openFile, t("/m/b.mp3"));
+    deliverPlayerNews();
+    EXPECT_EQ(playingStatuses(), QStringList{kStatusPlaying});
+    EXPECT_EQ(sim.logRecords(), QStringList{t("first:用户终止播放")});
+
+    // Paused music has not sounded out: news of it is stale too.
+    sim.player.drain();
+    playback().buttonClicked(Playback::kPause);
+    deliverPlayerNews();
+    EXPECT_EQ(playingNames(), QStringList{t("second")});
+}
+
+TEST_F(PlaybackTest, ATestListenThatSoundsOutWithNothingPlayingLeavesListAndLogAlone)
+{
+    sim.addPlan(kPlanTypeWeekly, t("bell"), t("周一"), t("09:00:00"), t("09:30:00"), t("/m/a.mp3"));
+    sim.model->formShow();
+    GridTable& week = sim.model->weekList();
+    week.setFocusedRow(0);
+    playback().testPlay(week);
+    sim.player.drain();
+    deliverPlayerNews();
+    sim.runFor(2000);
+    EXPECT_TRUE(sim.logRecords().isEmpty());
+    EXPECT_TRUE(playingNames().isEmpty());
 }
 
 TEST_F(PlaybackTest, PauseKeepsTheCountdownAndPlayResumes)

@@ -5,12 +5,29 @@
 #include "lists/listlayouts.h"
 #include "model/texts.h"
 #include "schedule/mediaplayer.h"
+#include "schedule/planrules.h"
 #include "store/database.h"
 #include "store/statements.h"
 #include "store/storeerror.h"
 #include "store/vocabulary.h"
 
 namespace {
+
+// From this far into a second, the plan due at the next one has its file opened ahead.
+constexpr int kPrepareFromMs = 600;
+
+// Opens the file of the plan due at the coming second ahead of it, so that it sounds right at
+// its second. A plan that will queue behind another is made ready by the playback instead.
+void prepareComingSecond(PlanRules& rules, const GridTable& playing, MediaPlayer& player,
+                         const QDateTime& now)
+{
+    if (now.time().msec() < kPrepareFromMs || playing.rowCount() > 0)
+        return;
+    const QDateTime coming = now.addMSecs(1000 - now.time().msec());
+    const QList<PlanRecord> due = rules.dueAt(coming.date(), datetext::timeToText(coming.time()));
+    if (!due.isEmpty())
+        player.prepare(due.first().musicUrl);
+}
 
 void setUpTimer(QTimer& timer, int intervalMs)
 {
@@ -260,6 +277,8 @@ void MainModel::tmrCheckPlanTimer()
         guarded([&] { m_checker->check(now); });
     // Start a due plan in the same tick rather than up to a period later.
     tmrCheckPlayingTimer();
+    if (listsReady())
+        guarded([&] { prepareComingSecond(m_checker->rules(), m_playing, m_devices.player, now); });
     if (m_tmrCheckPlan.isActive())
         m_tmrCheckPlan.start(msToNextCheck(m_devices.clock.now()));
 }

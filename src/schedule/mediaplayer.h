@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 // A media file that could not be opened or controlled; the text is the decoder's or the sound
@@ -29,8 +30,12 @@ public:
     virtual void pauseToggle() = 0;
     // Resumes a paused file; otherwise plays.
     virtual void resume() = 0;
-    // Closes the open file, if any; never throws.
+    // Closes the open file, if any; never throws. A prepared file stays ready.
     virtual void close() = 0;
+    // Opens `path` ahead of its turn, silently and beside any open file, so that a later open()
+    // of it finds it ready and its play() sounds at once. Never throws: a file that cannot be
+    // prepared is left for its open() to refuse.
+    virtual void prepare(const QString& path) = 0;
     // The length of the open file in milliseconds; 0 when nothing is open.
     virtual qint64 lengthMs() const = 0;
     // Whether an open file is paused; a closed player is not paused.
@@ -38,4 +43,10 @@ public:
     // Why the open file stopped sounding on its own (the sound server went away, the stream
     // failed or stalled); empty while it plays normally, is paused, or nothing is open.
     virtual QString failure() const = 0;
+    // Whether the open file has played out to its end: the sound server has sounded all of it.
+    // False while it plays or is paused, and when nothing is open.
+    virtual bool drained() const = 0;
+    // Asks to be told when drained() turns true. The call may come on another thread, so it
+    // should only hand the news over to the caller's own.
+    virtual void setDrainedNotifier(std::function<void()> notify) = 0;
 };

@@ -18,6 +18,14 @@ Playback::Playback(GridTable& playing, MediaPlayer& player, RunLog& runLog, QTim
       m_musicTimer(musicTimer), m_clock(clock), m_report(std::move(report))
 {
     m_display.remainingPlan = m_display.allTime = m_display.remainingTime = vocab::kZeroTime;
+    m_player.setDrainedNotifier([this] {
+        QMetaObject::invokeMethod(this, &Playback::musicDrained, Qt::QueuedConnection);
+    });
+}
+
+Playback::~Playback()
+{
+    m_player.setDrainedNotifier({});
 }
 
 QString Playback::formatMusicLength(qint64 ms)
@@ -50,8 +58,13 @@ void Playback::setLabels(const QString& remainingPlan, const QString& allTime,
 
 void Playback::checkPlaying()
 {
-    if (m_playing.cell(plancol::kStatus, 0) != vocab::kStatusWaiting)
+    if (m_playing.cell(plancol::kStatus, 0) != vocab::kStatusWaiting) {
+        // The row waiting behind the head is made ready, to sound as soon as the head's music
+        // has.
+        if (m_playing.rowCount() > 1 && m_playing.cell(plancol::kStatus, 1) == vocab::kStatusWaiting)
+            m_player.prepare(m_playing.cell(plancol::kMusicUrl, 1));
         return;
+    }
     m_playing.setCell(plancol::kStatus, 0, vocab::kStatusPlaying);
     m_display.remainingPlan = m_playing.cell(plancol::kEndTime, 0);
     Q_EMIT displayChanged();
@@ -110,7 +123,7 @@ void Playback::musicTick()
         return;
     }
     const QTime end = datetext::textToTime(m_display.remainingPlan);
-    const bool ended = m_display.remainingTime == vocab::kZeroTime
+    const bool ended = m_player.drained() || m_display.remainingTime == vocab::kZeroTime
                        || (end.isValid() && m_clock.now().time() >= end);
     if (!ended) {
         const QTime remaining = datetext::textToTime(m_display.remainingTime);
@@ -122,6 +135,17 @@ void Playback::musicTick()
         return;
     endRow(0, vocab::kStatusCompleted);
     stopPlayer();
+}
+
+void Playback::musicDrained()
+{
+    // News about music that was stopped, paused or replaced since is stale.
+    if (!m_musicTimer.isActive() || !m_player.drained() || m_playing.rowCount() == 0)
+        return;
+    endRow(0, vocab::kStatusCompleted);
+    stopPlayer();
+    // The next row sounds right after, not at the next check.
+    checkPlaying();
 }
 
 void Playback::stopThisPlan()

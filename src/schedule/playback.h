@@ -13,7 +13,8 @@ class QTimer;
 class RunLog;
 
 // Plays the head row of the playing list, counts its music down, ends it when the music has run
-// out or its end time has come, and logs every row that leaves the list.
+// out or its end time has come, and logs every row that leaves the list. The music has run out
+// when the player has sounded all of it, or at the latest when the countdown reaches zero.
 class Playback : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ public:
     Playback(GridTable& playing, MediaPlayer& player, RunLog& runLog, QTimer& musicTimer,
              const Clock& clock, Reporter report,
              QObject* parent = nullptr);
+    ~Playback() override;
 
     const Display& display() const { return m_display; }
 
@@ -40,6 +42,9 @@ public:
     void checkPlaying();
     // One countdown second: end the head row when its music has run out or its end time has come.
     void musicTick();
+    // The player has sounded all of its music: the head row ends now, with the real end as its
+    // time, and the next Waiting row starts at once.
+    void musicDrained();
     // Ends the playing list's focused row as stopped by the operator.
     void stopThisPlan();
     // The program is stopping: the row that is playing ends as stopped by the operator and is

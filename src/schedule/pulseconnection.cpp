@@ -47,17 +47,48 @@ bool PulseConnection::start()
         m_error = kNoEventLoop;
         return false;
     }
-    pa_context_set_state_callback(m_context, &PulseConnection::wake, this);
+    if (!m_running) {
+        if (pa_threaded_mainloop_start(m_loop) < 0) {
+            m_error = kNoEventLoop;
+            return false;
+        }
+        m_running = true;
+    }
+    Locker lock(*this);
+    return connectContext();
+}
+
+bool PulseConnection::reconnect()
+{
+    if (m_context) {
+        pa_context_set_state_callback(m_context, nullptr, nullptr);
+        pa_context_disconnect(m_context);
+        pa_context_unref(m_context);
+    }
+    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), kClientName);
+    if (!m_context) {
+        m_error = kNoEventLoop;
+        return false;
+    }
+    return connectContext();
+}
+
+void PulseConnection::setStateCallback(pa_context_notify_cb_t callback, void* userdata)
+{
+    m_onState = callback;
+    m_onStateData = userdata;
+    if (m_context)
+        pa_context_set_state_callback(m_context, m_onState, m_onStateData);
+}
+
+bool PulseConnection::connectContext()
+{
+    pa_context_set_state_callback(m_context, m_onState, m_onStateData ? m_onStateData : this);
     // Never spawn a server: the desktop owns it, and a spawned one would outlive us.
     if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
         setError(kServerUnreachable);
         return false;
     }
-    if (pa_threaded_mainloop_start(m_loop) < 0) {
-        m_error = kNoEventLoop;
-        return false;
-    }
-    m_running = true;
     return true;
 }
 

@@ -16,13 +16,21 @@ public:
     PulseConnection(const PulseConnection&) = delete;
     PulseConnection& operator=(const PulseConnection&) = delete;
 
-    // Starts connecting to the server named by the environment (PULSE_SERVER) or the default
-    // one and returns at once; false with errorText() set when that fails straight away. The
-    // context's state tells when the server has answered. Call without holding the lock.
+    // Starts the event thread and connecting to the server named by the environment
+    // (PULSE_SERVER) or the default one, and returns at once; false with errorText() set when
+    // that fails straight away. The context's state tells when the server has answered. Call
+    // without holding the lock.
     bool start();
     // start(), then waits for the server's answer; false with errorText() set when it refuses or
     // does not answer within the timeout. Call without holding the lock.
     bool connect(std::chrono::milliseconds timeout);
+    // With the lock held (or on the event thread): drops the context and starts connecting a new
+    // one to the server the environment names now; false with errorText() set when that fails
+    // straight away.
+    bool reconnect();
+    // Who hears of the context's state changes, for this and every later context; wake() with
+    // the connection unless set. A callback of one's own must wake the waiters too (signal()).
+    void setStateCallback(pa_context_notify_cb_t callback, void* userdata);
 
     pa_threaded_mainloop* loop() const { return m_loop; }
     pa_context* context() const { return m_context; }
@@ -57,8 +65,12 @@ public:
     };
 
 private:
+    bool connectContext();
+
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     bool m_running = false;
     QString m_error;
+    pa_context_notify_cb_t m_onState = &PulseConnection::wake;
+    void* m_onStateData = nullptr; // the connection itself when null
 };

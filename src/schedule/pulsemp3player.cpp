@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <mpg123.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,6 +112,8 @@ void PulseMp3Player::open()
     close();
     if (m_fileName.isEmpty())
         throw MediaError(kNoFileName);
+    if (adoptPrepared())
+        return;
     m_openFile = m_fileName;
     openDecoder();
 
@@ -132,6 +135,56 @@ void PulseMp3Player::open()
     m_chunkBytes = size_t(m_rate) * size_t(m_channels) * sizeof(qint16) * kChunkMs / 1000;
     m_paused = false;
     m_decodeDone = false;
+}
+
+void PulseMp3Player::prepare(const QString& path)
+{
+    // Asked again at every check while its row waits: a file refused once is not tried again,
+    // so a hung server costs its open wait once, not at every check.
+    if (path.isEmpty() || path == m_refusedPrepare || (m_prepared && m_prepared->m_openFile == path))
+        return;
+    auto next = std::make_unique<PulseMp3Player>();
+    next->setFileName(path);
+    try {
+        next->open();
+    } catch (const MediaError&) {
+        m_refusedPrepare = path;
+        return;
+    }
+    m_refusedPrepare.clear();
+    m_prepared = std::move(next);
+}
+
+bool PulseMp3Player::adoptPrepared()
+{
+    std::unique_ptr<PulseMp3Player> prepared = std::move(m_prepared);
+    if (!prepared || prepared->m_openFile != m_fileName || !prepared->linkStillGood())
+        return false;
+    // Nothing runs on the prepared file yet (no worker, a corked stream whose callbacks only
+    // wake its own connection), so its parts change hands as they are.
+    m_openFile = prepared->m_openFile;
+    m_decoder = std::exchange(prepared->m_decoder, nullptr);
+    m_pulse = std::move(prepared->m_pulse);
+    m_stream = std::exchange(prepared->m_stream, nullptr);
+    m_corked = true;
+    m_rate = prepared->m_rate;
+    m_channels = prepared->m_channels;
+    m_lengthMs = prepared->m_lengthMs;
+    m_chunkBytes = prepared->m_chunkBytes;
+    m_paused = false;
+    m_decodeDone = false;
+    m_drained = false;
+    return true;
+}
+
+bool PulseMp3Player::linkStillGood() const
+{
+    if (!m_decoder || !m_pulse)
+        return false;
+    PulseConnection::Locker lock(*m_pulse);
+    if (!m_failure.isEmpty() || !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_pulse->context())))
+        return false;
+    return !m_stream || PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream));
 }
 
 void PulseMp3Player::openDecoder()
@@ -313,6 +366,7 @@ void PulseMp3Player::close()
     }
     m_lengthMs = 0;
     m_paused = false;
+    m_drained = false;
 }
 
 qint64 PulseMp3Player::lengthMs() const
@@ -369,6 +423,7 @@ void PulseMp3Player::startWorker()
 {
     m_stop = false;
     m_decodeDone = false;
+    m_drained = false;
     markProgress();
     m_worker = std::thread([this] { decodeLoop(); });
 }
@@ -415,9 +470,9 @@ void PulseMp3Player::decodeLoop()
             return;
         if (rc == MPG123_OK || rc == MPG123_NEW_FORMAT)
             continue;
-        // The end, or a file that broke off: let what is buffered play out.
+        // The end, or a file that broke off: let what is buffered play out, and tell when it has.
         PulseConnection::Locker lock(*m_pulse);
-        if (pa_operation* op = pa_stream_drain(m_stream, nullptr, nullptr))
+        if (pa_operation* op = pa_stream_drain(m_stream, &PulseMp3Player::onDrained, this))
             pa_operation_unref(op);
         m_decodeDone = true;
         return;
@@ -452,6 +507,29 @@ bool PulseMp3Player::writeToServer(const unsigned char* data, size_t size)
     }
     announceFirstAudio();
     return true;
+}
+
+void PulseMp3Player::onDrained(pa_stream* stream, int success, void* userdata)
+{
+    auto* self = static_cast<PulseMp3Player*>(userdata);
+    // A drain that was cut short (the stream closed or failed) is not the end of the music.
+    if (!success || stream != self->m_stream)
+        return;
+    self->m_drained = true;
+    std::lock_guard lock(self->m_callbackMutex);
+    if (self->m_drainedNotifier)
+        self->m_drainedNotifier();
+}
+
+bool PulseMp3Player::drained() const
+{
+    return m_decoder && m_drained;
+}
+
+void PulseMp3Player::setDrainedNotifier(std::function<void()> notify)
+{
+    std::lock_guard lock(m_callbackMutex);
+    m_drainedNotifier = std::move(notify);
 }
 
 void PulseMp3Player::announceFirstAudio()

@@ -40,9 +40,12 @@ public:
     void pauseToggle() override;
     void resume() override;
     void close() override;
+    void prepare(const QString& path) override;
     qint64 lengthMs() const override;
     bool isPaused() const override;
     QString failure() const override;
+    bool drained() const override;
+    void setDrainedNotifier(std::function<void()> notify) override;
 
     // Called on the worker thread when the first decoded sound after a play() or resume has been
     // handed to the server; for latency measurements.
@@ -52,6 +55,9 @@ private:
     enum class Link { Pending, Ready, Failed };
 
     void openDecoder();
+    // Takes over the prepared player's open file when it is the named one and still sound.
+    bool adoptPrepared();
+    bool linkStillGood() const;
     void pause();
     void setCorked(bool corked);
     // With the lock held: creates the playback stream once the server has answered.
@@ -65,6 +71,7 @@ private:
     void decodeLoop();
     bool writeToServer(const unsigned char* data, size_t size);
     void announceFirstAudio();
+    static void onDrained(pa_stream* stream, int success, void* userdata);
     void markProgress();
 
     QString m_fileName;
@@ -86,6 +93,11 @@ private:
     std::atomic<bool> m_decodeDone{false};
     std::atomic<qint64> m_lastProgressMs{0}; // steady clock
     std::atomic<bool> m_firstAudioPending{false};
-    std::mutex m_callbackMutex;
+    std::atomic<bool> m_drained{false};
+    std::mutex m_callbackMutex; // guards both callbacks
     std::function<void()> m_firstAudio;
+    std::function<void()> m_drainedNotifier;
+    // A file opened ahead of its turn, by a player of its own; see prepare().
+    std::unique_ptr<PulseMp3Player> m_prepared;
+    QString m_refusedPrepare; // the file the last prepare() could not open
 };

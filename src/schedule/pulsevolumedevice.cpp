@@ -2,8 +2,9 @@
 
 #include "schedule/pulseconnection.h"
 
+#include <sys/time.h>
+
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -45,72 +46,112 @@ pa_volume_t volumeOf(quint32 word)
     return pa_volume_t((quint64(word) * PA_VOLUME_NORM + kWordMax / 2) / kWordMax);
 }
 
-struct SinkVolume {
-    pa_channel_map map{};
-    pa_cvolume volume{};
-};
+} // namespace
 
-// The default sink's channel map and volume, or nothing when the server does not answer.
-std::optional<SinkVolume> readSink(PulseConnection& pulse)
+PulseVolumeDevice::PulseVolumeDevice() = default;
+
+PulseVolumeDevice::~PulseVolumeDevice()
 {
-    struct Reply {
-        PulseConnection* pulse;
-        std::optional<SinkVolume> sink;
-    } reply{&pulse, std::nullopt};
-    const auto onInfo = [](pa_context*, const pa_sink_info* info, int eol, void* userdata) {
-        auto* r = static_cast<Reply*>(userdata);
-        if (eol == 0 && info && !r->sink)
-            r->sink = SinkVolume{info->channel_map, info->volume};
-        r->pulse->signal();
-    };
-    PulseConnection::Locker lock(pulse);
-    if (!pulse.finish(
-            pa_context_get_sink_info_by_name(pulse.context(), kDefaultSink, onInfo, &reply),
-            PulseVolumeDevice::kTimeout))
-        return std::nullopt;
-    return reply.sink;
+    if (!m_pulse)
+        return;
+    // The operator's last move should not be lost to the exit; a hung server delays it briefly.
+    settle(kExitWait);
+    PulseConnection::Locker lock(*m_pulse);
+    if (m_retry) {
+        pa_threaded_mainloop_get_api(m_pulse->loop())->time_free(m_retry);
+        m_retry = nullptr;
+    }
+    if (m_pulse->context()) {
+        pa_context_set_subscribe_callback(m_pulse->context(), nullptr, nullptr);
+        pa_context_set_state_callback(m_pulse->context(), nullptr, nullptr);
+    }
 }
 
-} // namespace
+void PulseVolumeDevice::ensureStarted()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_pulse = std::make_unique<PulseConnection>();
+    m_pulse->setStateCallback(&PulseVolumeDevice::onState, this);
+    const bool connecting = m_pulse->start();
+    if (m_pulse->loop()) {
+        PulseConnection::Locker lock(*m_pulse);
+        if (!connecting)
+            retryLater();
+    }
+}
 
 quint32 PulseVolumeDevice::volume()
 {
-    PulseConnection pulse;
-    if (!pulse.connect(kTimeout))
+    ensureStarted();
+    if (!m_pulse->loop())
         return 0;
-    const std::optional<SinkVolume> sink = readSink(pulse);
-    if (!sink || sink->volume.channels == 0)
-        return 0;
+    PulseConnection::Locker lock(*m_pulse);
+    if (!m_waitedForFirstRead) {
+        // The window shows the sliders from this read; later reads never wait.
+        m_waitedForFirstRead = true;
+        m_pulse->waitUntil(
+            [this] {
+                return m_sink.has_value() || !m_pulse->context()
+                       || !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_pulse->context()));
+            },
+            kFirstReadWait);
+    }
+    return m_wanted ? *m_wanted : knownWord();
+}
 
+quint32 PulseVolumeDevice::knownWord() const
+{
+    if (!m_sink || m_sink->volume.channels == 0)
+        return 0;
     // A channel of neither side (a mono sink's only one) stands for both.
     std::optional<pa_volume_t> left, right;
-    for (int i = 0; i < sink->volume.channels && i < sink->map.channels; ++i) {
-        const pa_volume_t v = sink->volume.values[i];
-        const Side side = sideOf(sink->map.map[i]);
+    for (int i = 0; i < m_sink->volume.channels && i < m_sink->map.channels; ++i) {
+        const pa_volume_t v = m_sink->volume.values[i];
+        const Side side = sideOf(m_sink->map.map[i]);
         if (side != Side::Right && !left)
             left = v;
         if (side != Side::Left && !right)
             right = v;
     }
-    const pa_volume_t fallback = pa_cvolume_avg(&sink->volume);
+    const pa_volume_t fallback = pa_cvolume_avg(&m_sink->volume);
     return wordOf(left.value_or(fallback)) | (wordOf(right.value_or(fallback)) << 16);
 }
 
 void PulseVolumeDevice::setVolume(quint32 word)
 {
-    PulseConnection pulse;
-    if (!pulse.connect(kTimeout))
+    ensureStarted();
+    if (!m_pulse->loop())
         return;
-    const std::optional<SinkVolume> sink = readSink(pulse);
-    if (!sink || sink->map.channels == 0)
+    PulseConnection::Locker lock(*m_pulse);
+    if (!m_sink)
         return;
+    m_wanted = word;
+    if (!m_inFlight)
+        sendWanted();
+}
 
-    const pa_volume_t left = volumeOf(word & kWordMax);
-    const pa_volume_t right = volumeOf(word >> 16);
+bool PulseVolumeDevice::settle(std::chrono::milliseconds timeout)
+{
+    if (!m_pulse || !m_pulse->loop())
+        return true;
+    PulseConnection::Locker lock(*m_pulse);
+    return m_pulse->waitUntil([this] { return !m_wanted && !m_inFlight; }, timeout);
+}
+
+void PulseVolumeDevice::sendWanted()
+{
+    pa_context* context = m_pulse->context();
+    if (!m_wanted || !m_sink || m_sink->map.channels == 0 || !context
+        || pa_context_get_state(context) != PA_CONTEXT_READY)
+        return;
+    const pa_volume_t left = volumeOf(*m_wanted & kWordMax);
+    const pa_volume_t right = volumeOf(*m_wanted >> 16);
     pa_cvolume volume{};
-    volume.channels = sink->map.channels;
-    for (int i = 0; i < sink->map.channels; ++i) {
-        switch (sideOf(sink->map.map[i])) {
+    volume.channels = m_sink->map.channels;
+    for (int i = 0; i < m_sink->map.channels; ++i) {
+        switch (sideOf(m_sink->map.map[i])) {
         case Side::Left:
             volume.values[i] = left;
             break;
@@ -122,11 +163,91 @@ void PulseVolumeDevice::setVolume(quint32 word)
             break;
         }
     }
-    const auto onDone = [](pa_context* context, int, void* userdata) {
-        PulseConnection::wake(context, userdata);
-    };
-    PulseConnection::Locker lock(pulse);
-    pulse.finish(
-        pa_context_set_sink_volume_by_name(pulse.context(), kDefaultSink, &volume, onDone, &pulse),
-        kTimeout);
+    pa_operation* op = pa_context_set_sink_volume_by_name(context, kDefaultSink, &volume,
+                                                          &PulseVolumeDevice::onWritten, this);
+    if (!op)
+        return;
+    pa_operation_unref(op);
+    m_inFlight = *m_wanted;
+    m_inFlightVolume = volume;
+}
+
+void PulseVolumeDevice::onWritten(pa_context*, int success, void* userdata)
+{
+    auto* self = static_cast<PulseVolumeDevice*>(userdata);
+    if (success && self->m_sink)
+        self->m_sink->volume = self->m_inFlightVolume;
+    // Answered, well or not: the word is done with; a later one goes now.
+    if (self->m_wanted == self->m_inFlight)
+        self->m_wanted.reset();
+    self->m_inFlight.reset();
+    self->sendWanted();
+    self->m_pulse->signal();
+}
+
+void PulseVolumeDevice::querySink()
+{
+    if (pa_operation* op = pa_context_get_sink_info_by_name(
+            m_pulse->context(), kDefaultSink, &PulseVolumeDevice::onSinkInfo, this))
+        pa_operation_unref(op);
+}
+
+void PulseVolumeDevice::onSinkInfo(pa_context*, const pa_sink_info* info, int eol, void* userdata)
+{
+    auto* self = static_cast<PulseVolumeDevice*>(userdata);
+    if (eol < 0)
+        self->m_sink.reset(); // no default sink any more
+    else if (eol == 0 && info)
+        self->m_sink = SinkVolume{info->channel_map, info->volume};
+    self->m_pulse->signal();
+}
+
+void PulseVolumeDevice::onEvent(pa_context*, pa_subscription_event_type_t type, uint32_t,
+                                void* userdata)
+{
+    // Another mixer moved a volume, or the default output changed: hear it again.
+    const auto facility = type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
+    if (facility == PA_SUBSCRIPTION_EVENT_SINK || facility == PA_SUBSCRIPTION_EVENT_SERVER)
+        static_cast<PulseVolumeDevice*>(userdata)->querySink();
+}
+
+void PulseVolumeDevice::onState(pa_context* context, void* userdata)
+{
+    auto* self = static_cast<PulseVolumeDevice*>(userdata);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (state == PA_CONTEXT_READY) {
+        pa_context_set_subscribe_callback(context, &PulseVolumeDevice::onEvent, self);
+        const auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER);
+        if (pa_operation* op = pa_context_subscribe(context, mask, nullptr, nullptr))
+            pa_operation_unref(op);
+        self->querySink();
+    } else if (!PA_CONTEXT_IS_GOOD(state)) {
+        // What was known or asked for belonged to the lost server.
+        self->m_sink.reset();
+        self->m_wanted.reset();
+        self->m_inFlight.reset();
+        self->retryLater();
+    }
+    self->m_pulse->signal();
+}
+
+void PulseVolumeDevice::retryLater()
+{
+    if (m_retry)
+        return;
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_pulse->loop());
+    timeval when{};
+    pa_timeval_add(pa_gettimeofday(&when),
+                   pa_usec_t(std::chrono::microseconds(kRetryAfter).count()));
+    m_retry = api->time_new(api, &when, &PulseVolumeDevice::onRetry, this);
+}
+
+void PulseVolumeDevice::onRetry(pa_mainloop_api* api, pa_time_event* event, const timeval*,
+                                void* userdata)
+{
+    auto* self = static_cast<PulseVolumeDevice*>(userdata);
+    api->time_free(event);
+    self->m_retry = nullptr;
+    if (!self->m_pulse->reconnect())
+        self->retryLater();
 }

@@ -38,8 +38,9 @@ public:
     QStringList questions, infos, errors, reports;
 };
 
-// A player that records its calls; files named in `unplayable` fail to open, and setting
-// `breakdown` while a file is open makes it stop sounding on its own with that explanation.
+// A player that records its calls; files named in `unplayable` fail to open, setting
+// `breakdown` while a file is open makes it stop sounding on its own with that explanation, and
+// drain() plays the open file out to its end.
 class FakeMediaPlayer : public MediaPlayer {
 public:
     void setFileName(const QString& path) override { fileName = path; calls << QStringLiteral("setFileName"); }
@@ -52,8 +53,15 @@ public:
         if (unplayable.contains(fileName))
             throw MediaError(QStringLiteral("cannot open ") + fileName);
         openFile = fileName;
+        isDrained = false;
     }
-    void play() override { calls << QStringLiteral("play"); playing = !openFile.isEmpty(); paused = false; }
+    void play() override
+    {
+        calls << QStringLiteral("play");
+        playing = !openFile.isEmpty();
+        paused = false;
+        isDrained = false;
+    }
     void pauseToggle() override
     {
         calls << QStringLiteral("pause");
@@ -70,17 +78,33 @@ public:
         breakdown.clear();
         paused = false;
         playing = false;
+        isDrained = false;
     }
+    void prepare(const QString& path) override { prepared << path; }
     qint64 lengthMs() const override { return openFile.isEmpty() ? 0 : lengthOf.value(openFile, defaultLengthMs); }
     bool isPaused() const override { return paused; }
     QString failure() const override { return openFile.isEmpty() ? QString() : breakdown; }
+    bool drained() const override { return isDrained; }
+    void setDrainedNotifier(std::function<void()> notify) override { notifier = std::move(notify); }
+    // The open, playing file reaches its end; the notifier is told as the real player tells it.
+    void drain()
+    {
+        if (openFile.isEmpty() || !playing)
+            return;
+        playing = false;
+        isDrained = true;
+        if (notifier)
+            notifier();
+    }
 
     QString fileName, openFile, breakdown;
-    bool paused = false, playing = false;
+    bool paused = false, playing = false, isDrained = false;
+    std::function<void()> notifier;
     qint64 defaultLengthMs = 180000;
     QHash<QString, qint64> lengthOf;
     QSet<QString> unplayable;
     QStringList calls;
+    QStringList prepared; // every prepare(), apart from the calls
 };
 
 class FakeVolumeDevice : public VolumeDevice {
