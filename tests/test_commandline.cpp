@@ -1,9 +1,9 @@
 // The command line: what the arguments ask for, where the data lives, how failures end, and the
 // calendar file.
-#include "app/commandline.h"
-#include "app/commands.h"
-#include "app/datafolder.h"
-#include "app/icalendar.h"
+#include "console/commandline.h"
+#include "console/commands.h"
+#include "console/datafolder.h"
+#include "console/icalendar.h"
 #include "core/clock.h"
 #include "store/planrecord.h"
 #include "store/statements.h"

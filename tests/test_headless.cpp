@@ -1,6 +1,6 @@
 // The run without a screen, as its own process: it plays, a stop signal ends the playing bell as
 // stopped by the operator and records it, and it never runs twice on one Data folder.
-#include "app/streamprompter.h"
+#include "console/streamprompter.h"
 #include "core/clock.h"
 #include "model/texts.h"
 #include "settings/shutdownscheduler.h"

@@ -1,8 +1,8 @@
 // CSV export and import through the commands, on a real keyed store.
-#include "app/commandline.h"
-#include "app/commands.h"
-#include "app/instancelock.h"
-#include "app/planexchange.h"
+#include "console/commandline.h"
+#include "console/commands.h"
+#include "console/instancelock.h"
+#include "console/planexchange.h"
 #include "core/clock.h"
 #include "store/planrecord.h"
 #include "store/statements.h"

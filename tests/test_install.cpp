@@ -1,6 +1,6 @@
 // The installed program: `cmake --install` into a staging folder, then the staged program run
 // from there on a fresh XDG data folder, with no display, playing a plan.
-#include "app/datafolder.h"
+#include "console/datafolder.h"
 #include "store/database.h"
 #include "store/statements.h"
 #include "store/vocabulary.h"

@@ -1,8 +1,8 @@
 // `zivevediza next` against the scheduler itself: the same plans, the same days, once asked of
 // the command and once run through a whole main model on a manual clock.
-#include "app/commandline.h"
-#include "app/commands.h"
-#include "app/tabtext.h"
+#include "console/commandline.h"
+#include "console/commands.h"
+#include "console/tabtext.h"
 #include "core/datetext.h"
 #include "lists/listlayouts.h"
 #include "store/statements.h"

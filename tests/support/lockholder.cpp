@@ -1,6 +1,6 @@
 // Takes the instance lock of the Data folder named by its argument, prints the outcome
 // ("Acquired", "Busy" or "Unavailable") and then holds the lock until its standard input closes.
-#include "app/instancelock.h"
+#include "console/instancelock.h"
 
 #include <cstdio>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "app/stopsignals.h"
+#include "console/stopsignals.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "app/tabtext.h"
+#include "console/tabtext.h"
 
 namespace tabtext {
 

@@ -1,4 +1,4 @@
-#include "app/csv.h"
+#include "console/csv.h"
 
 namespace csv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/comingbells.h"
+#include "console/comingbells.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "app/importchecks.h"
+#include "console/importchecks.h"
 
 #include "core/datetext.h"
 #include "store/vocabulary.h"

@@ -1,6 +1,6 @@
-#include "app/streamprompter.h"
+#include "console/streamprompter.h"
 
-#include "app/tabtext.h"
+#include "console/tabtext.h"
 #include "core/clock.h"
 #include "core/datetext.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/commandline.h"
+#include "console/commandline.h"
 
 class Clock;
 class QTextStream;

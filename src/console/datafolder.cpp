@@ -1,4 +1,4 @@
-#include "app/datafolder.h"
+#include "console/datafolder.h"
 
 #include "settings/inifile.h"
 #include "store/database.h"

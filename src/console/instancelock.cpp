@@ -1,4 +1,4 @@
-#include "app/instancelock.h"
+#include "console/instancelock.h"
 
 #include <QFile>
 

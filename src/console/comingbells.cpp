@@ -1,4 +1,4 @@
-#include "app/comingbells.h"
+#include "console/comingbells.h"
 
 #include "core/datetext.h"
 #include "lists/listlayouts.h"

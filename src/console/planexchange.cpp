@@ -1,7 +1,7 @@
-#include "app/planexchange.h"
+#include "console/planexchange.h"
 
-#include "app/csv.h"
-#include "app/importchecks.h"
+#include "console/csv.h"
+#include "console/importchecks.h"
 #include "store/database.h"
 #include "store/planrecord.h"
 #include "store/statements.h"

@@ -1,4 +1,4 @@
-#include "app/commandline.h"
+#include "console/commandline.h"
 
 #include "core/datetext.h"
 

@@ -1,4 +1,4 @@
-#include "app/icalendar.h"
+#include "console/icalendar.h"
 
 #include "core/datetext.h"
 
