@@ -73,6 +73,7 @@ public:
     QString clockText() const;
     // How long after `now` the next plan check is due.
     static int msToNextCheck(const QDateTime& now);
+    static int msToNextCheck(qint64 msecsSinceEpoch);
     static constexpr int kCheckPhaseMs = 3;
     // The closing question; true when the operator answered Yes.
     bool confirmClose();
@@ -121,6 +122,8 @@ private:
     void restorePlayingList();
     QString overdueReason(const PlanRecord& plan, const QDateTime& now) const;
     void writeOnceStatus(const QString& status, const QString& id);
+    // Counts the changes of the lists the plan check reads.
+    quint64 checkedListsRevision() const;
 
     Devices m_devices;
     GridTable m_once{GridTable::Palette::Plans};
@@ -137,6 +140,10 @@ private:
     RunLog m_runLog;
     std::set<Load> m_failedLoads;
     qint64 m_lastLoadRetrySecond = -1;
+    // The second the plan check last looked at, and the state of its lists then: a tick in the
+    // same second over the same lists would find nothing new.
+    qint64 m_checkedSecond = -1;
+    quint64 m_checkedRevision = 0;
     // Lists the plan check needs that have not loaded yet: it waits for them, so it never works
     // from a list that is empty only because the store was busy at the start.
     std::set<Load> m_notYetLoaded{Load::Once,     Load::Daily,    Load::Weekly, Load::Monthly,
