@@ -1,7 +1,12 @@
 #include "lists/gridtable.h"
 
 #include <QColor>
+#include <QRect>
+#include <algorithm>
+#include <deque>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -133,4 +138,84 @@ TEST(GridTable, StatusColoursAndHotRow)
     EXPECT_EQ(playing.data(playing.index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(0, 128, 0));
     EXPECT_EQ(playing.data(playing.index(1, 0), Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 255));
     EXPECT_EQ(playing.data(playing.index(2, 0), Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+}
+
+TEST(GridTable, EveryCellOfARowIsAddressableWhereverItWasWritten)
+{
+    // Cells in the row itself, past it, and the last one; copies made by inserting rows and
+    // rows handed over whole by a reload read the same.
+    GridTable table(GridTable::Palette::Plans);
+    table.addRows(2);
+    const int written[] = {0, 11, 12, 30, 50};
+    for (const int column : written)
+        table.setCell(column, 1, QStringLiteral("c%1").arg(column));
+    table.insertRows(0, 1);
+    std::deque<GridTable::Row> reloaded(1);
+    for (const int column : written)
+        reloaded[0].set(static_cast<size_t>(column), QStringLiteral("c%1").arg(column));
+    GridTable other(GridTable::Palette::Plans);
+    other.setRows(std::move(reloaded));
+
+    for (const auto& [list, row] : {std::pair<const GridTable*, int>{&table, 2}, {&other, 0}}) {
+        for (int column = 0; column < GridTable::kCellCount; ++column) {
+            const bool isWritten = std::find(std::begin(written), std::end(written), column) != std::end(written);
+            EXPECT_EQ(list->cell(column, row), isWritten ? QStringLiteral("c%1").arg(column) : QString())
+                << "column " << column;
+        }
+    }
+    EXPECT_EQ(table.cell(50, 1), QString());
+
+    // Sorting by a cell far out moves whole rows.
+    table.setCell(50, 0, QStringLiteral("c99"));
+    table.setCell(4, 0, QStringLiteral("first"));
+    table.headerClicked(50); // descending: c99, c50, empty
+    EXPECT_EQ(column(table, 50), (QStringList{QStringLiteral("c99"), QStringLiteral("c50"), QString()}));
+    EXPECT_EQ(table.cell(4, 0), QStringLiteral("first"));
+    EXPECT_EQ(table.cell(12, 1), QStringLiteral("c12"));
+}
+
+TEST(GridTable, OnlyChangedShownCellsAreAnnounced)
+{
+    GridTable table(GridTable::Palette::Plans);
+    for (int c = 0; c < 6; ++c)
+        table.addColumn(QStringLiteral("c"), 10, true);
+    table.addRows(10);
+    QList<QRect> announced; // columns as x, rows as y
+    QObject::connect(&table, &QAbstractItemModel::dataChanged, &table,
+                     [&](const QModelIndex& from, const QModelIndex& to) {
+                         announced << QRect(QPoint(from.column(), from.row()), QPoint(to.column(), to.row()));
+                     });
+    const quint64 start = table.revision();
+
+    table.setCell(2, 3, QStringLiteral("x"));
+    table.setCell(2, 3, QStringLiteral("x")); // unchanged
+    table.setCell(20, 3, QStringLiteral("x")); // held, but no column shows it
+    EXPECT_EQ(announced, QList<QRect>{QRect(QPoint(2, 3), QPoint(2, 3))});
+    EXPECT_EQ(table.revision(), start + 2);
+
+    announced.clear();
+    table.beginUpdate();
+    table.setCell(1, 5, QStringLiteral("a"));
+    table.beginUpdate();
+    table.setCell(4, 2, QStringLiteral("b"));
+    table.setCell(2, 3, QStringLiteral("x")); // unchanged
+    table.endUpdate();
+    EXPECT_TRUE(announced.isEmpty());
+    table.endUpdate();
+    EXPECT_EQ(announced, QList<QRect>{QRect(QPoint(1, 2), QPoint(4, 5))});
+
+    // Rows inserted inside the bracket move what changed before them: the rest counts as changed.
+    announced.clear();
+    table.beginUpdate();
+    table.setCell(0, 6, QStringLiteral("y"));
+    table.insertRows(0, 1);
+    table.setCell(3, 0, QStringLiteral("z"));
+    table.endUpdate();
+    EXPECT_EQ(announced, QList<QRect>{QRect(QPoint(0, 0), QPoint(3, 10))});
+
+    announced.clear();
+    table.beginUpdate();
+    table.setCell(2, 4, QStringLiteral("x")); // moved down a row, unchanged
+    table.endUpdate();
+    EXPECT_TRUE(announced.isEmpty());
 }

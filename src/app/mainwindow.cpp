@@ -275,7 +275,19 @@ QWidget* MainWindow::buildRightColumn()
 
     m_pnlTime = bigLabel(QString(), 18);
     m_pnlTime->setObjectName(QStringLiteral("pnlTime"));
-    layout->addWidget(groupWith(QStringLiteral("北京时间"), m_pnlTime));
+    // A fixed size, wide enough for any date and time: the text changes every second, and a
+    // label that may change size lays out the whole column again each time.
+    const QFontMetrics metrics(m_pnlTime->font());
+    QChar widestDigit = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widestDigit))
+            widestDigit = QChar(digit);
+    }
+    m_pnlTime->setText(QStringLiteral("0000年00月00日\n00:00:00").replace(u'0', widestDigit));
+    m_pnlTime->setFixedSize(m_pnlTime->sizeHint());
+    QGroupBox* clockGroup = groupWith(QStringLiteral("北京时间"), m_pnlTime);
+    clockGroup->layout()->setAlignment(m_pnlTime, Qt::AlignHCenter);
+    layout->addWidget(clockGroup);
     m_nextBell = new NextBellPanel(m_model.forecast());
     layout->addWidget(m_nextBell);
 

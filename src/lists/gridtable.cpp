@@ -5,6 +5,8 @@
 #include <QColor>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -32,6 +34,43 @@ const QColor kHotRow(174, 211, 142);
 
 } // namespace
 
+const QString GridTable::Row::kEmpty;
+
+GridTable::Row::Row(const Row& other)
+    : m_cells(other.m_cells), m_more(other.m_more ? std::make_unique<More>(*other.m_more) : nullptr)
+{
+}
+
+GridTable::Row& GridTable::Row::operator=(const Row& other)
+{
+    if (this != &other) {
+        m_cells = other.m_cells;
+        m_more = other.m_more ? std::make_unique<More>(*other.m_more) : nullptr;
+    }
+    return *this;
+}
+
+bool GridTable::Row::set(size_t column, const QString& value)
+{
+    if (column >= static_cast<size_t>(kCellCount))
+        return false;
+    if (column >= kInlineCells && !m_more) {
+        if (value.isEmpty())
+            return false;
+        m_more = std::make_unique<More>();
+    }
+    QString& cell = column < kInlineCells ? m_cells[column] : (*m_more)[column - kInlineCells];
+    // A plain comparison of the code units: renumbering a big list tests every row.
+    const bool same = cell.size() == value.size()
+                      && (cell.constData() == value.constData()
+                          || std::memcmp(cell.constData(), value.constData(),
+                                         static_cast<size_t>(value.size()) * sizeof(QChar)) == 0);
+    if (same)
+        return false;
+    cell = value;
+    return true;
+}
+
 GridTable::GridTable(Palette palette, bool sortable, QObject* parent)
     : QAbstractTableModel(parent), m_palette(palette), m_sortable(sortable)
 {
@@ -48,11 +87,34 @@ void GridTable::setCell(int column, int row, const QString& value)
 {
     if (!validRow(row) || column < 0 || column >= kCellCount)
         return;
-    m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)] = value;
-    if (m_updateDepth == 0 && column < columnCount()) {
+    // An unchanged cell needs no repaint.
+    if (!m_rows[static_cast<size_t>(row)].set(static_cast<size_t>(column), value))
+        return;
+    ++m_revision;
+    if (column >= columnCount())
+        return;
+    if (m_updateDepth == 0) {
         const QModelIndex at = index(row, column);
         Q_EMIT dataChanged(at, at);
+        return;
     }
+    if (m_changedTop < 0) {
+        m_changedTop = m_changedBottom = row;
+        m_changedLeft = m_changedRight = column;
+        return;
+    }
+    m_changedTop = std::min(m_changedTop, row);
+    m_changedBottom = std::max(m_changedBottom, row);
+    m_changedLeft = std::min(m_changedLeft, column);
+    m_changedRight = std::max(m_changedRight, column);
+}
+
+void GridTable::rowsShiftedFrom(int row)
+{
+    if (m_updateDepth == 0 || m_changedTop < 0)
+        return;
+    m_changedTop = std::min(m_changedTop, row);
+    m_changedBottom = std::numeric_limits<int>::max();
 }
 
 const GridTable::Row* GridTable::rowAt(int row) const
@@ -66,6 +128,7 @@ void GridTable::addRows(int count)
         return;
     beginInsertRows(QModelIndex(), rowCount(), rowCount() + count - 1);
     m_rows.resize(m_rows.size() + static_cast<size_t>(count));
+    ++m_revision;
     endInsertRows();
 }
 
@@ -75,7 +138,9 @@ void GridTable::insertRows(int at, int count)
         return;
     beginInsertRows(QModelIndex(), at, at + count - 1);
     m_rows.insert(m_rows.begin() + at, static_cast<size_t>(count), Row{});
+    ++m_revision;
     endInsertRows();
+    rowsShiftedFrom(at);
     if (m_hotRow >= at)
         m_hotRow += count;
     if (m_focusedRow >= at)
@@ -88,7 +153,9 @@ void GridTable::deleteRow(int row)
         return;
     beginRemoveRows(QModelIndex(), row, row);
     m_rows.erase(m_rows.begin() + row);
+    ++m_revision;
     endRemoveRows();
+    rowsShiftedFrom(row);
     if (m_hotRow == row)
         m_hotRow = -1;
     else if (m_hotRow > row)
@@ -103,6 +170,17 @@ void GridTable::clear()
 {
     beginResetModel();
     m_rows.clear();
+    ++m_revision;
+    m_hotRow = -1;
+    endResetModel();
+    setFocusedRow(-1);
+}
+
+void GridTable::setRows(std::deque<Row> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    ++m_revision;
     m_hotRow = -1;
     endResetModel();
     setFocusedRow(-1);
@@ -114,8 +192,13 @@ void GridTable::endUpdate()
 {
     if (m_updateDepth == 0 || --m_updateDepth > 0)
         return;
-    if (rowCount() > 0 && columnCount() > 0)
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    const int top = m_changedTop;
+    const int bottom = std::min(m_changedBottom, rowCount() - 1);
+    const int left = m_changedLeft;
+    const int right = std::min(m_changedRight, columnCount() - 1);
+    m_changedTop = m_changedBottom = m_changedLeft = m_changedRight = -1;
+    if (top >= 0 && top <= bottom && left <= right)
+        Q_EMIT dataChanged(index(top, left), index(bottom, right));
 }
 
 void GridTable::clearColumns()
@@ -199,6 +282,7 @@ void GridTable::headerClicked(int column)
         sorted.push_back(std::move(m_rows[static_cast<size_t>(order[i])]));
     }
     m_rows = std::move(sorted);
+    ++m_revision;
 
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <deque>
+#include <memory>
 #include <vector>
 
 // One on-screen list as a table of text cells addressed by column and row. Rows are indexed
@@ -13,7 +14,35 @@ class GridTable : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int kCellCount = 51;
-    using Row = std::array<QString, kCellCount>;
+
+    // The cells of one row. Every layout uses at most the first kInlineCells cells, and a big
+    // log has a hundred thousand rows: only those are held in the row itself, the others take
+    // room once one of them is written, and read empty until then.
+    class Row {
+    public:
+        static constexpr int kInlineCells = 12;
+
+        Row() = default;
+        Row(const Row& other);
+        Row& operator=(const Row& other);
+        Row(Row&&) noexcept = default;
+        Row& operator=(Row&&) noexcept = default;
+
+        const QString& operator[](size_t column) const
+        {
+            if (column < kInlineCells)
+                return m_cells[column];
+            return m_more && column < kCellCount ? (*m_more)[column - kInlineCells] : kEmpty;
+        }
+        // False when the cell already held the text (or lies past the last cell).
+        bool set(size_t column, const QString& value);
+
+    private:
+        using More = std::array<QString, kCellCount - kInlineCells>;
+        static const QString kEmpty;
+        std::array<QString, kInlineCells> m_cells;
+        std::unique_ptr<More> m_more;
+    };
 
     // How status texts are coloured.
     enum class Palette { Plans, Playing };
@@ -36,8 +65,14 @@ public:
     void insertRows(int at, int count);
     void deleteRow(int row);
     void clear();
+    // Replaces every row at once, as a reload does: one reset, no copy of the cells.
+    void setRows(std::deque<Row> rows);
 
-    // Update bracket: cell changes inside it are announced once, at the outermost end.
+    // Counts every change of the rows or their cells: equal counts, equal rows.
+    quint64 revision() const { return m_revision; }
+
+    // Update bracket: cell changes inside it are announced once, at the outermost end, as the
+    // one rectangle that holds them (a view repaints only that).
     void beginUpdate();
     void endUpdate();
 
@@ -74,6 +109,9 @@ Q_SIGNALS:
 
 private:
     bool validRow(int row) const { return row >= 0 && row < rowCount(); }
+    // Rows were inserted or removed from `row` on inside an update bracket: the changes noted so
+    // far may have moved, so the rest of the table counts as changed.
+    void rowsShiftedFrom(int row);
     QVariant foreground(const QString& text) const;
 
     Palette m_palette;
@@ -81,6 +119,9 @@ private:
     std::deque<Row> m_rows; // a deque: a new log record goes on top without moving the rest
     std::vector<Column> m_columns;
     int m_updateDepth = 0;
+    quint64 m_revision = 0;
+    // Cells changed inside the update bracket: rows and shown columns, first to last.
+    int m_changedTop = -1, m_changedBottom = -1, m_changedLeft = -1, m_changedRight = -1;
     int m_focusedRow = -1;
     int m_hotRow = -1;
     int m_sortColumn = -1;

@@ -5,6 +5,7 @@
 #include "store/database.h"
 #include "store/statements.h"
 
+#include <deque>
 #include <optional>
 
 const QStringList ListLoader::kPlanFields = {
@@ -26,15 +27,15 @@ const QStringList kLogFields = {
 
 void ListLoader::fill(GridTable& table, ResultTable& result, const QStringList& fields)
 {
-    table.beginUpdate();
-    table.clear();
-    table.addRows(result.rowCount());
+    // Built aside and handed over whole; the cells share the result's texts, nothing is copied.
+    std::deque<GridTable::Row> rows;
     for (int row = 0; !result.eof(); ++row, result.next()) {
-        table.setCell(0, row, QString::number(row + 1));
-        for (int f = 0; f < fields.size(); ++f)
-            table.setCell(f + 1, row, result.fieldText(fields.at(f)));
+        GridTable::Row& cells = rows.emplace_back();
+        cells.set(0, QString::number(row + 1));
+        for (qsizetype f = 0; f < fields.size(); ++f)
+            cells.set(static_cast<size_t>(f) + 1, result.fieldText(fields.at(f)));
     }
-    table.endUpdate();
+    table.setRows(std::move(rows));
 }
 
 void ListLoader::loadPlanList(GridTable& table, const QString& planType)

@@ -18,11 +18,8 @@ constexpr int kPrepareFromMs = 600;
 
 // Opens the file of the plan due at the coming second ahead of it, so that it sounds right at
 // its second. A plan that will queue behind another is made ready by the playback instead.
-void prepareComingSecond(PlanRules& rules, const GridTable& playing, MediaPlayer& player,
-                         const QDateTime& now)
+void prepareComingSecond(PlanRules& rules, MediaPlayer& player, const QDateTime& now)
 {
-    if (now.time().msec() < kPrepareFromMs || playing.rowCount() > 0)
-        return;
     const QDateTime coming = now.addMSecs(1000 - now.time().msec());
     const QList<PlanRecord> due = rules.dueAt(coming.date(), datetext::timeToText(coming.time()));
     if (!due.isEmpty())
@@ -221,11 +218,14 @@ void MainModel::loadShutdownSettings()
     guarded([this] { m_shutdown.loadShutdownSettings(m_devices.config); });
 }
 
-int MainModel::msToNextCheck(const QDateTime& now)
+int MainModel::msToNextCheck(const QDateTime& now) { return msToNextCheck(now.toMSecsSinceEpoch()); }
+
+int MainModel::msToNextCheck(qint64 msecsSinceEpoch)
 {
     // Ticks stand 333 ms apart at fixed places in each second, the first just after the second
-    // begins, so a plan is found within a few milliseconds of its begin second.
-    const int intoSecond = now.time().msec();
+    // begins, so a plan is found within a few milliseconds of its begin second. Time zones
+    // differ from UTC by whole minutes: the place in the second is the same in both.
+    const int intoSecond = static_cast<int>(((msecsSinceEpoch % 1000) + 1000) % 1000);
     for (const int phase : {kCheckPhaseMs, kCheckPhaseMs + 333, kCheckPhaseMs + 666}) {
         if (phase > intoSecond + 10)
             return phase - intoSecond;
@@ -265,22 +265,46 @@ void MainModel::tmrDateTimeTimer()
     m_forecast->tick();
 }
 
+quint64 MainModel::checkedListsRevision() const
+{
+    quint64 revision = 0;
+    for (const GridTable* list : {&m_once, &m_day, &m_week, &m_month, &m_holidays})
+        revision += list->revision();
+    return revision;
+}
+
 void MainModel::tmrCheckPlanTimer()
 {
-    const QDateTime now = m_devices.clock.now();
-    guarded([&] { m_writer.retry(now); });
-    if (!m_failedLoads.empty() && now.toSecsSinceEpoch() != m_lastLoadRetrySecond) {
-        m_lastLoadRetrySecond = now.toSecsSinceEpoch();
-        retryFailedLoads();
+    // Three ticks a second: an idle one costs next to nothing. The local time (a time-zone
+    // lookup) is taken only when there is work for it.
+    const qint64 second = m_devices.clock.msecsSinceEpoch() / 1000;
+    const bool retryLoads = !m_failedLoads.empty() && second != m_lastLoadRetrySecond;
+    const bool check = listsReady() && (second != m_checkedSecond || checkedListsRevision() != m_checkedRevision);
+    if (m_writer.waitingCount() > 0 || retryLoads || check) {
+        const QDateTime now = m_devices.clock.now();
+        guarded([&] { m_writer.retry(now); });
+        if (retryLoads) {
+            m_lastLoadRetrySecond = second;
+            retryFailedLoads();
+        }
+        if (listsReady() && (check || second != m_checkedSecond)) {
+            guarded([&] { m_checker->check(now); });
+            m_checkedSecond = second;
+            m_checkedRevision = checkedListsRevision();
+        }
     }
-    if (listsReady())
-        guarded([&] { m_checker->check(now); });
     // Start a due plan in the same tick rather than up to a period later.
     tmrCheckPlayingTimer();
-    if (listsReady())
-        guarded([&] { prepareComingSecond(m_checker->rules(), m_playing, m_devices.player, now); });
+    // Once a second, late in it, while nothing plays: the rules are asked only then.
+    const qint64 ms = m_devices.clock.msecsSinceEpoch();
+    if (listsReady() && ms % 1000 >= kPrepareFromMs && m_playing.rowCount() == 0
+        && ms / 1000 != m_preparedSecond) {
+        m_preparedSecond = ms / 1000;
+        const QDateTime now = m_devices.clock.now();
+        guarded([&] { prepareComingSecond(m_checker->rules(), m_devices.player, now); });
+    }
     if (m_tmrCheckPlan.isActive())
-        m_tmrCheckPlan.start(msToNextCheck(m_devices.clock.now()));
+        m_tmrCheckPlan.start(msToNextCheck(m_devices.clock.msecsSinceEpoch()));
 }
 
 void MainModel::tmrCheckPlayingTimer()

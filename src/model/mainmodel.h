@@ -77,6 +77,7 @@ public:
     QString clockText() const;
     // How long after `now` the next plan check is due.
     static int msToNextCheck(const QDateTime& now);
+    static int msToNextCheck(qint64 msecsSinceEpoch);
     static constexpr int kCheckPhaseMs = 3;
     // The closing question; true when the operator answered Yes.
     bool confirmClose();
@@ -128,6 +129,8 @@ private:
     void restorePlayingList();
     QString overdueReason(const PlanRecord& plan, const QDateTime& now) const;
     void writeOnceStatus(const QString& status, const QString& id);
+    // Counts the changes of the lists the plan check reads.
+    quint64 checkedListsRevision() const;
 
     Devices m_devices;
     GridTable m_once{GridTable::Palette::Plans};
@@ -144,6 +147,11 @@ private:
     RunLog m_runLog;
     std::set<Load> m_failedLoads;
     qint64 m_lastLoadRetrySecond = -1;
+    qint64 m_preparedSecond = -1; // the second in which the coming bell's file was last opened ahead
+    // The second the plan check last looked at, and the state of its lists then: a tick in the
+    // same second over the same lists would find nothing new.
+    qint64 m_checkedSecond = -1;
+    quint64 m_checkedRevision = 0;
     // Lists the plan check needs that have not loaded yet: it waits for them, so it never works
     // from a list that is empty only because the store was busy at the start.
     std::set<Load> m_notYetLoaded{Load::Once,     Load::Daily,    Load::Weekly, Load::Monthly,
