@@ -98,3 +98,26 @@ TEST(RecordWriter, ARecordTheStoreRefusesForGoodIsReportedAndDoesNotHoldUpTheRes
     EXPECT_TRUE(reports.first().contains(QStringLiteral("no such table: tb_Nothing")));
     EXPECT_EQ(data.db().query(statements::selectHolidays()).rowCount(), 1);
 }
+
+TEST(BusyStore, ClosingWithRecordsStillWaitingAsksBeforeTheyAreLost)
+{
+    Simulation sim(at("2016-02-10 07:59:50.000"));
+    sim.player.lengthOf.insert(t("/m/short.mp3"), 1000);
+    sim.addPlan(kPlanTypeDaily, t("daily"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/short.mp3"));
+    sim.model->formShow();
+    StoreHolder other(sim.data.databasePath(), TempData::kKey);
+    ASSERT_TRUE(other.holdExclusive());
+    sim.runUntil(at("2016-02-10 08:00:04.000"));
+    ASSERT_EQ(sim.model->recordWriter().waitingCount(), 1);
+
+    sim.prompter.answers = {true, false}; // close: yes; lose the record: no
+    EXPECT_FALSE(sim.model->confirmClose());
+    ASSERT_EQ(sim.prompter.questions.size(), 2);
+    EXPECT_TRUE(sim.prompter.questions.last().startsWith(t("有 1 条运行记录尚未写入数据库")));
+
+    other.release();
+    sim.prompter.answers = {true};
+    EXPECT_TRUE(sim.model->confirmClose()); // the last try lands it: no second question
+    EXPECT_EQ(sim.prompter.questions.size(), 3);
+    EXPECT_EQ(sim.logRecords(), QStringList{t("daily:成功完成")});
+}

@@ -62,7 +62,7 @@ int runHeadless(const QString& dataDir)
 
     // A record the store was too busy for gets one more try now, whenever the last one was.
     RecordWriter& records = model.recordWriter();
-    records.retry(clock.now().addMSecs(RecordWriter::kRetryIntervalMs));
+    records.retryNow();
     if (records.waitingCount() > 0)
         prompter.write(QStringLiteral("%1 run-log records could not be written and are lost")
                            .arg(records.waitingCount()));

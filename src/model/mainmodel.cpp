@@ -257,7 +257,16 @@ QString MainModel::clockText() const
            + datetext::timeToText(now.time());
 }
 
-bool MainModel::confirmClose() { return m_devices.prompter.confirm(texts::kCloseQuestion); }
+bool MainModel::confirmClose()
+{
+    if (!m_devices.prompter.confirm(texts::kCloseQuestion))
+        return false;
+    // Records the store was too busy for get one more try; what is still waiting would be lost,
+    // and the operator decides whether to wait for the store.
+    guarded([this] { m_writer.retryNow(); });
+    const int waiting = m_writer.waitingCount();
+    return waiting == 0 || m_devices.prompter.confirm(texts::kRecordsWouldBeLost.arg(waiting));
+}
 
 void MainModel::tmrDateTimeTimer()
 {

@@ -79,7 +79,8 @@ public:
     static int msToNextCheck(const QDateTime& now);
     static int msToNextCheck(qint64 msecsSinceEpoch);
     static constexpr int kCheckPhaseMs = 3;
-    // The closing question; true when the operator answered Yes.
+    // The closing question; true when the operator answered Yes. Records still waiting for the
+    // store are tried once more, and the operator is asked again before they would be lost.
     bool confirmClose();
 
     // Runs an operator or timer action, reporting any failure instead of letting it escape into

@@ -14,4 +14,8 @@ inline const QString kDownloadUrl = QStringLiteral("https://zivevediza.example.o
 // Once plans found queued at the start whose bell can no longer ring in time; one line each follows.
 inline const QString kOverdueOncePlans =
     QStringLiteral("以下一次性计划未能按时播放，已记为播放失败：\r");
+// Closing while run-log records still wait for a busy or missing store: %1 is their number.
+inline const QString kRecordsWouldBeLost =
+    QStringLiteral("有 %1 条运行记录尚未写入数据库（数据库忙或不可用），现在关闭软件将丢失这些记录。\r\r"
+                   "选择【是】仍然关闭，选择【否】取消操作");
 } // namespace texts

@@ -30,6 +30,8 @@ public:
     void write(QStringList statements, Landed landed = {});
     // Tries the waiting records again, at most once a retry interval however often it is called.
     void retry(const QDateTime& now);
+    // Tries the waiting records again now (at exit).
+    void retryNow() { flush(); }
     int waitingCount() const { return static_cast<int>(m_waiting.size()); }
 
 private:
