@@ -4,6 +4,7 @@
 #include "lists/listloader.h"
 #include "log/runlog.h"
 #include "store/recordwriter.h"
+#include "store/statements.h"
 #include "store/vocabulary.h"
 #include "support/tempdata.h"
 
@@ -90,4 +91,34 @@ TEST_F(RunLogTest, ANewRecordShowsAsAReloadWouldShowIt)
     EXPECT_EQ(rowsOf(shown), reloaded());
     EXPECT_EQ(shown.rowCount(), 1);
     EXPECT_TRUE(reports.isEmpty());
+}
+
+// A crash (or any failure) between the log row and a Once plan's status must not leave the one
+// without the other: a logged plan that is still queued would ring again at the next start.
+TEST_F(RunLogTest, AOncePlansRecordAndStatusLandTogetherOrNotAtAll)
+{
+    data.exec(statements::insertPlan({QString(), kPlanTypeOnce, kStatusWaiting, QStringLiteral("once"),
+                                      QStringLiteral("2016-02-10"), QStringLiteral("08:00:00"),
+                                      QStringLiteral("08:05:00"), QStringLiteral("/m/a.mp3"), kUnlimited, kUnlimited}));
+    PlanRecord once = plan("once");
+    once.planType = kPlanTypeOnce;
+    once.id = data.db().query(QStringLiteral("select max(ID) as ID from tb_Plan")).fieldText(QStringLiteral("ID"));
+    data.exec(statements::updatePlanStatus(kStatusWaiting, once.id));
+    const auto logRows = [this] { return data.db().query(statements::selectLog(std::nullopt)).rowCount(); };
+    const auto status = [&] {
+        return data.db().query(QStringLiteral("select Status from tb_Plan where ID = ") + once.id).fieldText(QStringLiteral("Status"));
+    };
+
+    // The status update fails half-way through the record.
+    data.exec(QStringLiteral("create trigger refuse before update on tb_Plan begin select raise(abort, 'refused'); end"));
+    runLog.writeRunLog(once, kStatusCompleted);
+    EXPECT_EQ(logRows(), 0);
+    EXPECT_EQ(status(), kStatusWaiting);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports.first().contains(QStringLiteral("refused")));
+
+    data.exec(QStringLiteral("drop trigger refuse"));
+    runLog.writeRunLog(once, kStatusCompleted);
+    EXPECT_EQ(logRows(), 1);
+    EXPECT_EQ(status(), kStatusCompleted);
 }
