@@ -16,7 +16,7 @@ struct Lists {
     GridTable once{GridTable::Palette::Plans}, day{GridTable::Palette::Plans},
         week{GridTable::Palette::Plans}, month{GridTable::Palette::Plans},
         holidays{GridTable::Palette::Plans}, playing{GridTable::Palette::Playing};
-    DuePlanChecker checker{DuePlanChecker::Lists{once, day, week, month, holidays, playing},
+    DuePlanChecker checker{PlanRules::Lists{once, day, week, month, holidays}, playing,
                            [](const PlanRecord&) {}, [](const QString&) {}};
 
     Lists()

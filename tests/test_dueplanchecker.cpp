@@ -24,7 +24,7 @@ struct Lists {
         holidays{GridTable::Palette::Plans}, playing{GridTable::Palette::Playing};
     QStringList reports;
     QStringList onceQueued;
-    DuePlanChecker checker{DuePlanChecker::Lists{once, day, week, month, holidays, playing},
+    DuePlanChecker checker{PlanRules::Lists{once, day, week, month, holidays}, playing,
                            [this](const PlanRecord& p) {
                                onceQueued << p.planName;
                                // The store marks it Waiting and the reload drops it from the list.

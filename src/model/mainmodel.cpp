@@ -61,7 +61,7 @@ MainModel::MainModel(const Devices& devices, QObject* parent)
 
     auto report = [this](const QString& text) { m_devices.prompter.report(text); };
     m_checker = std::make_unique<DuePlanChecker>(
-        DuePlanChecker::Lists{m_once, m_day, m_week, m_month, m_holidays, m_playing},
+        PlanRules::Lists{m_once, m_day, m_week, m_month, m_holidays}, m_playing,
         [this](const PlanRecord& plan) { writeOnceStatus(vocab::kStatusWaiting, plan.id); },
         report);
     m_playback = std::make_unique<Playback>(m_playing, devices.player, m_runLog, m_tmrMusicPlayTime,

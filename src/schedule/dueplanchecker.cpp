@@ -8,10 +8,9 @@
 const QString DuePlanChecker::kTurnedAway =
     QStringLiteral("【%1】%2 (%3 %4) 未能播放：播放列表中已有同名计划。");
 
-DuePlanChecker::DuePlanChecker(const Lists& lists, OnceQueued onceQueued, Reporter report)
-    : m_playing(lists.playing),
-      m_rules(PlanRules::Lists{lists.once, lists.day, lists.week, lists.month, lists.holidays},
-              report),
+DuePlanChecker::DuePlanChecker(const PlanRules::Lists& lists, GridTable& playing,
+                               OnceQueued onceQueued, Reporter report)
+    : m_playing(playing), m_rules(lists, report),
       m_onceQueued(std::move(onceQueued)), m_report(std::move(report))
 {
 }

@@ -17,14 +17,6 @@ class GridTable;
 // cannot ring it twice.
 class DuePlanChecker {
 public:
-    struct Lists {
-        const GridTable& once;
-        const GridTable& day;
-        const GridTable& week;
-        const GridTable& month;
-        const GridTable& holidays;
-        GridTable& playing;
-    };
     // Called for each queued Once plan after its row was added: mark it Waiting in the store.
     using OnceQueued = std::function<void(const PlanRecord&)>;
     // Shows an error text to the operator.
@@ -33,7 +25,9 @@ public:
     // A due plan turned away because a plan of its type and name is still in the playing list.
     static const QString kTurnedAway;
 
-    DuePlanChecker(const Lists& lists, OnceQueued onceQueued, Reporter report);
+    // Reads the plan lists and holidays, and queues into `playing`.
+    DuePlanChecker(const PlanRules::Lists& lists, GridTable& playing, OnceQueued onceQueued,
+                   Reporter report);
 
     void check(const QDateTime& now);
     // The next check covers every second from `start` on (at most the catch-up limit), so a
