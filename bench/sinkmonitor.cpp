@@ -43,8 +43,8 @@ SinkMonitor::SinkMonitor()
         pa_threaded_mainloop_unlock(m_loop);
         return;
     }
-    const pa_sample_spec spec{PA_SAMPLE_S16NE, uint32_t(kRate), uint8_t(kChannels)};
-    m_stream = pa_stream_new(m_context, "sink monitor", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_S16NE, uint32_t(kRate), uint8_t(kChannels)};
+    m_stream = pa_stream_new(m_context, "sink monitor", &format, nullptr);
     pa_stream_set_read_callback(m_stream, &SinkMonitor::onRead, this);
     pa_buffer_attr attr{};
     attr.maxlength = uint32_t(-1);

@@ -91,14 +91,10 @@ void MainModel::guarded(const std::function<void()>& action)
     }
 }
 
-const QString MainModel::kOverdueOnce = QStringLiteral("【%1】%2 (%3 %4)：%5");
-
 bool MainModel::loadPlanList(const QString& planType)
 {
-    static constexpr Load kLoads[vocab::kPlanTypeCount] = {Load::Once, Load::Daily, Load::Weekly,
-                                                           Load::Monthly};
     const int index = vocab::planTypeIndex(planType);
-    return index >= 0 && load(kLoads[index]);
+    return index >= 0 && load(static_cast<Load>(index));
 }
 
 bool MainModel::loadHolidayList() { return load(Load::Holidays); }
@@ -124,19 +120,12 @@ bool MainModel::load(Load which)
 
 void MainModel::runLoad(Load which)
 {
+    const auto index = static_cast<size_t>(which);
+    if (index < m_planLists.size()) {
+        m_loader.loadPlanList(*m_planLists[index], *vocab::kPlanTypes[index]);
+        return;
+    }
     switch (which) {
-    case Load::Once:
-        m_loader.loadPlanList(m_once, vocab::kPlanTypeOnce);
-        break;
-    case Load::Daily:
-        m_loader.loadPlanList(m_day, vocab::kPlanTypeDaily);
-        break;
-    case Load::Weekly:
-        m_loader.loadPlanList(m_week, vocab::kPlanTypeWeekly);
-        break;
-    case Load::Monthly:
-        m_loader.loadPlanList(m_month, vocab::kPlanTypeMonthly);
-        break;
     case Load::Holidays:
         m_loader.loadHolidayList(m_holidays);
         break;
@@ -145,6 +134,8 @@ void MainModel::runLoad(Load which)
         break;
     case Load::Log:
         m_runLog.loadRunLog(true);
+        break;
+    default: // the plan lists, above
         break;
     }
 }
@@ -168,14 +159,14 @@ QString MainModel::overdueReason(const PlanRecord& plan, const QDateTime& now) c
 {
     const QDate date = datetext::textToDate(plan.playDate);
     if (!date.isValid())
-        return QStringLiteral("播放日期无法识别");
+        return texts::kOverduePlayDateUnreadable;
     if (date < now.date())
-        return QStringLiteral("播放日期已过");
+        return texts::kOverduePlayDatePassed;
     if (date > now.date())
-        return QStringLiteral("播放日期未到");
+        return texts::kOverduePlayDateAhead;
     const QTime end = datetext::textToTime(plan.endTime);
     if (end.isValid() && now.time() >= end)
-        return QStringLiteral("结束时间已过");
+        return texts::kOverdueEndTimePassed;
     return {};
 }
 
@@ -189,7 +180,7 @@ void MainModel::restorePlayingList()
         const QString why = overdueReason(plan, now);
         if (why.isEmpty())
             continue;
-        overdue.prepend(kOverdueOnce.arg(plan.planType, plan.planName, plan.playDate, plan.beginTime, why));
+        overdue.prepend(texts::kOverdueOnce.arg(plan.planType, plan.planName, plan.playDate, plan.beginTime, why));
         m_playback->endRow(row, vocab::kStatusPlayFailed);
     }
     for (int row = 0; row < m_playing.rowCount(); ++row)
@@ -274,6 +265,11 @@ void MainModel::tmrDateTimeTimer()
     m_forecast->tick();
 }
 
+bool MainModel::needsCheck(qint64 second) const
+{
+    return listsReady() && (second != m_checkedSecond || checkedListsRevision() != m_checkedRevision);
+}
+
 quint64 MainModel::checkedListsRevision() const
 {
     quint64 revision = 0;
@@ -288,15 +284,14 @@ void MainModel::tmrCheckPlanTimer()
     // lookup) is taken only when there is work for it.
     const qint64 second = m_devices.clock.msecsSinceEpoch() / 1000;
     const bool retryLoads = !m_failedLoads.empty() && second != m_lastLoadRetrySecond;
-    const bool check = listsReady() && (second != m_checkedSecond || checkedListsRevision() != m_checkedRevision);
-    if (m_writer.waitingCount() > 0 || retryLoads || check) {
+    if (m_writer.waitingCount() > 0 || retryLoads || needsCheck(second)) {
         const QDateTime now = m_devices.clock.now();
         guarded([&] { m_writer.retry(now); });
         if (retryLoads) {
             m_lastLoadRetrySecond = second;
             retryFailedLoads();
         }
-        if (listsReady() && (check || second != m_checkedSecond)) {
+        if (needsCheck(second)) {
             guarded([&] { m_checker->check(now); });
             m_checkedSecond = second;
             m_checkedRevision = checkedListsRevision();

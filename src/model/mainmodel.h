@@ -106,8 +106,6 @@ public:
     // Whether every list the plan check reads has loaded since the start.
     bool listsReady() const;
 
-    // A restored Once plan that can no longer ring in time: plan type, name, date, begin, why.
-    static const QString kOverdueOnce;
 
 public Q_SLOTS:
     void tmrDateTimeTimer();
@@ -121,6 +119,7 @@ Q_SIGNALS:
 
 private:
     // The lists loaded from the store; a failed load is tried again until it succeeds.
+    // The plan lists first, in the order of vocab::kPlanTypes.
     enum class Load { Once, Daily, Weekly, Monthly, Holidays, Playing, Log };
     bool load(Load which);
     void runLoad(Load which);
@@ -132,6 +131,8 @@ private:
     void writeOnceStatus(const QString& status, const QString& id);
     // Counts the changes of the lists the plan check reads.
     quint64 checkedListsRevision() const;
+    // Whether a plan check has work: a new second, or a list it reads changed since the last.
+    bool needsCheck(qint64 second) const;
 
     Devices m_devices;
     GridTable m_once{GridTable::Palette::Plans};

@@ -11,9 +11,15 @@ inline const QString kCloseQuestion =
 inline const QString kAlreadyRunning = QStringLiteral("zivevediza 已经在运行，不能再次启动。");
 inline const QString kHomePageUrl = QStringLiteral("https://zivevediza.example.org/");
 inline const QString kDownloadUrl = QStringLiteral("https://zivevediza.example.org/download/");
-// Once plans found queued at the start whose bell can no longer ring in time; one line each follows.
+// Once plans found queued at the start whose bell can no longer ring in time: the heading, then
+// one line each (plan type, name, date, begin time, why).
 inline const QString kOverdueOncePlans =
     QStringLiteral("以下一次性计划未能按时播放，已记为播放失败：\r");
+inline const QString kOverdueOnce = QStringLiteral("【%1】%2 (%3 %4)：%5");
+inline const QString kOverduePlayDateUnreadable = QStringLiteral("播放日期无法识别");
+inline const QString kOverduePlayDatePassed = QStringLiteral("播放日期已过");
+inline const QString kOverduePlayDateAhead = QStringLiteral("播放日期未到");
+inline const QString kOverdueEndTimePassed = QStringLiteral("结束时间已过");
 // Closing while run-log records still wait for a busy or missing store: %1 is their number.
 inline const QString kRecordsWouldBeLost =
     QStringLiteral("有 %1 条运行记录尚未写入数据库（数据库忙或不可用），现在关闭软件将丢失这些记录。\r\r"

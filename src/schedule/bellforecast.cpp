@@ -36,7 +36,7 @@ void BellForecast::recompute()
     m_today = now.date();
     m_holidayToday = m_rules.isHoliday(m_today);
     m_todayBells = m_rules.bellsOn(m_today);
-    m_next = m_rules.nextBell(now, kHorizonDays);
+    m_next = m_rules.nextBell(now, kHorizonDays, &m_todayBells);
     Q_EMIT changed();
 }
 

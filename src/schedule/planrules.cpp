@@ -48,14 +48,18 @@ QList<PlanRules::Bell> PlanRules::bellsOn(const QDate& date)
     return bells;
 }
 
-std::optional<PlanRules::Bell> PlanRules::nextBell(const QDateTime& from, int days)
+std::optional<PlanRules::Bell> PlanRules::nextBell(const QDateTime& from, int days,
+                                                   const QList<Bell>* fromDayBells)
 {
     // A bell rings at the start of its second: one whose second has begun is behind us.
     const int intoSecond = from.time().msec();
     const QDateTime start = intoSecond ? from.addMSecs(1000 - intoSecond) : from;
     const QString fromTime = datetext::timeToText(start.time());
     for (int d = 0; d <= days; ++d) {
-        for (const Bell& bell : bellsOn(start.date().addDays(d))) {
+        const QDate date = start.date().addDays(d);
+        const QList<Bell> bells =
+            fromDayBells && date == from.date() ? *fromDayBells : bellsOn(date);
+        for (const Bell& bell : bells) {
             if (d > 0 || bell.beginTime >= fromTime)
                 return bell;
         }

@@ -43,8 +43,10 @@ public:
     QList<PlanRecord> dueAt(const QDate& date, const QString& time);
     // Every bell of a day, by begin time, in queueing order within one second.
     QList<Bell> bellsOn(const QDate& date);
-    // The first bell at or after `from`, looking no more than `days` days ahead.
-    std::optional<Bell> nextBell(const QDateTime& from, int days = 366);
+    // The first bell at or after `from`, looking no more than `days` days ahead. A caller that
+    // already holds bellsOn(from.date()) passes it as `fromDayBells` to spare the search of it.
+    std::optional<Bell> nextBell(const QDateTime& from, int days = 366,
+                                 const QList<Bell>* fromDayBells = nullptr);
 
     // Whether an enabled holiday covers the date; unreadable holidays do not count.
     bool isHoliday(const QDate& date);
