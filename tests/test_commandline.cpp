@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "store/planrecord.h"
 #include "store/statements.h"
+#include "store/storedtexts.h"
 #include "store/vocabulary.h"
 #include "support/rawfile.h"
 #include "support/tempdata.h"
@@ -257,10 +258,10 @@ TEST(Calendar, OneEventPerBellInLocalTimeWithItsZone)
 {
     const QTimeZone berlin("Europe/Berlin");
     ASSERT_TRUE(berlin.isValid());
-    const PlanRecord plan{
+    const Plan plan = storedtexts::planFrom({
         s("7"),         kPlanTypeDaily, kStatusEnabled, s("早操, \"bell\"; one\ntwo"),
         kPlayDateDaily, s("08:00:00"),  s("08:10:00"),  s("/m.mp3"),
-        kUnlimited,     kUnlimited};
+        kUnlimited,     kUnlimited});
     // Both sides of the change to summer time.
     const QList<ComingBells::Bell> bells = {
         {QDateTime(QDate(2025, 3, 29), QTime(8, 0), berlin).toLocalTime(), plan},

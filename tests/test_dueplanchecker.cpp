@@ -3,6 +3,7 @@
 #include "lists/gridtable.h"
 #include "lists/listlayouts.h"
 #include "schedule/dueplanchecker.h"
+#include "store/storedtexts.h"
 #include "store/vocabulary.h"
 #include "support/printers.h"
 
@@ -17,52 +18,40 @@ QDateTime at(const char* stamp)
     return QDateTime::fromString(QString::fromLatin1(stamp), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
-// The plan lists and the playing list of one window, with a checker over them.
+// The plans and the playing list of one window, with a checker over them.
 struct Lists {
-    GridTable once{GridTable::Palette::Plans}, day{GridTable::Palette::Plans},
-        week{GridTable::Palette::Plans}, month{GridTable::Palette::Plans},
-        holidays{GridTable::Palette::Plans}, playing{GridTable::Palette::Playing};
+    PlanBook book;
+    GridTable playing{GridTable::Palette::Playing};
     QStringList reports;
     QStringList onceQueued;
-    DuePlanChecker checker{PlanRules::Lists{once, day, week, month, holidays}, playing,
-                           [this](const PlanRecord& p) {
-                               onceQueued << p.planName;
+    DuePlanChecker checker{book, playing,
+                           [this](const Plan& p) {
+                               onceQueued << p.name;
                                // The store marks it Waiting and the reload drops it from the list.
-                               for (int row = 0; row < once.rowCount(); ++row)
-                                   if (once.cell(plancol::kId, row) == p.id)
-                                       once.deleteRow(row--);
+                               QList<Plan> once = book.plans(PlanType::Once);
+                               once.removeIf([&p](const Plan& o) { return o.id == p.id; });
+                               book.setPlans(PlanType::Once, once);
                            },
                            [this](const QString& text) { reports << text; }};
     int nextId = 1;
 
-    GridTable& listOf(const QString& type)
-    {
-        if (type == kPlanTypeOnce) return once;
-        if (type == kPlanTypeDaily) return day;
-        if (type == kPlanTypeWeekly) return week;
-        return month;
-    }
     void add(const QString& type, const QString& name, const QString& playDate, const QString& begin,
              const QString& status = kStatusEnabled, const QString& limitBegin = kUnlimited,
              const QString& limitEnd = kUnlimited)
     {
-        GridTable& list = listOf(type);
-        list.addRows(1);
-        const int row = list.rowCount() - 1;
-        const QStringList cells{QString::number(row + 1), QString::number(nextId++), type, status, name,
-                                playDate, begin, QStringLiteral("23:59:59"),
-                                QStringLiteral("/music/") + name + QStringLiteral(".mp3"), limitBegin, limitEnd};
-        for (int c = 0; c < cells.size(); ++c)
-            list.setCell(c, row, cells.at(c));
+        const Plan plan = storedtexts::planFrom(
+            {QString::number(nextId++), type, status, name, playDate, begin, QStringLiteral("23:59:59"),
+             QStringLiteral("/music/") + name + QStringLiteral(".mp3"), limitBegin, limitEnd});
+        QList<Plan> plans = book.plans(plan.type);
+        plans << plan;
+        book.setPlans(plan.type, plans);
     }
     void addHoliday(const QString& begin, const QString& end, const QString& status = kStatusEnabled)
     {
-        holidays.addRows(1);
-        const int row = holidays.rowCount() - 1;
-        const QStringList cells{QString::number(row + 1), QString::number(nextId++), status,
-                                QStringLiteral("假"), begin, end};
-        for (int c = 0; c < cells.size(); ++c)
-            holidays.setCell(c, row, cells.at(c));
+        QList<Holiday> holidays = book.holidays();
+        holidays << storedtexts::holidayFrom(
+            {QString::number(nextId++), status, QStringLiteral("假"), begin, end});
+        book.setHolidays(holidays);
     }
     QStringList playingNames() const
     {
@@ -185,7 +174,7 @@ TEST(DuePlanChecker, TwoOncePlansInOneSecondAndASkippedTick)
     EXPECT_EQ(lists.playingNames(), (QStringList{QStringLiteral("a"), QStringLiteral("b"),
                                                  QStringLiteral("c"), QStringLiteral("d")}));
     EXPECT_EQ(lists.onceQueued, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
-    EXPECT_EQ(lists.once.rowCount(), 0);
+    EXPECT_EQ(lists.book.plans(PlanType::Once).size(), 0);
 }
 
 TEST(DuePlanChecker, LongGapsAreNotReplayedAndTheFirstCheckCoversItsOwnSecond)
@@ -259,8 +248,8 @@ TEST(DuePlanChecker, TextBetweenAndWeekdays)
     EXPECT_EQ(texthelpers::textBetween(QStringLiteral("每月 31 号"), kMonthPrefix, kMonthSuffix), QStringLiteral(" 31 "));
     EXPECT_EQ(texthelpers::textBetween(QStringLiteral("号每月"), kMonthPrefix, kMonthSuffix), QString());
     EXPECT_EQ(texthelpers::textBetween(QStringLiteral("每天"), kMonthPrefix, kMonthSuffix), QString());
-    EXPECT_EQ(PlanRules::weekdayNumeral(QDate(2016, 2, 14)), QStringLiteral("日"));
-    EXPECT_EQ(PlanRules::weekdayNumeral(QDate(2016, 2, 8)), QStringLiteral("一"));
+    EXPECT_EQ(storedtexts::weekdayNumeral(QDate(2016, 2, 14)), QStringLiteral("日"));
+    EXPECT_EQ(storedtexts::weekdayNumeral(QDate(2016, 2, 8)), QStringLiteral("一"));
 }
 
 namespace {
@@ -296,7 +285,7 @@ TEST(PlanRules, PredictsWhatTheSchedulerQueuesDayByDay)
     QStringList predicted, queued;
     for (QDate day(2016, 2, 26); day <= QDate(2016, 3, 4); day = day.addDays(1)) {
         for (const PlanRules::Bell& bell : lists.checker.rules().bellsOn(day))
-            predicted << describe(bell.date, bell.beginTime, bell.plan.planName);
+            predicted << describe(bell.date, datetext::timeToText(bell.begin), bell.plan.name);
         // Every bell of the set lies in these few seconds of the day.
         const QDateTime from(day, QTime(7, 59, 58));
         for (QDateTime t = from; t <= from.addSecs(8); t = t.addMSecs(333)) {
@@ -333,7 +322,26 @@ TEST(PlanRules, NextBell)
     addWeekOfPlans(lists);
     for (const Case& c : cases) {
         const std::optional<PlanRules::Bell> bell = lists.checker.rules().nextBell(at(c.from), c.days);
-        EXPECT_EQ(bell ? describe(bell->date, bell->beginTime, bell->plan.planName) : QString(),
+        EXPECT_EQ(bell ? describe(bell->date, datetext::timeToText(bell->begin), bell->plan.name) : QString(),
                   QString::fromUtf8(c.expected)) << c.from;
     }
+}
+
+// The panel and the command line ask the same question: what rings next. On the day summer time
+// begins, a bell in the skipped hour never rings, so neither may count down to it.
+TEST(PlanRules, NextBellSkipsTheHourThatSummerTimeLeavesOut)
+{
+    Lists lists;
+    lists.add(kPlanTypeDaily, QStringLiteral("两点半"), kPlayDateDaily, QStringLiteral("02:30:00"));
+    lists.add(kPlanTypeDaily, QStringLiteral("三点"), kPlayDateDaily, QStringLiteral("03:00:00"));
+    PlanRules& rules = lists.checker.rules();
+    const QDateTime from = at("2025-03-30 01:00:00.000");
+    const std::optional<PlanRules::Bell> next = rules.nextBell(from);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->moment(), QDateTime(QDate(2025, 3, 30), QTime(3, 0)));
+    EXPECT_EQ(next->plan.name, QStringLiteral("三点"));
+    const QList<PlanRules::Bell> coming = rules.bellsBetween(from, from.addDays(1));
+    ASSERT_FALSE(coming.isEmpty());
+    EXPECT_EQ(coming.first(), *next);
+    EXPECT_EQ(rules.bellsOn(QDate(2025, 3, 30)).size(), 1);
 }

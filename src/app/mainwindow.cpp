@@ -368,10 +368,17 @@ void MainWindow::bindForecast()
 {
     BellForecast& forecast = m_model.forecast();
     // Once plans ignore holidays and limit ranges: only the repeating lists can be silenced.
-    for (GridView* view : {m_dayView, m_weekView, m_monthView}) {
+    const PlanBook& book = m_model.book();
+    const std::pair<GridView*, PlanType> repeating[] = {
+        {m_dayView, PlanType::Daily}, {m_weekView, PlanType::Weekly}, {m_monthView, PlanType::Monthly}};
+    for (const auto& [view, type] : repeating) {
         const GridTable* list = &view->table();
         view->setItemDelegate(new SilentPlanDelegate(
-            [&forecast, list](int row) { return forecast.silentReason(readPlanRow(*list, row)); }, view));
+            [&forecast, &book, list, type = type](int row) {
+                const Plan* plan = book.plan(type, list->cell(plancol::kId, row).toLongLong());
+                return plan ? forecast.silentReason(*plan) : QString();
+            },
+            view));
         // A new day or changed holidays silence other rows.
         connect(&forecast, &BellForecast::changed, view->viewport(), qOverload<>(&QWidget::update));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lists/gridtable.h"
+#include "domain/planbook.h"
 #include "schedule/planrules.h"
 
 #include <QDateTime>
@@ -8,16 +8,17 @@
 
 class Database;
 
-// The bells that will ring between two moments, asked of the scheduler's own rules over the plan
-// and holiday lists as the store holds them now.
+// The bells that will ring between two moments, asked of the scheduler's own rules over the plans
+// and holidays as the store holds them now.
 class ComingBells {
 public:
     struct Bell {
         QDateTime at;
-        PlanRecord plan;
+        Plan plan;
     };
 
-    // Loads the lists; throws StoreError. `report` hears of stored dates that cannot be read.
+    // Loads the plans and holidays; throws StoreError. `report` hears of stored dates that cannot
+    // be read.
     ComingBells(Database& db, PlanRules::Reporter report);
 
     // From `from` (a second already begun is past, as for the scheduler) up to, not including,
@@ -25,10 +26,6 @@ public:
     QList<Bell> between(const QDateTime& from, const QDateTime& until);
 
 private:
-    GridTable m_once{GridTable::Palette::Plans};
-    GridTable m_day{GridTable::Palette::Plans};
-    GridTable m_week{GridTable::Palette::Plans};
-    GridTable m_month{GridTable::Palette::Plans};
-    GridTable m_holidays{GridTable::Palette::Plans};
+    PlanBook m_book;
     PlanRules m_rules;
 };

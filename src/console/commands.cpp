@@ -11,6 +11,7 @@
 #include "core/texthelpers.h"
 #include "store/database.h"
 #include "store/statements.h"
+#include "store/storedtexts.h"
 #include "store/storeerror.h"
 
 #include <QFile>
@@ -94,8 +95,9 @@ int run(const Invocation& invocation, Database& db, const QString& dataDir, cons
         const QDateTime from = invocation.from.isValid() ? invocation.from : clock.now();
         ComingBells coming(db, unreadable);
         for (const ComingBells::Bell& bell : coming.between(from, from.addDays(invocation.days)))
-            out << tabtext::line({bell.at.toString(datetext::kStampFormat), bell.plan.planType,
-                                  bell.plan.id, bell.plan.planName, bell.plan.musicUrl})
+            out << tabtext::line({bell.at.toString(datetext::kStampFormat),
+                                  storedtexts::planTypeText(bell.plan.type),
+                                  QString::number(bell.plan.id), bell.plan.name, bell.plan.musicUrl})
                 << '\n';
         return 0;
     }

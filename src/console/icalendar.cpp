@@ -1,6 +1,7 @@
 #include "console/icalendar.h"
 
 #include "core/datetext.h"
+#include "store/storedtexts.h"
 
 namespace icalendar {
 
@@ -122,15 +123,17 @@ QByteArray calendar(const QList<ComingBells::Bell>& bells, const QTimeZone& zone
     for (const ComingBells::Bell& bell : bells) {
         lines << QStringLiteral("BEGIN:VEVENT")
               << QStringLiteral("UID:%1-%2@zivevediza")
-                     .arg(bell.plan.id, bell.at.toUTC().toString(kLocalForm))
+                     .arg(QString::number(bell.plan.id), bell.at.toUTC().toString(kLocalForm))
               << QStringLiteral("DTSTAMP:") + stampText << when("DTSTART", bell.at);
         // The end time of the same day; a stored end that is no later time gives no end.
-        const QDateTime end(bell.at.date(), datetext::textToTime(bell.plan.endTime));
+        const QDateTime end =
+            bell.plan.end.isValid() ? QDateTime(bell.at.date(), bell.plan.end) : QDateTime();
         if (end.isValid() && end > bell.at)
             lines << when("DTEND", end);
-        lines << QStringLiteral("SUMMARY:") + escapeText(bell.plan.planName)
+        lines << QStringLiteral("SUMMARY:") + escapeText(bell.plan.name)
               << QStringLiteral("DESCRIPTION:") +
-                     escapeText(bell.plan.planType + QLatin1Char('\n') + bell.plan.musicUrl)
+                     escapeText(storedtexts::planTypeText(bell.plan.type) + QLatin1Char('\n')
+                                + bell.plan.musicUrl)
               << QStringLiteral("END:VEVENT");
     }
     lines << QStringLiteral("END:VCALENDAR");

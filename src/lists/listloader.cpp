@@ -4,6 +4,7 @@
 #include "lists/listlayouts.h"
 #include "store/database.h"
 #include "store/statements.h"
+#include "store/storedtexts.h"
 
 #include <deque>
 #include <optional>
@@ -15,9 +16,6 @@ const QStringList ListLoader::kPlanFields = {
     QStringLiteral("LimitEndDate")};
 
 namespace {
-const QStringList kHolidayFields = {QStringLiteral("ID"), QStringLiteral("Status"),
-                                    QStringLiteral("HolidayName"), QStringLiteral("BeginDate"),
-                                    QStringLiteral("EndDate")};
 const QStringList kLogFields = {
     QStringLiteral("ID"),        QStringLiteral("CreateTime"), QStringLiteral("PlanType"),
     QStringLiteral("Status"),    QStringLiteral("PlanName"),   QStringLiteral("PlayDate"),
@@ -38,23 +36,6 @@ void ListLoader::fill(GridTable& table, ResultTable& result, const QStringList& 
     table.setRows(std::move(rows));
 }
 
-void ListLoader::loadPlanList(GridTable& table, const QString& planType)
-{
-    ResultTable result = m_db.query(statements::selectPlans(planType));
-    fill(table, result, kPlanFields);
-}
-
-void ListLoader::loadPlayingList(GridTable& playing)
-{
-    ResultTable result = m_db.query(statements::selectQueuedOncePlans());
-    fill(playing, result, kPlanFields);
-}
-
-void ListLoader::loadHolidayList(GridTable& holidays)
-{
-    ResultTable result = m_db.query(statements::selectHolidays());
-    fill(holidays, result, kHolidayFields);
-}
 
 void ListLoader::loadLogList(GridTable& log, const QString& day)
 {
@@ -70,4 +51,34 @@ PlanRecord readPlanRow(const GridTable& table, int row)
             table.cell(kPlanName, row),  table.cell(kPlayDate, row),  table.cell(kBeginTime, row),
             table.cell(kEndTime, row),   table.cell(kMusicUrl, row),  table.cell(kLimitBeginDate, row),
             table.cell(kLimitEndDate, row)};
+}
+
+void showPlans(GridTable& table, const QList<Plan>& plans)
+{
+    std::deque<GridTable::Row> rows;
+    for (const Plan& plan : plans) {
+        const PlanRecord record = storedtexts::recordOf(plan);
+        GridTable::Row& cells = rows.emplace_back();
+        const QString texts[] = {QString::number(rows.size()), record.id, record.planType,
+                                 record.status, record.planName, record.playDate, record.beginTime,
+                                 record.endTime, record.musicUrl, record.limitBeginDate,
+                                 record.limitEndDate};
+        for (size_t column = 0; column < std::size(texts); ++column)
+            cells.set(column, texts[column]);
+    }
+    table.setRows(std::move(rows));
+}
+
+void showHolidays(GridTable& table, const QList<Holiday>& holidays)
+{
+    std::deque<GridTable::Row> rows;
+    for (const Holiday& holiday : holidays) {
+        const storedtexts::HolidayRecord record = storedtexts::recordOf(holiday);
+        GridTable::Row& cells = rows.emplace_back();
+        const QString texts[] = {QString::number(rows.size()), record.id, record.status,
+                                 record.name, record.beginDate, record.endDate};
+        for (size_t column = 0; column < std::size(texts); ++column)
+            cells.set(column, texts[column]);
+    }
+    table.setRows(std::move(rows));
 }

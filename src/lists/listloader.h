@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/plan.h"
 #include "store/planrecord.h"
 
 #include <QString>
@@ -15,9 +16,6 @@ class ListLoader {
 public:
     explicit ListLoader(Database& db) : m_db(db) {}
 
-    void loadPlanList(GridTable& table, const QString& planType);
-    void loadPlayingList(GridTable& playing);
-    void loadHolidayList(GridTable& holidays);
     // The today view (records of the given "yyyy-MM-dd" day) or, with an empty day, all records.
     void loadLogList(GridTable& log, const QString& day);
 
@@ -27,6 +25,10 @@ private:
     static void fill(GridTable& table, ResultTable& result, const QStringList& fields);
     Database& m_db;
 };
+
+// Shows typed rows in a list as the store holds their texts, with serial numbers from 1.
+void showPlans(GridTable& table, const QList<Plan>& plans);
+void showHolidays(GridTable& table, const QList<Holiday>& holidays);
 
 // Cells 1 to 10 of a plan-layout row; a missing row gives empty texts.
 PlanRecord readPlanRow(const GridTable& table, int row);

@@ -7,7 +7,9 @@
 #include "schedule/mediaplayer.h"
 #include "schedule/planrules.h"
 #include "store/database.h"
+#include "store/planstore.h"
 #include "store/statements.h"
+#include "store/storedtexts.h"
 #include "store/storeerror.h"
 #include "store/vocabulary.h"
 
@@ -21,7 +23,7 @@ constexpr int kPrepareFromMs = 600;
 void prepareComingSecond(PlanRules& rules, MediaPlayer& player, const QDateTime& now)
 {
     const QDateTime coming = now.addMSecs(1000 - now.time().msec());
-    const QList<PlanRecord> due = rules.dueAt(coming.date(), datetext::timeToText(coming.time()));
+    const QList<Plan> due = rules.dueAt(coming.date(), coming.time());
     if (!due.isEmpty())
         player.prepare(due.first().musicUrl);
 }
@@ -61,8 +63,8 @@ MainModel::MainModel(const Devices& devices, QObject* parent)
 
     auto report = [this](const QString& text) { m_devices.prompter.report(text); };
     m_checker = std::make_unique<DuePlanChecker>(
-        PlanRules::Lists{m_once, m_day, m_week, m_month, m_holidays}, m_playing,
-        [this](const PlanRecord& plan) { writeOnceStatus(vocab::kStatusWaiting, plan.id); },
+        m_book, m_playing,
+        [this](const Plan& plan) { writeOnceStatus(vocab::kStatusWaiting, plan.id); },
         report);
     m_playback = std::make_unique<Playback>(m_playing, devices.player, m_runLog, m_tmrMusicPlayTime,
                                             devices.clock, report);
@@ -122,12 +124,15 @@ void MainModel::runLoad(Load which)
 {
     const auto index = static_cast<size_t>(which);
     if (index < m_planLists.size()) {
-        m_loader.loadPlanList(*m_planLists[index], *vocab::kPlanTypes[index]);
+        const PlanType type = kPlanTypeOrder[index];
+        m_book.setPlans(type, planstore::plans(m_devices.db, type));
+        showPlans(*m_planLists[index], m_book.plans(type));
         return;
     }
     switch (which) {
     case Load::Holidays:
-        m_loader.loadHolidayList(m_holidays);
+        m_book.setHolidays(planstore::holidays(m_devices.db));
+        showHolidays(m_holidays, m_book.holidays());
         break;
     case Load::Playing:
         restorePlayingList();
@@ -150,37 +155,41 @@ void MainModel::retryFailedLoads()
     }
 }
 
-void MainModel::writeOnceStatus(const QString& status, const QString& id)
+void MainModel::writeOnceStatus(const QString& status, qint64 id)
 {
-    m_writer.write({statements::updatePlanStatus(status, id)}, [this] { load(Load::Once); });
+    m_writer.write({statements::updatePlanStatus(status, QString::number(id))},
+                   [this] { load(Load::Once); });
 }
 
-QString MainModel::overdueReason(const PlanRecord& plan, const QDateTime& now) const
+QString MainModel::overdueReason(const Plan& plan, const QDateTime& now) const
 {
-    const QDate date = datetext::textToDate(plan.playDate);
+    const QDate date = plan.day.date();
     if (!date.isValid())
         return texts::kOverduePlayDateUnreadable;
     if (date < now.date())
         return texts::kOverduePlayDatePassed;
     if (date > now.date())
         return texts::kOverduePlayDateAhead;
-    const QTime end = datetext::textToTime(plan.endTime);
-    if (end.isValid() && now.time() >= end)
+    if (plan.end.isValid() && now.time() >= plan.end)
         return texts::kOverdueEndTimePassed;
     return {};
 }
 
 void MainModel::restorePlayingList()
 {
-    m_loader.loadPlayingList(m_playing);
+    const QList<Plan> queued = planstore::queuedOncePlans(m_devices.db);
+    showPlans(m_playing, queued);
     const QDateTime now = m_devices.clock.now();
     QStringList overdue;
     for (int row = m_playing.rowCount() - 1; row >= 0; --row) {
-        const PlanRecord plan = readPlanRow(m_playing, row);
+        const Plan& plan = queued.at(row);
         const QString why = overdueReason(plan, now);
         if (why.isEmpty())
             continue;
-        overdue.prepend(texts::kOverdueOnce.arg(plan.planType, plan.planName, plan.playDate, plan.beginTime, why));
+        overdue.prepend(texts::kOverdueOnce.arg(storedtexts::planTypeText(plan.type), plan.name,
+                                                storedtexts::fieldText(plan, PlanField::PlayDate),
+                                                storedtexts::fieldText(plan, PlanField::BeginTime),
+                                                why));
         m_playback->endRow(row, vocab::kStatusPlayFailed);
     }
     for (int row = 0; row < m_playing.rowCount(); ++row)
@@ -272,10 +281,7 @@ bool MainModel::needsCheck(qint64 second) const
 
 quint64 MainModel::checkedListsRevision() const
 {
-    quint64 revision = 0;
-    for (const GridTable* list : {&m_once, &m_day, &m_week, &m_month, &m_holidays})
-        revision += list->revision();
-    return revision;
+    return m_book.revision();
 }
 
 void MainModel::tmrCheckPlanTimer()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/datetext.h"
+#include "domain/planbook.h"
 #include "lists/gridtable.h"
 #include "lists/listloader.h"
 #include "log/runlog.h"
@@ -55,6 +56,8 @@ public:
     // The plan list of a plan type; null for any other text.
     GridTable* planList(const QString& planType);
 
+    // The plans and holidays as last loaded: what the scheduler reads.
+    const PlanBook& book() const { return m_book; }
     RunLog& runLog() { return m_runLog; }
     Prompter& prompter() { return m_devices.prompter; }
     const Clock& clock() const { return m_devices.clock; }
@@ -127,14 +130,15 @@ private:
     // Rebuilds the playing list from the queued Once plans; those that can no longer ring in
     // time are ended as failed instead of ringing late.
     void restorePlayingList();
-    QString overdueReason(const PlanRecord& plan, const QDateTime& now) const;
-    void writeOnceStatus(const QString& status, const QString& id);
+    QString overdueReason(const Plan& plan, const QDateTime& now) const;
+    void writeOnceStatus(const QString& status, qint64 id);
     // Counts the changes of the lists the plan check reads.
     quint64 checkedListsRevision() const;
     // Whether a plan check has work: a new second, or a list it reads changed since the last.
     bool needsCheck(qint64 second) const;
 
     Devices m_devices;
+    PlanBook m_book;
     GridTable m_once{GridTable::Palette::Plans};
     GridTable m_day{GridTable::Palette::Plans};
     GridTable m_week{GridTable::Palette::Plans};

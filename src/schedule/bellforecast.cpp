@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/datetext.h"
+#include "store/storedtexts.h"
 #include "store/vocabulary.h"
 
 #include <algorithm>
@@ -52,17 +53,18 @@ QDateTime BellForecast::now() const { return m_clock.now(); }
 
 QDateTime BellForecast::momentOf(const PlanRules::Bell& bell)
 {
-    return QDateTime(bell.date, datetext::textToTime(bell.beginTime));
+    return bell.moment();
 }
 
 BellForecast::MarkState BellForecast::stateOf(const PlanRules::Bell& bell) const
 {
     // Every bell in the second of the next one rings with it.
-    if (m_next && m_next->date == bell.date && m_next->beginTime == bell.beginTime)
+    if (m_next && m_next->date == bell.date && m_next->begin == bell.begin)
         return MarkState::Next;
     const QDateTime now = m_clock.now();
+    // A bell whose second has begun has rung.
     if (bell.date < now.date()
-        || (bell.date == now.date() && bell.beginTime <= datetext::timeToText(now.time())))
+        || (bell.date == now.date() && bell.begin.secsTo(now.time()) >= 0))
         return MarkState::Rung;
     return MarkState::Coming;
 }
@@ -78,9 +80,10 @@ QString BellForecast::countdownText(const QDateTime& now, const QDateTime& momen
 
 QString BellForecast::whenText(const PlanRules::Bell& bell) const
 {
+    const QString begin = datetext::timeToText(bell.begin);
     if (bell.date == m_clock.now().date())
-        return bell.beginTime;
-    return datetext::dateToText(bell.date) + QLatin1Char(' ') + bell.beginTime;
+        return begin;
+    return datetext::dateToText(bell.date) + QLatin1Char(' ') + begin;
 }
 
 BellForecast::PanelTexts BellForecast::panelTexts() const
@@ -92,8 +95,8 @@ BellForecast::PanelTexts BellForecast::panelTexts() const
         texts.name = kNothing;
         return texts;
     }
-    texts.name = m_next->plan.planName;
-    texts.type = m_next->plan.planType;
+    texts.name = m_next->plan.name;
+    texts.type = storedtexts::planTypeText(m_next->plan.type);
     texts.when = whenText(*m_next);
     texts.countdown = countdownText(m_clock.now(), momentOf(*m_next));
     return texts;
@@ -103,17 +106,18 @@ QString BellForecast::summary() const
 {
     if (!m_next)
         return kNothing;
-    return m_next->plan.planName + QLatin1Char(' ') + whenText(*m_next);
+    return m_next->plan.name + QLatin1Char(' ') + whenText(*m_next);
 }
 
-QString BellForecast::silentReason(const PlanRecord& plan)
+QString BellForecast::silentReason(const Plan& plan)
 {
-    if (plan.planType == vocab::kPlanTypeOnce || plan.status != vocab::kStatusEnabled
-        || !m_today.isValid() || !m_rules.dayRuleMatches(plan, m_today))
+    if (plan.type == PlanType::Once || plan.status != PlanStatus::Enabled || !m_today.isValid()
+        || !plan.day.matches(m_today))
         return {};
     if (m_holidayToday)
         return kSilentHoliday;
     if (!m_rules.limitRulePasses(plan, m_today))
-        return kSilentLimit.arg(plan.limitBeginDate, plan.limitEndDate);
+        return kSilentLimit.arg(storedtexts::fieldText(plan, PlanField::LimitBegin),
+                                storedtexts::fieldText(plan, PlanField::LimitEnd));
     return {};
 }

@@ -64,7 +64,7 @@ public:
     QString summary() const;
     // Why an enabled plan whose day rule matches today stays silent today (holiday or limit
     // range); empty when it rings or does not concern today.
-    QString silentReason(const PlanRecord& plan);
+    QString silentReason(const Plan& plan);
 
     static QDateTime momentOf(const PlanRules::Bell& bell);
     // "还有 …" for the time from `now` until `moment`, whole seconds rounded up.

@@ -3,14 +3,15 @@
 #include "core/datetext.h"
 #include "lists/gridtable.h"
 #include "lists/listlayouts.h"
+#include "store/storedtexts.h"
 #include "store/vocabulary.h"
 
 const QString DuePlanChecker::kTurnedAway =
     QStringLiteral("【%1】%2 (%3 %4) 未能播放：播放列表中已有同名计划。");
 
-DuePlanChecker::DuePlanChecker(const PlanRules::Lists& lists, GridTable& playing,
+DuePlanChecker::DuePlanChecker(const PlanBook& book, GridTable& playing,
                                OnceQueued onceQueued, Reporter report)
-    : m_playing(playing), m_rules(lists, report),
+    : m_playing(playing), m_rules(book, report),
       m_onceQueued(std::move(onceQueued)), m_report(std::move(report))
 {
 }
@@ -27,40 +28,40 @@ void DuePlanChecker::checkSecond(const QDateTime& at)
 {
     const QDate date = at.date();
     // Forget what was queued before yesterday.
-    for (auto it = m_queued.begin(); it != m_queued.end();)
-        it = it.value() < date.addDays(-1) ? m_queued.erase(it) : std::next(it);
+    m_queued.removeIf([&date](const QueuedKey& key) { return key.date < date.addDays(-1); });
 
     // Collected before any is queued: queueing a Once plan reloads the Once list.
-    for (const PlanRecord& plan : m_rules.dueAt(date, at.time().toString(vocab::kTimeFormat))) {
+    for (const Plan& plan : m_rules.dueAt(date, at.time())) {
         if (!markQueued(plan, date))
             continue;
         // Only a plan really queued is stored Waiting; one turned away keeps its status.
-        if (queue(plan, date) && plan.planType == vocab::kPlanTypeOnce)
+        if (queue(plan, date) && plan.type == PlanType::Once)
             m_onceQueued(plan);
     }
 }
 
-bool DuePlanChecker::queue(const PlanRecord& plan, const QDate& date)
+bool DuePlanChecker::queue(const Plan& plan, const QDate& date)
 {
     if (addToPlayingList(m_playing, plan))
         return true;
     // The bell is missed; the operator must know.
-    m_report(kTurnedAway.arg(plan.planType, plan.planName, datetext::dateToText(date), plan.beginTime));
+    m_report(kTurnedAway.arg(storedtexts::planTypeText(plan.type), plan.name,
+                             datetext::dateToText(date), datetext::timeToText(plan.begin)));
     return false;
 }
 
-bool DuePlanChecker::markQueued(const PlanRecord& plan, const QDate& date)
+bool DuePlanChecker::markQueued(const Plan& plan, const QDate& date)
 {
-    const QString key = plan.planType + QLatin1Char('/') + plan.id + QLatin1Char('/')
-                        + date.toString(vocab::kDateFormat) + QLatin1Char('/') + plan.beginTime;
+    const QueuedKey key{plan.type, plan.id, date, plan.begin};
     if (m_queued.contains(key))
         return false;
-    m_queued.insert(key, date);
+    m_queued.insert(key);
     return true;
 }
 
-bool DuePlanChecker::addToPlayingList(GridTable& playing, const PlanRecord& plan)
+bool DuePlanChecker::addToPlayingList(GridTable& playing, const Plan& record)
 {
+    const PlanRecord plan = storedtexts::recordOf(record);
     for (int row = 0; row < playing.rowCount(); ++row) {
         if (playing.cell(plancol::kPlanType, row) == plan.planType
             && playing.cell(plancol::kPlanName, row) == plan.planName)

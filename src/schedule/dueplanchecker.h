@@ -2,11 +2,11 @@
 
 #include "core/secondsweep.h"
 #include "schedule/planrules.h"
-#include "store/planrecord.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <functional>
 
 class GridTable;
@@ -18,15 +18,15 @@ class GridTable;
 class DuePlanChecker {
 public:
     // Called for each queued Once plan after its row was added: mark it Waiting in the store.
-    using OnceQueued = std::function<void(const PlanRecord&)>;
+    using OnceQueued = std::function<void(const Plan&)>;
     // Shows an error text to the operator.
     using Reporter = std::function<void(const QString&)>;
 
     // A due plan turned away because a plan of its type and name is still in the playing list.
     static const QString kTurnedAway;
 
-    // Reads the plan lists and holidays, and queues into `playing`.
-    DuePlanChecker(const PlanRules::Lists& lists, GridTable& playing, OnceQueued onceQueued,
+    // Reads the plans and holidays of the book, and queues into `playing`.
+    DuePlanChecker(const PlanBook& book, GridTable& playing, OnceQueued onceQueued,
                    Reporter report);
 
     void check(const QDateTime& now);
@@ -37,18 +37,30 @@ public:
     PlanRules& rules() { return m_rules; }
 
     // Appends the plan as a Waiting row unless a row of the same type and name is present.
-    static bool addToPlayingList(GridTable& playing, const PlanRecord& plan);
+    static bool addToPlayingList(GridTable& playing, const Plan& plan);
 
 private:
     void checkSecond(const QDateTime& at);
-    bool markQueued(const PlanRecord& plan, const QDate& date);
+    bool markQueued(const Plan& plan, const QDate& date);
     // Adds a due plan to the playing list; reports it and answers false when it was turned away.
-    bool queue(const PlanRecord& plan, const QDate& date);
+    bool queue(const Plan& plan, const QDate& date);
 
     GridTable& m_playing;
     PlanRules m_rules;
     OnceQueued m_onceQueued;
     Reporter m_report;
     SecondSweep m_sweep;
-    QHash<QString, QDate> m_queued; // plan, day and begin time -> day, for once-only queueing
+    // Plan type, ID, day and begin time of what was queued, for once-only queueing.
+    struct QueuedKey {
+        PlanType type;
+        qint64 id;
+        QDate date;
+        QTime begin;
+        bool operator==(const QueuedKey&) const = default;
+    };
+    friend size_t qHash(const QueuedKey& key, size_t seed = 0)
+    {
+        return qHashMulti(seed, static_cast<int>(key.type), key.id, key.date, key.begin.msecsSinceStartOfDay());
+    }
+    QSet<QueuedKey> m_queued;
 };

@@ -1,155 +1,164 @@
 #include "schedule/planrules.h"
 
-#include "core/datetext.h"
-#include "core/texthelpers.h"
-#include "lists/gridtable.h"
-#include "lists/listlayouts.h"
-#include "lists/listloader.h"
+#include "store/storedtexts.h"
 #include "store/vocabulary.h"
 
-#include <QDateTime>
 #include <algorithm>
 
-
-PlanRules::PlanRules(const Lists& lists, Reporter report)
-    : m_lists(lists), m_report(std::move(report))
+PlanRules::PlanRules(const PlanBook& book, Reporter report)
+    : m_book(book), m_report(std::move(report))
 {
 }
 
-QList<PlanRecord> PlanRules::dueAt(const QDate& date, const QString& time)
+QList<Plan> PlanRules::dueAt(const QDate& date, const QTime& time)
 {
-    QList<PlanRecord> due;
-    collect(m_lists.once, date, &time, false, due);
+    QList<Plan> due;
+    collect(m_book.plans(PlanType::Once), date, &time, due);
     if (isHoliday(date))
         return due;
-    for (const GridTable* list : {&m_lists.day, &m_lists.week, &m_lists.month})
-        collect(*list, date, &time, true, due);
+    for (const PlanType type : {PlanType::Daily, PlanType::Weekly, PlanType::Monthly})
+        collect(m_book.plans(type), date, &time, due);
     return due;
 }
 
 QList<PlanRules::Bell> PlanRules::bellsOn(const QDate& date)
 {
-    QList<PlanRecord> plans;
-    collect(m_lists.once, date, nullptr, false, plans);
+    QList<Plan> plans;
+    collect(m_book.plans(PlanType::Once), date, nullptr, plans);
     if (!isHoliday(date)) {
-        for (const GridTable* list : {&m_lists.day, &m_lists.week, &m_lists.month})
-            collect(*list, date, nullptr, true, plans);
+        for (const PlanType type : {PlanType::Daily, PlanType::Weekly, PlanType::Monthly})
+            collect(m_book.plans(type), date, nullptr, plans);
     }
     QList<Bell> bells;
     bells.reserve(plans.size());
-    for (const PlanRecord& plan : plans) {
-        // A begin time that is no time of day never matches a second.
-        if (datetext::textToTime(plan.beginTime).isValid())
-            bells << Bell{date, plan.beginTime, plan};
+    for (Plan& plan : plans) {
+        // A begin time that is no time of day never matches a second; one the clock jumps over
+        // never comes.
+        if (!plan.begin.isValid())
+            continue;
+        const QDateTime moment(date, plan.begin);
+        if (!moment.isValid() || moment.date() != date || moment.time() != plan.begin)
+            continue;
+        const QTime begin = plan.begin;
+        bells << Bell{date, begin, std::move(plan)};
     }
-    // The texts are fixed width, so text order is time order; stable keeps the queueing order.
+    // Stable: the queueing order stays within one second.
     std::stable_sort(bells.begin(), bells.end(),
-                     [](const Bell& a, const Bell& b) { return a.beginTime < b.beginTime; });
+                     [](const Bell& a, const Bell& b) { return a.begin < b.begin; });
+    return bells;
+}
+
+QDateTime PlanRules::firstSecondFrom(const QDateTime& from)
+{
+    // A bell rings at the start of its second: one whose second has begun is behind us.
+    const int intoSecond = from.time().msec();
+    return intoSecond ? from.addMSecs(1000 - intoSecond) : from;
+}
+
+void PlanRules::visitBells(const QDateTime& from, int days, const QList<Bell>* fromDayBells,
+                           const std::function<bool(const Bell&)>& visit)
+{
+    const QDateTime start = firstSecondFrom(from);
+    for (int d = 0; d <= days; ++d) {
+        const QDate date = start.date().addDays(d);
+        if (!date.isValid())
+            return;
+        const QList<Bell> bells = fromDayBells && date == from.date() ? *fromDayBells : bellsOn(date);
+        for (const Bell& bell : bells) {
+            if (d == 0 && bell.moment() < start)
+                continue;
+            if (!visit(bell))
+                return;
+        }
+    }
+}
+
+QList<PlanRules::Bell> PlanRules::bellsBetween(const QDateTime& from, const QDateTime& until)
+{
+    QList<Bell> bells;
+    const int days = static_cast<int>(firstSecondFrom(from).date().daysTo(until.date()));
+    if (days < 0)
+        return bells;
+    visitBells(from, days, nullptr, [&](const Bell& bell) {
+        if (bell.moment() >= until)
+            return false;
+        bells << bell;
+        return true;
+    });
     return bells;
 }
 
 std::optional<PlanRules::Bell> PlanRules::nextBell(const QDateTime& from, int days,
                                                    const QList<Bell>* fromDayBells)
 {
-    // A bell rings at the start of its second: one whose second has begun is behind us.
-    const int intoSecond = from.time().msec();
-    const QDateTime start = intoSecond ? from.addMSecs(1000 - intoSecond) : from;
-    const QString fromTime = datetext::timeToText(start.time());
-    for (int d = 0; d <= days; ++d) {
-        const QDate date = start.date().addDays(d);
-        const QList<Bell> bells =
-            fromDayBells && date == from.date() ? *fromDayBells : bellsOn(date);
-        for (const Bell& bell : bells) {
-            if (d > 0 || bell.beginTime >= fromTime)
-                return bell;
-        }
-    }
-    return std::nullopt;
-}
-
-void PlanRules::collect(const GridTable& list, const QDate& date, const QString* time,
-                        bool repeating, QList<PlanRecord>& into)
-{
-    for (int row = 0; row < list.rowCount(); ++row) {
-        const GridTable::Row& cells = *list.rowAt(row);
-        // The begin time rules out nearly every row, so it is tested before anything is copied.
-        if ((time && cells[plancol::kBeginTime] != *time)
-            || cells[plancol::kStatus] != vocab::kStatusEnabled)
-            continue;
-        PlanRecord plan = readPlanRow(list, row);
-        if (dayRuleMatches(plan, date) && (!repeating || limitRulePasses(plan, date)))
-            into << std::move(plan);
-    }
-}
-
-bool PlanRules::dayRuleMatches(const PlanRecord& plan, const QDate& date) const
-{
-    if (plan.planType == vocab::kPlanTypeOnce)
-        return plan.playDate == date.toString(vocab::kDateFormat);
-    if (plan.planType == vocab::kPlanTypeDaily)
-        return true;
-    if (plan.planType == vocab::kPlanTypeWeekly)
-        return plan.playDate.contains(weekdayNumeral(date));
-    if (plan.planType == vocab::kPlanTypeMonthly)
-        return texthelpers::textBetween(plan.playDate, vocab::kMonthPrefix, vocab::kMonthSuffix).trimmed()
-               == QString::number(date.day());
-    return false;
-}
-
-bool PlanRules::limitRulePasses(const PlanRecord& plan, const QDate& date)
-{
-    if (plan.limitBeginDate == vocab::kUnlimited)
-        return true;
-    const auto unreadable = [&plan](const QString& column, const QString& text) {
-        return vocab::unreadablePlanDate(plan.planType, plan.planName, column, text);
-    };
-    const std::optional<QDate> begin = readDate(plan.limitBeginDate, vocab::kColumnLimitBegin, unreadable);
-    if (!begin)
+    std::optional<Bell> next;
+    visitBells(from, days, fromDayBells, [&](const Bell& bell) {
+        next = bell;
         return false;
-    if (date < *begin)
+    });
+    return next;
+}
+
+void PlanRules::collect(const QList<Plan>& list, const QDate& date, const QTime* time,
+                        QList<Plan>& into)
+{
+    for (const Plan& plan : list) {
+        // The begin time rules out nearly every plan, so it is tested first.
+        if ((time && plan.begin != *time) || plan.status != PlanStatus::Enabled)
+            continue;
+        if (plan.day.matches(date) && (plan.type == PlanType::Once || limitRulePasses(plan, date)))
+            into << plan;
+    }
+}
+
+bool PlanRules::limitRulePasses(const Plan& plan, const QDate& date)
+{
+    if (!plan.limit)
         return true;
-    const std::optional<QDate> end = readDate(plan.limitEndDate, vocab::kColumnLimitEnd, unreadable);
-    return end && date > *end;
+    const auto unreadable = [&plan](const QString& column, PlanField field) {
+        return [&plan, column, field] {
+            return vocab::unreadablePlanDate(storedtexts::fieldText(plan, PlanField::Type),
+                                             plan.name, column, storedtexts::fieldText(plan, field));
+        };
+    };
+    if (!readable(plan.limit->begin, unreadable(vocab::kColumnLimitBegin, PlanField::LimitBegin)))
+        return false;
+    if (date < plan.limit->begin)
+        return true;
+    if (!readable(plan.limit->end, unreadable(vocab::kColumnLimitEnd, PlanField::LimitEnd)))
+        return false;
+    return date > plan.limit->end;
 }
 
 bool PlanRules::isHoliday(const QDate& date)
 {
-    const GridTable& holidays = m_lists.holidays;
-    for (int row = 0; row < holidays.rowCount(); ++row) {
-        if (holidays.cell(holidaycol::kStatus, row) != vocab::kStatusEnabled)
+    for (const Holiday& holiday : m_book.holidays()) {
+        if (holiday.status != PlanStatus::Enabled)
             continue;
-        const QString name = holidays.cell(holidaycol::kHolidayName, row);
-        const auto unreadable = [&name](const QString& column, const QString& text) {
-            return vocab::unreadableHolidayDate(name, column, text);
+        const auto unreadable = [&holiday](const QString& column, HolidayField field) {
+            return [&holiday, column, field] {
+                return vocab::unreadableHolidayDate(holiday.name, column,
+                                                    storedtexts::fieldText(holiday, field));
+            };
         };
-        const std::optional<QDate> begin =
-            readDate(holidays.cell(holidaycol::kBeginDate, row), vocab::kColumnHolidayBegin, unreadable);
-        const std::optional<QDate> end =
-            readDate(holidays.cell(holidaycol::kEndDate, row), vocab::kColumnHolidayEnd, unreadable);
-        if (begin && end && date >= *begin && date <= *end)
+        const bool beginReadable = readable(
+            holiday.days.begin, unreadable(vocab::kColumnHolidayBegin, HolidayField::BeginDate));
+        const bool endReadable = readable(
+            holiday.days.end, unreadable(vocab::kColumnHolidayEnd, HolidayField::EndDate));
+        if (beginReadable && endReadable && holiday.days.contains(date))
             return true;
     }
     return false;
 }
 
-std::optional<QDate> PlanRules::readDate(const QString& text, const QString& column,
-                                         const Unreadable& unreadable)
+bool PlanRules::readable(const QDate& date, const std::function<QString()>& describe)
 {
-    auto cached = m_dateCache.constFind(text);
-    if (cached == m_dateCache.constEnd())
-        cached = m_dateCache.insert(text, datetext::textToDate(text));
-    if (cached->isValid())
-        return *cached;
-    const QString message = unreadable(column, text);
+    if (date.isValid())
+        return true;
+    const QString message = describe();
     if (!m_reported.contains(message)) {
         m_reported.insert(message);
         m_report(message);
     }
-    return std::nullopt;
-}
-
-QString PlanRules::weekdayNumeral(const QDate& date)
-{
-    static const QString kNumerals = QStringLiteral("一二三四五六日");
-    return kNumerals.mid(date.dayOfWeek() - 1, 1);
+    return false;
 }

@@ -1,74 +1,72 @@
 #pragma once
 
-#include "store/planrecord.h"
+#include "domain/plan.h"
+#include "domain/planbook.h"
 
 #include <QDate>
-#include <QHash>
+#include <QDateTime>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QTime>
 #include <functional>
 #include <optional>
 
-class GridTable;
-
-// Whether and when plans ring: the day rule of each plan type, the limit range of days on which a
+// Whether and when plans ring: the day rule of each plan, the limit range of days on which a
 // repeating plan does not ring, and the holidays that silence every repeating plan (Once plans
 // ignore both). One set of rules for the scheduler and for every view of what rings next.
 class PlanRules {
 public:
-    struct Lists {
-        const GridTable& once;
-        const GridTable& day;
-        const GridTable& week;
-        const GridTable& month;
-        const GridTable& holidays;
-    };
     // Shows an error text to the operator.
     using Reporter = std::function<void(const QString&)>;
 
-    // One bell: a plan at its begin time ("HH:mm:ss") on a day.
+    // One bell: a plan at its begin time on a day.
     struct Bell {
         QDate date;
-        QString beginTime;
-        PlanRecord plan;
+        QTime begin;
+        Plan plan;
+        QDateTime moment() const { return QDateTime(date, begin); }
         bool operator==(const Bell&) const = default;
     };
 
-    PlanRules(const Lists& lists, Reporter report);
+    PlanRules(const PlanBook& book, Reporter report);
 
-    // The Enabled plans that ring on `date` at `time`, in the order the scheduler queues them:
-    // the Once list, then, unless the day is a holiday, the Daily, Weekly and Monthly lists, each
-    // in its display order.
-    QList<PlanRecord> dueAt(const QDate& date, const QString& time);
-    // Every bell of a day, by begin time, in queueing order within one second.
+    // The Enabled plans that ring on `date` at `time` (a whole second), in the order the
+    // scheduler queues them: the Once plans, then, unless the day is a holiday, the Daily, Weekly
+    // and Monthly plans, each in the store's order.
+    QList<Plan> dueAt(const QDate& date, const QTime& time);
+    // Every bell that rings on a day, by begin time, in queueing order within one second. A time
+    // of day the clock skips (summer time begins) does not come, so its bells do not ring.
     QList<Bell> bellsOn(const QDate& date);
-    // The first bell at or after `from`, looking no more than `days` days ahead. A caller that
-    // already holds bellsOn(from.date()) passes it as `fromDayBells` to spare the search of it.
+    // The bells from `from` (a second already begun is past, as for the scheduler) up to, not
+    // including, `until`, in the order they ring.
+    QList<Bell> bellsBetween(const QDateTime& from, const QDateTime& until);
+    // The first bell at or after `from`, looking no more than `days` days ahead: the first of
+    // bellsBetween. A caller that already holds bellsOn(from.date()) passes it as
+    // `fromDayBells` to spare the search of it.
     std::optional<Bell> nextBell(const QDateTime& from, int days = 366,
                                  const QList<Bell>* fromDayBells = nullptr);
 
     // Whether an enabled holiday covers the date; unreadable holidays do not count.
     bool isHoliday(const QDate& date);
-    bool dayRuleMatches(const PlanRecord& plan, const QDate& date) const;
     // Whether the date lies outside the plan's limit range (both ends excluded days).
-    bool limitRulePasses(const PlanRecord& plan, const QDate& date);
+    bool limitRulePasses(const Plan& plan, const QDate& date);
 
-    // The numeral a Weekly plan's text uses for the day of the week: 一 for Monday … 日 for Sunday.
-    static QString weekdayNumeral(const QDate& date);
+    // The moment the rules look from: `from` itself, or the next whole second when one has begun.
+    static QDateTime firstSecondFrom(const QDateTime& from);
 
 private:
-    // Adds the rows of `list` that ring on `date`; at `time` only when it is given.
-    void collect(const GridTable& list, const QDate& date, const QString* time, bool repeating,
-                 QList<PlanRecord>& into);
-    // The report of an unreadable date in a column.
-    using Unreadable = std::function<QString(const QString& column, const QString& text)>;
-    // A stored date; an unreadable one is reported once per plan or holiday, column and text in
-    // a run.
-    std::optional<QDate> readDate(const QString& text, const QString& column, const Unreadable& unreadable);
+    // Adds the Enabled plans of `list` that ring on `date`; at `time` only when it is given.
+    void collect(const QList<Plan>& list, const QDate& date, const QTime* time, QList<Plan>& into);
+    // Whether a stored date could be read; an unreadable one is reported once per plan or
+    // holiday, column and text in a run.
+    bool readable(const QDate& date, const std::function<QString()>& describe);
+    // Visits the bells from `from` on, day after day, for `days` days beyond its date, until the
+    // visitor answers false; a bell before `from` (on its day) is left out.
+    void visitBells(const QDateTime& from, int days, const QList<Bell>* fromDayBells,
+                    const std::function<bool(const Bell&)>& visit);
 
-    Lists m_lists;
+    const PlanBook& m_book;
     Reporter m_report;
     QSet<QString> m_reported;
-    QHash<QString, QDate> m_dateCache;
 };

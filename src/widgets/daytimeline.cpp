@@ -2,6 +2,7 @@
 
 #include "core/datetext.h"
 #include "schedule/bellforecast.h"
+#include "store/storedtexts.h"
 #include "store/vocabulary.h"
 
 #include <QHelpEvent>
@@ -35,10 +36,9 @@ const TypeLook kLooks[vocab::kPlanTypeCount] = {
     {&vocab::kPlanTypeMonthly, u"每月", QColor(0x94, 0x5c, 0xb4)},
 };
 
-int secondOfDay(const QString& time)
+int secondOfDay(const QTime& time)
 {
-    const QTime t = datetext::textToTime(time);
-    return t.isValid() ? t.msecsSinceStartOfDay() / 1000 : 0;
+    return time.isValid() ? time.msecsSinceStartOfDay() / 1000 : 0;
 }
 
 } // namespace
@@ -86,7 +86,7 @@ QPoint DayTimeline::markCenter(int index) const
     const auto& bells = m_forecast.todayBells();
     if (index < 0 || index >= bells.size())
         return {};
-    return {xOfSecond(secondOfDay(bells.at(index).beginTime)), axisRect().center().y()};
+    return {xOfSecond(secondOfDay(bells.at(index).begin)), axisRect().center().y()};
 }
 
 int DayTimeline::markAt(const QPoint& pos) const
@@ -98,7 +98,7 @@ int DayTimeline::markAt(const QPoint& pos) const
     int best = -1;
     int bestDistance = kHitDistance + 1;
     for (int i = 0; i < bells.size(); ++i) {
-        const int distance = std::abs(xOfSecond(secondOfDay(bells.at(i).beginTime)) - pos.x());
+        const int distance = std::abs(xOfSecond(secondOfDay(bells.at(i).begin)) - pos.x());
         if (distance < bestDistance) {
             best = i;
             bestDistance = distance;
@@ -123,7 +123,8 @@ QString DayTimeline::toolTipOf(int index) const
         break;
     }
     return QStringLiteral("%1（%2）\n开始时间: %3  结束时间: %4\n播放内容: %5\n%6")
-        .arg(bell.plan.planName, bell.plan.planType, bell.beginTime, bell.plan.endTime,
+        .arg(bell.plan.name, storedtexts::planTypeText(bell.plan.type),
+             datetext::timeToText(bell.begin), storedtexts::fieldText(bell.plan, PlanField::EndTime),
              bell.plan.musicUrl, state);
 }
 
@@ -148,8 +149,8 @@ void DayTimeline::mouseDoubleClickEvent(QMouseEvent* event)
         QWidget::mouseDoubleClickEvent(event);
         return;
     }
-    const PlanRecord& plan = m_forecast.todayBells().at(index).plan;
-    Q_EMIT planActivated(plan.planType, plan.id);
+    const Plan& plan = m_forecast.todayBells().at(index).plan;
+    Q_EMIT planActivated(storedtexts::planTypeText(plan.type), QString::number(plan.id));
 }
 
 void DayTimeline::paintLegend(QPainter& painter, const QRect& row)
@@ -162,7 +163,7 @@ void DayTimeline::paintLegend(QPainter& painter, const QRect& row)
     QString title = QStringLiteral("今日播放 (%1)").arg(bells.size());
     for (const PlanRules::Bell& bell : bells) {
         if (m_forecast.stateOf(bell) == BellForecast::MarkState::Next) {
-            title += QStringLiteral("　下一次: %1 %2").arg(bell.beginTime, bell.plan.planName);
+            title += QStringLiteral("　下一次: %1 %2").arg(datetext::timeToText(bell.begin), bell.plan.name);
             break;
         }
     }
@@ -233,21 +234,21 @@ void DayTimeline::paintEvent(QPaintEvent*)
             next << i;
             continue;
         }
-        QColor colour = typeColour(bells.at(i).plan.planType);
+        QColor colour = typeColour(storedtexts::planTypeText(bells.at(i).plan.type));
         if (state == BellForecast::MarkState::Rung)
             colour.setAlpha(70);
-        const int x = xOfSecond(secondOfDay(bells.at(i).beginTime));
+        const int x = xOfSecond(secondOfDay(bells.at(i).begin));
         painter.fillRect(QRect(x - 1, axis.top() + 6, 3, axis.height() - 12), colour);
     }
     // The next bell: a bright band behind a wide mark (its name is in the title: a label on the
     // axis would hide the marks after it).
     for (const int i : next) {
-        const int x = xOfSecond(secondOfDay(bells.at(i).beginTime));
+        const int x = xOfSecond(secondOfDay(bells.at(i).begin));
         painter.fillRect(QRect(x - 6, axis.top() + 1, 13, axis.height() - 2), kHighlight);
         painter.setPen(kHighlightEdge);
         painter.drawRect(QRect(x - 6, axis.top() + 1, 12, axis.height() - 3));
         painter.fillRect(QRect(x - 2, axis.top() + 3, 5, axis.height() - 6),
-                         typeColour(bells.at(i).plan.planType));
+                         typeColour(storedtexts::planTypeText(bells.at(i).plan.type)));
     }
     if (m_forecast.now().date() == m_forecast.today()) {
         const int x = xOfSecond(m_forecast.now().time().msecsSinceStartOfDay() / 1000);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "domain/plan.h"
+
+#include <QList>
+#include <array>
+
+// The plans of each type and the holidays as last loaded from the store: what the scheduler and
+// every view of what rings next read. Each list is in the store's order.
+class PlanBook {
+public:
+    const QList<Plan>& plans(PlanType type) const { return m_plans[static_cast<size_t>(indexOf(type))]; }
+    const QList<Holiday>& holidays() const { return m_holidays; }
+
+    void setPlans(PlanType type, QList<Plan> plans)
+    {
+        m_plans[static_cast<size_t>(indexOf(type))] = std::move(plans);
+        ++m_revision;
+    }
+    void setHolidays(QList<Holiday> holidays)
+    {
+        m_holidays = std::move(holidays);
+        ++m_revision;
+    }
+    // The plan of a type with the ID; null when there is none.
+    const Plan* plan(PlanType type, qint64 id) const
+    {
+        for (const Plan& plan : plans(type)) {
+            if (plan.id == id)
+                return &plan;
+        }
+        return nullptr;
+    }
+    const Holiday* holiday(qint64 id) const
+    {
+        for (const Holiday& holiday : m_holidays) {
+            if (holiday.id == id)
+                return &holiday;
+        }
+        return nullptr;
+    }
+
+    // Counts every change: equal counts, equal lists.
+    quint64 revision() const { return m_revision; }
+
+private:
+    std::array<QList<Plan>, kPlanTypeCount> m_plans;
+    QList<Holiday> m_holidays;
+    quint64 m_revision = 0;
+};

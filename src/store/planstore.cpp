@@ -1,0 +1,54 @@
+#include "store/planstore.h"
+
+#include "store/database.h"
+#include "store/statements.h"
+#include "store/storedtexts.h"
+
+namespace planstore {
+
+namespace {
+
+QList<Plan> readPlans(ResultTable result)
+{
+    QList<Plan> plans;
+    plans.reserve(result.rowCount());
+    for (; !result.eof(); result.next()) {
+        const auto field = [&result](const char* name) {
+            return result.fieldText(QString::fromLatin1(name));
+        };
+        plans << storedtexts::planFrom(
+            {field("ID"), field("PlanType"), field("Status"), field("PlanName"), field("PlayDate"),
+             field("BeginTime"), field("EndTime"), field("MusicUrl"), field("LimitBeginDate"),
+             field("LimitEndDate")});
+    }
+    return plans;
+}
+
+} // namespace
+
+QList<Plan> plans(Database& db, PlanType type)
+{
+    return readPlans(db.query(statements::selectPlans(storedtexts::planTypeText(type))));
+}
+
+QList<Plan> queuedOncePlans(Database& db)
+{
+    return readPlans(db.query(statements::selectQueuedOncePlans()));
+}
+
+QList<Holiday> holidays(Database& db)
+{
+    ResultTable result = db.query(statements::selectHolidays());
+    QList<Holiday> holidays;
+    holidays.reserve(result.rowCount());
+    for (; !result.eof(); result.next()) {
+        const auto field = [&result](const char* name) {
+            return result.fieldText(QString::fromLatin1(name));
+        };
+        holidays << storedtexts::holidayFrom({field("ID"), field("Status"), field("HolidayName"),
+                                              field("BeginDate"), field("EndDate")});
+    }
+    return holidays;
+}
+
+} // namespace planstore

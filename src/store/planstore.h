@@ -1,0 +1,21 @@
+#pragma once
+
+#include "domain/plan.h"
+
+#include <QList>
+
+class Database;
+class ResultTable;
+
+// Reads plans and holidays out of the store as typed rows, in the store's order. Each call is
+// one query; it throws StoreError.
+namespace planstore {
+
+// The Enabled and Disabled plans of a type, by begin time.
+QList<Plan> plans(Database& db, PlanType type);
+// The Once plans queued (Waiting or Playing) when the program last stopped, by begin time.
+QList<Plan> queuedOncePlans(Database& db);
+// Every holiday, by begin date.
+QList<Holiday> holidays(Database& db);
+
+} // namespace planstore

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "domain/plan.h"
+#include "store/planrecord.h"
+
+#include <QString>
+#include <optional>
+
+// The texts the store holds for plans and holidays, read into typed values once where rows leave
+// the store and written back only where rows enter it. What is read and written back again is
+// the text that was read, byte for byte.
+namespace storedtexts {
+
+QString planTypeText(PlanType type);
+std::optional<PlanType> planTypeFrom(const QString& text);
+QString statusText(PlanStatus status);
+// Unknown for a text that is no status.
+PlanStatus statusFrom(const QString& text);
+
+// "周一、三、五": 周 and the weekday numerals, Monday first, joined by 、.
+QString weekdaysText(Weekdays days);
+// The weekdays whose numeral the text holds.
+Weekdays weekdaysFrom(const QString& text);
+// "每月 15 号" (days joined by 、 when there are several).
+QString monthDaysText(MonthDays days);
+// The days named between 每月 and 号, each as a plain number from 1 to 31; none for any other text.
+MonthDays monthDaysFrom(const QString& text);
+// The play-date text of a rule: the date, 每天, the weekday text or the month-day text.
+QString playDateText(const DayRule& rule);
+// The rule of a plan type from its play-date text.
+DayRule dayRuleFrom(PlanType type, const QString& text);
+// The numeral a weekday text uses for the day of the week: 一 for Monday … 日 for Sunday.
+QString weekdayNumeral(const QDate& date);
+
+Plan planFrom(const PlanRecord& record);
+PlanRecord recordOf(const Plan& plan);
+
+// The texts of a holiday row, as the store holds them.
+struct HolidayRecord {
+    QString id;
+    QString status;
+    QString name;
+    QString beginDate;
+    QString endDate;
+    bool operator==(const HolidayRecord&) const = default;
+};
+Holiday holidayFrom(const HolidayRecord& record);
+HolidayRecord recordOf(const Holiday& holiday);
+
+// The stored texts a plan's field shows: the kept text when there is one.
+QString fieldText(const Plan& plan, PlanField field);
+QString fieldText(const Holiday& holiday, HolidayField field);
+
+} // namespace storedtexts
