@@ -97,7 +97,6 @@ public:
           m_config(dir + QLatin1Char('/') + vocab::kConfigFile),
           m_model({m_clock, m_db, m_prompter, m_player, m_volume, m_power, m_config})
     {
-        m_db.setFailureReporter([this](const QString& text) { m_prompter.report(text); });
         m_player.setFirstAudioCallback([this] { m_handedOverMs = QDateTime::currentMSecsSinceEpoch(); });
         m_model.formShow();
         m_model.startTimers();
@@ -112,7 +111,7 @@ public:
                         vocab::kPlayDateDaily, begin.time().toString(vocab::kTimeFormat),
                         begin.addSecs(30).time().toString(vocab::kTimeFormat), mp3,
                         vocab::kUnlimited, vocab::kUnlimited};
-        m_db.insertSql(statements::insertPlan(plan));
+        m_db.exec(statements::insertPlan(plan));
         return begin;
     }
     static QDateTime secondsAhead(int seconds)

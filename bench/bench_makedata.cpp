@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     Database db(path, [] { return kDefaultDatabaseKey.toUtf8(); });
     const QDateTime start = QDateTime::currentDateTime().addSecs(3600);
     const QString types[] = {kPlanTypeOnce, kPlanTypeDaily, kPlanTypeWeekly, kPlanTypeMonthly};
-    QStringList batch;
+    StatementGroup batch;
     for (int i = 0; i < plans; ++i) {
         const int type = i % 4;
         const QDateTime begin = start.addSecs(static_cast<qint64>(i / 4) * 43200 / std::max(1, plans / 4));
@@ -72,7 +72,7 @@ int main(int argc, char** argv)
         batch << statements::insertHoliday(QStringLiteral("holiday %1").arg(i), begin.toString(kDateFormat),
                                            begin.addDays(1).toString(kDateFormat));
     }
-    batch << QStringLiteral("update tb_Plan set Status = '%1' where ID % 5 = 0").arg(kStatusDisabled);
+    batch << Statement(QStringLiteral("update tb_Plan set Status = ? where ID % 5 = 0"), {kStatusDisabled});
     db.execAll(batch);
     return 0;
 }

@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     ManualClock clock(QDateTime(QDate(2016, 2, 10), QTime(6, 0)));
     {
         Database db(path, [&] { return key; });
-        QStringList batch;
+        StatementGroup batch;
         for (int i = 0; i < records; ++i) {
             const QString stamp = clock.now().addMSecs(i * 500LL).toString(vocab::kStampFormat);
             batch << statements::insertLog(stamp, plan(i), vocab::kStatusCompleted);

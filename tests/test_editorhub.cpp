@@ -151,7 +151,6 @@ TEST_F(EditorHubTest, StoreErrorsOfACommandAreReported)
     sim.model->onceList().setFocusedRow(0);
     trigger(kPlanTypeOnce, "mniEnableOnce");
     EXPECT_EQ(sim.prompter.reports.size(), 1);
-    EXPECT_TRUE(sim.data.failures.isEmpty());
 }
 
 TEST_F(EditorHubTest, RightClickOnTheEmptyAreaActsOnNoRow)

@@ -135,7 +135,7 @@ TEST_F(HolidayEditorTest, RefusedWritesReportAndKeepTheInput)
     EXPECT_EQ(sim.prompter.infos, QStringList{t("修改失败！")});
     EXPECT_TRUE(editor.isVisible());
     EXPECT_EQ(name()->text(), t("renamed"));
-    EXPECT_EQ(sim.data.failures.size(), 2);
+    EXPECT_EQ(sim.prompter.reports.size(), 2);
 }
 
 TEST_F(HolidayEditorTest, EditOfADeletedHolidayFailsAndTheListIsReloadedBeforeTheSuccessBox)

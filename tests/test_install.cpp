@@ -117,7 +117,7 @@ TEST_F(StagedInstall, TheStagedProgramMakesItsDataFolderAndPlaysWithoutADisplay)
 
     // Queued before a stop, it rings as soon as the scheduler is back.
     const std::unique_ptr<Database> db = openStore(dataDir);
-    ASSERT_TRUE(db->exec(statements::updatePlanStatus(kStatusWaiting, QStringLiteral("1"))));
+    ASSERT_EQ(db->exec(statements::updatePlanStatus(kStatusWaiting, QStringLiteral("1"))), 1);
 
     QProcess run;
     run.setProcessEnvironment(env);

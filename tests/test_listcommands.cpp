@@ -93,7 +93,7 @@ TEST_F(ListCommandsTest, SingleRowCommandsWithoutFocusedRowDoNothing)
     EXPECT_EQ(storedPlans(kPlanTypeDaily), plansBefore);
     EXPECT_EQ(storedHolidays(), holidaysBefore);
     EXPECT_TRUE(sim.prompter.questions.isEmpty());
-    EXPECT_TRUE(sim.data.failures.isEmpty());
+    EXPECT_TRUE(sim.prompter.reports.isEmpty());
 }
 
 TEST_F(ListCommandsTest, SingleRowCommandsActOnTheFocusedPlanAndReload)
@@ -154,7 +154,7 @@ TEST_F(ListCommandsTest, DeleteAllAsksAndOnYesRemovesEveryPlanOfTheTypeOnly)
     EXPECT_TRUE(reloaded(list(kPlanTypeMonthly)));
     EXPECT_EQ(sim.prompter.questions.last(),
               t("即将删除【每月定时播放】的全部计划，删除后不能恢复！\r\r选择【是】继续删除，选择【否】取消操作。"));
-    EXPECT_TRUE(sim.data.failures.isEmpty());
+    EXPECT_TRUE(sim.prompter.reports.isEmpty());
 }
 
 TEST_F(ListCommandsTest, AllPlansStatusLeavesQueuedAndFinishedOncePlansAlone)
@@ -209,11 +209,11 @@ TEST_F(ListCommandsTest, FailedStatusUpdateKeepsTheListFailedDeleteStillReloads)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sim.data.failures.clear();
+        sim.prompter.reports.clear();
         c.table->setFocusedRow(0);
         mark(*c.table);
         c.run();
-        EXPECT_EQ(sim.data.failures.size(), 1);
+        EXPECT_EQ(sim.prompter.reports.size(), 1);
         EXPECT_EQ(reloaded(*c.table), c.reloads);
     }
     EXPECT_EQ(storedPlans(kPlanTypeDaily), QStringList{t("a:已启用")});

@@ -552,7 +552,7 @@ TEST_F(PlanEditorTest, EditRefusedByTheStoreKeepsTheEditorOpen)
     f.editor.show();
     f.name()->setText(t("renamed"));
     f.ok();
-    EXPECT_EQ(sim.data.failures.size(), 1);
+    EXPECT_EQ(sim.prompter.reports.size(), 1);
     EXPECT_EQ(sim.prompter.infos, QStringList{t("修改失败！")});
     EXPECT_TRUE(f.editor.isVisible());
     EXPECT_EQ(f.name()->text(), t("renamed"));

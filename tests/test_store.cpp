@@ -1,6 +1,5 @@
 #include "store/database.h"
 #include "store/planrecord.h"
-#include "store/sqlquote.h"
 #include "store/statements.h"
 #include "store/storeerror.h"
 #include "store/vocabulary.h"
@@ -35,34 +34,42 @@ QString storeErrorOf(const std::function<void()>& call)
 
 } // namespace
 
-TEST(SqlQuote, DoublesInnerQuotesAndChecksIds)
+TEST(Statements, IdsAreDigitsOnlyAndBoundAsIntegers)
 {
-    EXPECT_EQ(sqlQuote(QStringLiteral("O'Neil")), QStringLiteral("'O''Neil'"));
-    EXPECT_EQ(sqlQuote(QString()), QStringLiteral("''"));
-    EXPECT_EQ(sqlId(QStringLiteral("42")), QStringLiteral("42"));
-    for (const char* bad : {"", "1 or 1=1", "-1", "1;drop table tb_Plan", "٣"})
-        EXPECT_THROW(sqlId(QString::fromUtf8(bad)), StoreError) << bad;
+    EXPECT_EQ(statements::updatePlanStatus(vocab::kStatusEnabled, QStringLiteral("42")).values,
+              (QVariantList{vocab::kStatusEnabled, qlonglong(42)}));
+    for (const char* bad : {"", "1 or 1=1", "-1", "1;drop table tb_Plan", "٣", " 1",
+                            "99999999999999999999"}) {
+        EXPECT_THROW(statements::updatePlanStatus(vocab::kStatusEnabled, QString::fromUtf8(bad)),
+                     StoreError) << bad;
+        EXPECT_THROW(statements::deleteHolidays(QString::fromUtf8(bad)), StoreError) << bad;
+    }
 }
 
-TEST(Statements, LinesEndInCrLfAndMatchTheCatalogue)
+TEST(Statements, LinesEndInCrLfAndValuesArePlaceholders)
 {
-    EXPECT_EQ(statements::selectPlans(vocab::kPlanTypeDaily),
+    const Statement plans = statements::selectPlans(vocab::kPlanTypeDaily);
+    EXPECT_EQ(plans.sql, QStringLiteral(" select * \r\n from tb_Plan \r\n where PlanType =?\r\n"
+                                        " and Status in('已启用','已禁用')\r\n order by BeginTime asc \r\n"));
+    EXPECT_EQ(plans.values, QVariantList{vocab::kPlanTypeDaily});
+    // As an error report shows it: the values in place, quoted.
+    EXPECT_EQ(plans.text(),
               QStringLiteral(" select * \r\n from tb_Plan \r\n where PlanType ='每天定时播放'\r\n"
                              " and Status in('已启用','已禁用')\r\n order by BeginTime asc \r\n"));
-    EXPECT_EQ(statements::deletePlans(vocab::kPlanTypeOnce, QStringLiteral("7")),
+    EXPECT_EQ(statements::deletePlans(vocab::kPlanTypeOnce, QStringLiteral("7")).text(),
               QStringLiteral(" delete from tb_Plan \r\n where PlanType ='一次性定时播放'\r\n and ID =7\r\n"));
-    EXPECT_EQ(statements::selectLog(QStringLiteral("2016-02-10")),
+    EXPECT_EQ(statements::selectLog(QStringLiteral("2016-02-10")).text(),
               QStringLiteral(" select * \r\n from tb_Log \r\n where CreateTime like '2016-02-10%'\r\n"
                              " order by CreateTime desc \r\n"));
-    EXPECT_EQ(statements::deleteHolidays(std::nullopt), QStringLiteral(" delete from tb_Holiday \r\n"));
-    EXPECT_THROW(statements::updatePlanStatus(vocab::kStatusEnabled, QStringLiteral("1 or 1")),
-                 StoreError);
+    EXPECT_EQ(statements::deleteHolidays(std::nullopt), Statement(QStringLiteral(" delete from tb_Holiday \r\n")));
+    EXPECT_EQ(Statement(QStringLiteral("select ?, ?, '?', ?"), {QStringLiteral("O'Neil"), QString(), QVariant()}).text(),
+              QStringLiteral("select 'O''Neil', '', '?', NULL"));
 }
 
 TEST(Database, RoundTripOfAQuotedNameThroughAKeyedFile)
 {
     TempData data;
-    ASSERT_TRUE(data.db().insertSql(statements::insertPlan(dailyPlan(QStringLiteral("O'Neil")))));
+    ASSERT_EQ(data.db().exec(statements::insertPlan(dailyPlan(QStringLiteral("O'Neil")))), 1);
     ResultTable rows = data.db().query(statements::selectPlans(vocab::kPlanTypeDaily));
     ASSERT_EQ(rows.rowCount(), 1);
     EXPECT_EQ(rows.fieldText(QStringLiteral("planname")), QStringLiteral("O'Neil"));
@@ -78,6 +85,72 @@ TEST(Database, RoundTripOfAQuotedNameThroughAKeyedFile)
     QFile file(data.databasePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.read(16).startsWith("SQLite format 3"));
+}
+
+// Texts that would end or extend a statement if they were pasted into it are stored and read
+// back as they are, through every kind of statement, and nothing else changes.
+TEST(Database, HostileTextsAreStoredAsTheyAre)
+{
+    TempData data;
+    const QString schemaBefore =
+        data.db().query(QStringLiteral("select group_concat(name, ',') as names from sqlite_master"))
+            .fieldText(QStringLiteral("names"));
+    const QStringList hostile = {
+        QStringLiteral("x'); DROP TABLE tb_Plan;--"),
+        QStringLiteral("' or '1'='1"),
+        QStringLiteral("a''b \"c\" -- d; e /* f */ ? ?1 :g @h $i"),
+        QStringLiteral("'; delete from tb_Log; select '"),
+        QStringLiteral("课间操\r\n'\t;"),
+    };
+    const QString kept = QStringLiteral("kept");
+    data.exec(statements::insertPlan(dailyPlan(kept)));
+    for (const QString& text : hostile) {
+        SCOPED_TRACE(text.toStdString());
+        PlanRecord plan = dailyPlan(text);
+        plan.musicUrl = text;
+        plan.limitBeginDate = text;
+        data.exec(statements::insertPlan(plan));
+        const QString id = QString::number(data.db().lastInsertId());
+        EXPECT_TRUE(data.db().exists(statements::planNameTaken(text, vocab::kPlanTypeDaily)));
+        EXPECT_FALSE(data.db().exists(statements::planNameTakenByOther(text, vocab::kPlanTypeDaily, id)));
+        data.exec(statements::insertHoliday(text, text, text));
+        EXPECT_TRUE(data.db().exists(statements::holidayNameTaken(text)));
+        data.exec(statements::insertLog(text, plan, text));
+        ResultTable log = data.db().query(statements::selectLog(text));
+        ASSERT_EQ(log.rowCount(), 1);
+        EXPECT_EQ(log.fieldText(QStringLiteral("CreateTime")), text);
+        EXPECT_EQ(log.fieldText(QStringLiteral("Status")), text);
+        EXPECT_EQ(log.fieldText(QStringLiteral("PlanName")), text);
+
+        // Edited to carry the text in every field it sets, then read back field by field.
+        plan.id = id;
+        plan.playDate = plan.beginTime = plan.endTime = plan.limitEndDate = text;
+        EXPECT_EQ(data.db().exec(statements::updatePlan(plan)), 1);
+        ResultTable stored = data.db().query(
+            Statement(QStringLiteral("select * from tb_Plan where ID = ?"), {id.toLongLong()}));
+        for (const char* column : {"PlanName", "PlayDate", "BeginTime", "EndTime", "MusicUrl",
+                                   "LimitBeginDate", "LimitEndDate"})
+            EXPECT_EQ(stored.fieldText(QString::fromLatin1(column)), text) << column;
+        EXPECT_EQ(data.db().exec(statements::updatePlanStatus(text, id)), 1);
+        EXPECT_EQ(data.db().exec(statements::updateAllPlansStatus(text, text)), 0);
+        EXPECT_EQ(data.db().exec(statements::deletePlans(text, std::nullopt)), 0);
+    }
+    // Every plan, holiday and record is there, each once, and the tables are the ones made.
+    ResultTable plans = data.db().query(statements::selectAllPlans());
+    ASSERT_EQ(plans.rowCount(), hostile.size() + 1);
+    EXPECT_EQ(plans.fieldText(QStringLiteral("PlanName")), kept);
+    EXPECT_EQ(plans.fieldText(QStringLiteral("Status")), vocab::kStatusEnabled);
+    for (const QString& text : hostile) {
+        plans.next();
+        EXPECT_EQ(plans.fieldText(QStringLiteral("PlanName")), text);
+        EXPECT_EQ(plans.fieldText(QStringLiteral("Status")), text);
+    }
+    EXPECT_EQ(data.db().query(statements::selectHolidays()).rowCount(), hostile.size());
+    EXPECT_EQ(data.db().query(statements::selectLog(std::nullopt)).rowCount(), hostile.size());
+    EXPECT_EQ(data.db()
+                  .query(QStringLiteral("select group_concat(name, ',') as names from sqlite_master"))
+                  .fieldText(QStringLiteral("names")),
+              schemaBefore);
 }
 
 TEST(Database, ValuesBecomeTextAndEmptyResultsAreAtTheirEnd)
@@ -97,8 +170,7 @@ TEST(Database, ValuesBecomeTextAndEmptyResultsAreAtTheirEnd)
 TEST(Database, UpdateMatchingNoRowIsASuccess)
 {
     TempData data;
-    EXPECT_TRUE(data.db().updateSql(statements::updatePlanStatus(vocab::kStatusCompleted, QStringLiteral("99"))));
-    EXPECT_TRUE(data.failures.isEmpty());
+    EXPECT_EQ(data.db().exec(statements::updatePlanStatus(vocab::kStatusCompleted, QStringLiteral("99"))), 0);
 }
 
 TEST(Database, ErrorTexts)
@@ -111,17 +183,23 @@ TEST(Database, ErrorTexts)
     EXPECT_EQ(storeErrorOf([&] { data.db().query(QStringLiteral("  ")); }),
               QStringLiteral("Could not prepare SQL statement"));
 
-    // A failing statement in exec is reported and answers false.
-    EXPECT_FALSE(data.db().exec(QStringLiteral("insert into tb_Nothing values(1)")));
-    ASSERT_EQ(data.failures.size(), 1);
-    EXPECT_TRUE(data.failures.first().startsWith(QStringLiteral("Error executing SQL.\rError [1]: ")));
+    // A failing statement in exec throws as query does.
+    EXPECT_TRUE(storeErrorOf([&] { data.db().exec(QStringLiteral("insert into tb_Nothing values(1)")); })
+                    .startsWith(QStringLiteral("Error executing SQL.\rError [1]: ")));
     // A row with ID 1 goes in (a trailing "; " is fine); a second one breaks the key.
-    EXPECT_TRUE(data.db().exec(QStringLiteral("insert into tb_Log (ID) values(1); ")));
-    data.failures.clear();
-    EXPECT_FALSE(data.db().exec(QStringLiteral("insert into tb_Log (ID) values(1)")));
-    ASSERT_EQ(data.failures.size(), 1);
-    EXPECT_TRUE(data.failures.first().startsWith(
-        QStringLiteral("Error executing SQL statement.\rError [19]: Abort due to constraint violation.")));
+    EXPECT_EQ(data.db().exec(QStringLiteral("insert into tb_Log (ID) values(1); ")), 1);
+    EXPECT_TRUE(storeErrorOf([&] { data.db().exec(QStringLiteral("insert into tb_Log (ID) values(1)")); })
+                    .startsWith(QStringLiteral("Error executing SQL statement.\rError [19]: Abort due to constraint violation.")));
+    // The report shows the statement with its values in place.
+    const Statement duplicate(QStringLiteral("insert into tb_Log (ID, PlanName) values(?, ?)"),
+                              {qlonglong(1), QStringLiteral("O'Neil")});
+    EXPECT_TRUE(storeErrorOf([&] { data.db().exec(duplicate); })
+                    .contains(QStringLiteral("\"insert into tb_Log (ID, PlanName) values(1, 'O''Neil')\": ")));
+    // Values and placeholders must match in number.
+    EXPECT_TRUE(storeErrorOf([&] { data.db().exec(Statement(QStringLiteral("delete from tb_Log where ID = ?"))); })
+                    .startsWith(QStringLiteral("Could not bind SQL statement values")));
+    EXPECT_EQ(data.db().query(QStringLiteral("select count(*) as n from tb_Log")).fieldText(QStringLiteral("n")),
+              QStringLiteral("1"));
 }
 
 TEST(Database, WrongKeyMissingFolderAndForeignFile)
@@ -190,8 +268,8 @@ TEST(Database, AReplacedOrDeletedFileIsNoticedBeforeTheNextStatement)
 TEST(Database, ExecAllWritesEveryStatementOrNone)
 {
     TempData data;
-    const QString good = statements::insertHoliday(QStringLiteral("a"), QStringLiteral("2016-01-01"), QStringLiteral("2016-01-02"));
-    const QString bad = QStringLiteral("insert into tb_Nothing values (1)");
+    const Statement good = statements::insertHoliday(QStringLiteral("a"), QStringLiteral("2016-01-01"), QStringLiteral("2016-01-02"));
+    const Statement bad = QStringLiteral("insert into tb_Nothing values (1)");
     EXPECT_THROW(data.db().execAll({good, bad}), StoreError);
     EXPECT_EQ(data.db().query(statements::selectHolidays()).rowCount(), 0);
     data.db().execAll({good, good});
@@ -208,9 +286,8 @@ TEST(Database, LockedDatabaseFailsAfterAShortWait)
     sqlite3_key(other, TempData::kKey.constData(), static_cast<int>(TempData::kKey.size()));
     ASSERT_EQ(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
 
-    EXPECT_FALSE(data.db().exec(statements::deleteLog()));
-    ASSERT_FALSE(data.failures.isEmpty());
-    EXPECT_TRUE(data.failures.last().contains(QStringLiteral("Error [5]: The database file is locked.")));
+    EXPECT_TRUE(storeErrorOf([&] { data.db().exec(statements::deleteLog()); })
+                    .contains(QStringLiteral("Error [5]: The database file is locked.")));
     EXPECT_TRUE(storeErrorOf([&] { data.db().query(statements::selectHolidays()); })
                     .startsWith(QStringLiteral("Could not prepare SQL statement.\rError [5]")));
 

@@ -64,7 +64,6 @@ int runWindow(int argc, char** argv, const QString& requestedDataDir)
 
     SystemClock clock;
     MessageBoxPrompter prompter(clock);
-    db->setFailureReporter([&prompter](const QString& text) { prompter.report(text); });
     PulseMp3Player player;
     PulseVolumeDevice volume;
     ProcessPowerCommands power;

@@ -24,9 +24,10 @@ namespace {
 using Mode = Invocation::Mode;
 
 // Every row of a query as tab lines under a header of its column names.
-void printRows(Database& db, const QString& sql, const QStringList& columns, QTextStream& out)
+void printRows(Database& db, const Statement& statement, const QStringList& columns,
+               QTextStream& out)
 {
-    ResultTable rows = db.query(sql);
+    ResultTable rows = db.query(statement);
     out << tabtext::line(columns) << '\n';
     for (; !rows.eof(); rows.next()) {
         QStringList fields;
@@ -140,8 +141,6 @@ int runCommand(const Invocation& invocation, const QString& dataDir, const Clock
                QTextStream& out, QTextStream& err)
 {
     const std::unique_ptr<Database> db = openStore(dataDir);
-    db->setFailureReporter(
-        [&err](const QString& text) { err << texthelpers::displayText(text) << '\n'; });
     try {
         const int status = run(invocation, *db, dataDir, clock, out, err);
         out.flush();

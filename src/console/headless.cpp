@@ -41,7 +41,6 @@ int runHeadless(const QString& dataDir)
 
     const IniFile config(QDir(dataDir).filePath(vocab::kConfigFile));
     const std::unique_ptr<Database> db = openStore(dataDir);
-    db->setFailureReporter([&prompter](const QString& text) { prompter.report(text); });
     PulseMp3Player player;
     PulseVolumeDevice volume;
     ProcessPowerCommands power;

@@ -86,7 +86,7 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
     if (!result.problems.isEmpty())
         return result;
 
-    QStringList inserts;
+    StatementGroup inserts;
     QSet<QString> planNames; // type + name of the plans read so far
     QSet<QString> holidayNames;
     for (size_t r = 1; r < parsed.records.size(); ++r) {

@@ -98,8 +98,9 @@ bool HolidayEditor::insertHoliday()
         setHint(kHolidayNameTaken + texthelpers::withoutQuotes(m_holidayName));
         return false;
     }
-    if (!m_model.database().insertSql(
-            statements::insertHoliday(m_holidayName, m_beginDate, m_endDate))) {
+    const Statement insert = statements::insertHoliday(m_holidayName, m_beginDate, m_endDate);
+    // A refused insert is reported first; the hint then says that nothing was added.
+    if (!m_model.guarded([&] { m_model.database().exec(insert); })) {
         setHint(kHolidayAddFailed);
         return false;
     }
@@ -110,10 +111,11 @@ bool HolidayEditor::insertHoliday()
 
 bool HolidayEditor::updateHoliday(const QString& id)
 {
-    // A holiday deleted since it was loaded changes no row: nothing was saved.
-    Database& db = m_model.database();
-    if (!db.updateSql(statements::updateHoliday(id, m_holidayName, m_beginDate, m_endDate))
-        || db.lastChanges() != 1) {
+    // A holiday deleted since it was loaded changes no row: nothing was saved. A refused update
+    // is reported before the box.
+    const Statement update = statements::updateHoliday(id, m_holidayName, m_beginDate, m_endDate);
+    int changed = 0;
+    if (!m_model.guarded([&] { changed = m_model.database().exec(update); }) || changed != 1) {
         m_model.prompter().info(kEditFailed);
         return false;
     }

@@ -285,7 +285,9 @@ bool PlanEditor::insertPlan(const QString& planType)
     }
     PlanRecord plan = m_pending;
     plan.planType = planType;
-    if (!m_model.database().insertSql(statements::insertPlan(plan))) {
+    const Statement insert = statements::insertPlan(plan);
+    // A refused insert is reported first; the hint then says that nothing was added.
+    if (!m_model.guarded([&] { m_model.database().exec(insert); })) {
         setHint(kAddFailed);
         return false;
     }
@@ -305,9 +307,10 @@ bool PlanEditor::updatePlan(const QString& planType, const QString& id)
     PlanRecord plan = m_pending;
     plan.id = id;
     // The plan may have been deleted, queued or finished since it was loaded; then no row
-    // changes and the edit has nothing to save.
-    Database& db = m_model.database();
-    if (!db.updateSql(statements::updatePlan(plan)) || db.lastChanges() != 1) {
+    // changes and the edit has nothing to save. A refused update is reported before the box.
+    const Statement update = statements::updatePlan(plan);
+    int changed = 0;
+    if (!m_model.guarded([&] { changed = m_model.database().exec(update); }) || changed != 1) {
         m_model.prompter().info(kEditFailed);
         return false;
     }

@@ -7,6 +7,7 @@
 #include "store/database.h"
 #include "store/recordwriter.h"
 #include "store/statements.h"
+#include "store/storeerror.h"
 #include "store/vocabulary.h"
 
 const QString RunLog::kTipToday = QStringLiteral("↓ 今天运行日志 (筛选: 请在列表框中点击鼠标右键)");
@@ -23,7 +24,7 @@ RunLog::RunLog(Database& db, ListLoader& loader, GridTable& logList, const Clock
 void RunLog::writeRunLog(const PlanRecord& plan, const QString& endStatus)
 {
     const QString createTime = m_clock.now().toString(vocab::kStampFormat);
-    QStringList record{statements::insertLog(createTime, plan, endStatus)};
+    StatementGroup record{statements::insertLog(createTime, plan, endStatus)};
     const bool once = plan.planType == vocab::kPlanTypeOnce;
     if (once)
         record << statements::updatePlanStatus(endStatus, plan.id);
@@ -73,7 +74,13 @@ void RunLog::loadRunLog(bool todayOnly)
 
 void RunLog::deleteAllRunLog()
 {
-    const bool deleted = m_db.deleteSql(statements::deleteLog());
+    try {
+        m_db.exec(statements::deleteLog());
+    } catch (const StoreError&) {
+        // Whatever is still stored is no longer what the list holds.
+        m_logList.clear();
+        m_shownLoaded = false;
+        throw;
+    }
     m_logList.clear();
-    m_shownLoaded = m_shownLoaded && deleted;
 }

@@ -29,7 +29,8 @@ public:
     void writeRunLog(const PlanRecord& plan, const QString& endStatus);
     // Switches the caption first, then reloads the chosen view.
     void loadRunLog(bool todayOnly);
-    // Deletes every record and empties the list, whatever the outcome of the delete.
+    // Deletes every record and empties the list, whatever the outcome of the delete; a refused
+    // delete then escapes as StoreError.
     void deleteAllRunLog();
 
     const QString& logTip() const { return m_logTip; }

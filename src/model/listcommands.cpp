@@ -49,7 +49,9 @@ void ListCommands::deletePlans(const QString& planType, bool selectedOnly)
     } else if (!m_model.prompter().confirm(deleteAllPlansQuestion(planType))) {
         return;
     }
-    m_model.database().deleteSql(statements::deletePlans(planType, id));
+    const Statement remove = statements::deletePlans(planType, id);
+    // Reloaded also after a refused delete (reported first): the list shows what is stored.
+    m_model.guarded([&] { m_model.database().exec(remove); });
     m_model.loadPlanList(planType);
 }
 
@@ -61,7 +63,8 @@ void ListCommands::updateSelectedPlanStatus(const QString& planType, const QStri
     const std::optional<QString> id = focusedId(*list, plancol::kId);
     if (!id)
         return;
-    if (m_model.database().updateSql(statements::updatePlanStatus(status, *id)))
+    const Statement update = statements::updatePlanStatus(status, *id);
+    if (m_model.guarded([&] { m_model.database().exec(update); }))
         m_model.loadPlanList(planType);
 }
 
@@ -69,7 +72,8 @@ void ListCommands::updateAllPlansStatus(const QString& planType, const QString& 
 {
     if (!m_model.planList(planType))
         return;
-    if (m_model.database().updateSql(statements::updateAllPlansStatus(status, planType)))
+    const Statement update = statements::updateAllPlansStatus(status, planType);
+    if (m_model.guarded([&] { m_model.database().exec(update); }))
         m_model.loadPlanList(planType);
 }
 
@@ -82,7 +86,8 @@ void ListCommands::updateHolidayStatus(bool enable, bool selectedOnly)
             return;
     }
     const QString& status = enable ? vocab::kStatusEnabled : vocab::kStatusDisabled;
-    if (m_model.database().updateSql(statements::updateHolidayStatus(status, id)))
+    const Statement update = statements::updateHolidayStatus(status, id);
+    if (m_model.guarded([&] { m_model.database().exec(update); }))
         m_model.loadHolidayList();
 }
 
@@ -96,6 +101,7 @@ void ListCommands::deleteHolidays(bool selectedOnly)
     } else if (!m_model.prompter().confirm(deleteAllHolidaysQuestion())) {
         return;
     }
-    m_model.database().deleteSql(statements::deleteHolidays(id));
+    const Statement remove = statements::deleteHolidays(id);
+    m_model.guarded([&] { m_model.database().exec(remove); });
     m_model.loadHolidayList();
 }

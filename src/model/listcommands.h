@@ -8,8 +8,9 @@ class MainModel;
 
 // The commands of the plan and holiday list menus: delete, enable and disable one row (the
 // list's focused row) or all rows. Each writes the store first and then reloads the whole list.
-// Store failures other than a failed statement escape as StoreError; callers run these through
-// MainModel::guarded.
+// A statement the store refuses, or a store it cannot open, is reported through the model's
+// prompter and then the list is reloaded or not as said below. A row ID that is no number escapes
+// as StoreError before any statement runs; callers run these through MainModel::guarded.
 class ListCommands {
 public:
     explicit ListCommands(MainModel& model) : m_model(model) {}

@@ -80,10 +80,11 @@ GridTable* MainModel::planList(const QString& planType)
     return index < 0 ? nullptr : m_planLists[static_cast<size_t>(index)];
 }
 
-void MainModel::guarded(const std::function<void()>& action)
+bool MainModel::guarded(const std::function<void()>& action)
 {
     try {
         action();
+        return true;
     } catch (const StoreError& error) {
         m_devices.prompter.report(error.text());
     } catch (const MediaError& error) {
@@ -91,6 +92,7 @@ void MainModel::guarded(const std::function<void()>& action)
     } catch (const std::exception& error) {
         m_devices.prompter.report(QString::fromStdString(error.what()));
     }
+    return false;
 }
 
 bool MainModel::loadPlanList(const QString& planType)

@@ -87,8 +87,9 @@ public:
     bool confirmClose();
 
     // Runs an operator or timer action, reporting any failure instead of letting it escape into
-    // the event loop.
-    void guarded(const std::function<void()>& action);
+    // the event loop. False when the action failed (and was reported): a caller with an outcome
+    // of its own for a failure shows it after the report.
+    bool guarded(const std::function<void()>& action);
 
     DuePlanChecker& checker() { return *m_checker; }
     // What rings next and today; searched again whenever a plan list or the holidays reload.

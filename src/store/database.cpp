@@ -14,6 +14,7 @@ const QString kCouldNotPrepare = QStringLiteral("Could not prepare SQL statement
 const QString kErrorExecutingStatement = QStringLiteral("Error executing SQL statement");
 const QString kCouldNotRetrieve = QStringLiteral("Could not retrieve data");
 const QString kCannotEncrypt = QStringLiteral("Cannot encrypt database");
+const QString kCouldNotBind = QStringLiteral("Could not bind SQL statement values");
 
 // Finalizes a statement on every way out.
 struct StatementGuard {
@@ -156,19 +157,20 @@ void Database::closeConnection()
     m_db = nullptr;
 }
 
-QString Database::errorText(const QString& step, const QString& sql) const
+QString Database::errorText(const QString& step, const Statement& statement) const
 {
     const int code = m_db ? sqlite3_errcode(m_db) : SQLITE_OK;
     if (code == SQLITE_OK)
         return step;
     return step + QStringLiteral(".\rError [%1]: %2.\r\"%3\": %4")
                       .arg(code)
-                      .arg(resultCodeText(code), sql, QString::fromUtf8(sqlite3_errmsg(m_db)));
+                      .arg(resultCodeText(code), statement.text(),
+                           QString::fromUtf8(sqlite3_errmsg(m_db)));
 }
 
-void Database::fail(const QString& step, const QString& sql)
+void Database::fail(const QString& step, const Statement& statement)
 {
-    const QString text = errorText(step, sql);
+    const QString text = errorText(step, statement);
     const int code = m_db ? sqlite3_errcode(m_db) & 0xff : 0;
     // A wrong key or a foreign file: open afresh next time, so a corrected key or file is used.
     if (code == SQLITE_NOTADB)
@@ -176,14 +178,52 @@ void Database::fail(const QString& step, const QString& sql)
     throw StoreError(text, code);
 }
 
-ResultTable Database::query(const QString& sql)
+void Database::prepare(sqlite3* db, const Statement& statement, sqlite3_stmt** stmt)
+{
+    if (sqlite3_prepare16_v2(db, statement.sql.utf16(), -1, stmt, nullptr) != SQLITE_OK)
+        fail(kErrorExecutingSql, statement);
+    if (!*stmt)
+        fail(kCouldNotPrepare, statement);
+    // A value left over or missing would silently bind the wrong column or a null.
+    if (sqlite3_bind_parameter_count(*stmt) != statement.values.size())
+        throw StoreError(QStringLiteral("%1.\r%2 values for %3 placeholders.\r\"%4\"")
+                             .arg(kCouldNotBind)
+                             .arg(statement.values.size())
+                             .arg(sqlite3_bind_parameter_count(*stmt))
+                             .arg(statement.sql),
+                         SQLITE_RANGE);
+    for (int i = 0; i < statement.values.size(); ++i) {
+        const QVariant& value = statement.values.at(i);
+        const int parameter = i + 1;
+        int rc = SQLITE_OK;
+        if (!value.isValid()) {
+            rc = sqlite3_bind_null(*stmt, parameter);
+        } else if (value.typeId() == QMetaType::QString) {
+            // Empty text, not null, also for a null QString: the stored texts are never null.
+            const QString text = value.toString();
+            rc = text.isEmpty()
+                     ? sqlite3_bind_text16(*stmt, parameter, u"", 0, SQLITE_STATIC)
+                     : sqlite3_bind_text16(*stmt, parameter, text.utf16(),
+                                           static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+        } else if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
+            rc = sqlite3_bind_int64(*stmt, parameter, value.toLongLong());
+        } else {
+            throw StoreError(QStringLiteral("%1.\rValue %2 is of type %3.\r\"%4\"")
+                                 .arg(kCouldNotBind)
+                                 .arg(parameter)
+                                 .arg(QString::fromLatin1(value.typeName()), statement.sql),
+                             SQLITE_MISMATCH);
+        }
+        if (rc != SQLITE_OK)
+            fail(kCouldNotBind, statement);
+    }
+}
+
+ResultTable Database::query(const Statement& statement)
 {
     sqlite3* db = connection();
     StatementGuard guard;
-    if (sqlite3_prepare16_v2(db, sql.utf16(), -1, &guard.stmt, nullptr) != SQLITE_OK)
-        fail(kErrorExecutingSql, sql);
-    if (!guard.stmt)
-        fail(kCouldNotPrepare, sql);
+    prepare(db, statement, &guard.stmt);
 
     QStringList columns;
     std::vector<QStringList> rows;
@@ -193,9 +233,9 @@ ResultTable Database::query(const QString& sql)
         if (rc == SQLITE_DONE)
             break;
         if (rc == SQLITE_BUSY)
-            fail(kCouldNotPrepare, sql);
+            fail(kCouldNotPrepare, statement);
         if (rc != SQLITE_ROW)
-            fail(kCouldNotRetrieve, sql);
+            fail(kCouldNotRetrieve, statement);
         if (columns.isEmpty()) {
             for (int c = 0; c < columnCount; ++c)
                 columns << QString::fromUtf16(
@@ -210,45 +250,34 @@ ResultTable Database::query(const QString& sql)
     return ResultTable(std::move(columns), std::move(rows));
 }
 
-bool Database::exists(const QString& sql) { return query(sql).rowCount() > 0; }
+bool Database::exists(const Statement& statement) { return query(statement).rowCount() > 0; }
 
-void Database::step(sqlite3* db, const QString& sql)
+void Database::step(sqlite3* db, const Statement& statement)
 {
     StatementGuard guard;
-    if (sqlite3_prepare16_v2(db, sql.utf16(), -1, &guard.stmt, nullptr) != SQLITE_OK)
-        fail(kErrorExecutingSql, sql);
-    if (!guard.stmt)
-        fail(kCouldNotPrepare, sql);
+    prepare(db, statement, &guard.stmt);
     if (sqlite3_step(guard.stmt) != SQLITE_DONE) {
         sqlite3_reset(guard.stmt);
-        fail(kErrorExecutingStatement, sql);
+        fail(kErrorExecutingStatement, statement);
     }
 }
 
-bool Database::exec(const QString& sql)
+int Database::exec(const Statement& statement)
 {
-    m_lastChanges = 0;
     sqlite3* db = connection();
-    try {
-        step(db, sql);
-        m_lastChanges = sqlite3_changes(db);
-        return true;
-    } catch (const StoreError& error) {
-        if (m_reportFailure)
-            m_reportFailure(error.text());
-        return false;
-    }
+    step(db, statement);
+    return sqlite3_changes(db);
 }
 
-void Database::execAll(const QStringList& sqls)
+void Database::execAll(const StatementGroup& group)
 {
     sqlite3* db = connection();
     // Immediate: take the write lock now (waiting through the busy timeout) rather than fail
     // half-way when a reader holds the file.
     step(db, QStringLiteral("begin immediate"));
     try {
-        for (const QString& sql : sqls)
-            step(db, sql);
+        for (const Statement& statement : group)
+            step(db, statement);
         step(db, QStringLiteral("commit"));
     } catch (const StoreError&) {
         if (m_db && !sqlite3_get_autocommit(m_db))

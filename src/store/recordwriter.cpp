@@ -9,7 +9,7 @@ const QString RecordWriter::kRecordsLanded = QStringLiteral("保留的运行记�
 
 RecordWriter::RecordWriter(Database& db, Reporter report) : m_db(db), m_report(std::move(report)) {}
 
-void RecordWriter::write(QStringList statements, Landed landed)
+void RecordWriter::write(StatementGroup statements, Landed landed)
 {
     m_waiting.push_back({std::move(statements), std::move(landed)});
     // Behind waiting records this one waits its turn; the store was busy a moment ago.

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "store/statement.h"
+
 #include <QDateTime>
 #include <QString>
-#include <QStringList>
 #include <deque>
 #include <functional>
 
@@ -27,7 +28,7 @@ public:
 
     // Writes the record now, or behind the records still waiting. A record the store refuses
     // for good (a statement it cannot run) is reported and dropped, so it cannot hold up the rest.
-    void write(QStringList statements, Landed landed = {});
+    void write(StatementGroup statements, Landed landed = {});
     // Tries the waiting records again, at most once a retry interval however often it is called.
     void retry(const QDateTime& now);
     // Tries the waiting records again now (at exit).
@@ -36,7 +37,7 @@ public:
 
 private:
     struct Record {
-        QStringList statements;
+        StatementGroup statements;
         Landed landed;
     };
     void flush();

@@ -1,196 +1,232 @@
 #include "store/statements.h"
 
 #include "store/planrecord.h"
-#include "store/sqlquote.h"
+#include "store/storeerror.h"
 #include "store/vocabulary.h"
+
+#include <QStringList>
+#include <algorithm>
 
 namespace statements {
 
 namespace {
-const QString kComma = QStringLiteral(",");
-QString q(const QString& value) { return sqlQuote(value); }
+
+Statement lines(const QStringList& lines, QVariantList values = {})
+{
+    QString sql;
+    for (const QString& line : lines)
+        sql += line + QStringLiteral("\r\n");
+    return {sql, std::move(values)};
+}
+
+// The ID column is an integer: the key is bound as one. Only plain digits are a key; anything
+// else (a sign, spaces, other scripts' digits, a number too big for a key) is refused before it
+// reaches the store.
+QVariant recordId(const QString& id)
+{
+    const bool digitsOnly = !id.isEmpty() && std::all_of(id.begin(), id.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    if (!digitsOnly)
+        throw StoreError(QStringLiteral("Invalid record ID \"%1\": an ID must be digits only").arg(id));
+    bool fits = false;
+    const qlonglong key = id.toLongLong(&fits);
+    if (!fits)
+        throw StoreError(QStringLiteral("Invalid record ID \"%1\": too big for an ID").arg(id));
+    return key;
+}
+
+const QString kInsertPlanLine1 = QStringLiteral(" insert into tb_Plan ");
+const QString kInsertPlanLine2 = QStringLiteral("(PlanType,       Status, ");
+const QString kInsertPlanLine3 = QStringLiteral(" PlanName,       PlayDate, ");
+const QString kInsertPlanLine4 = QStringLiteral(" BeginTime,      EndTime,  MusicUrl ,");
+const QString kInsertPlanLine5 = QStringLiteral(" LimitBeginDate, LimitEndDate )");
+
 } // namespace
 
-QString selectPlans(const QString& planType)
+Statement selectPlans(const QString& planType)
 {
-    return sqlLines({QStringLiteral(" select * "), QStringLiteral(" from tb_Plan "),
-                     QStringLiteral(" where PlanType =") + q(planType),
-                     QStringLiteral(" and Status in('已启用','已禁用')"),
-                     QStringLiteral(" order by BeginTime asc ")});
+    return lines({QStringLiteral(" select * "), QStringLiteral(" from tb_Plan "),
+                  QStringLiteral(" where PlanType =?"),
+                  QStringLiteral(" and Status in('已启用','已禁用')"),
+                  QStringLiteral(" order by BeginTime asc ")},
+                 {planType});
 }
 
-QString selectQueuedOncePlans()
+Statement selectQueuedOncePlans()
 {
-    return sqlLines({QStringLiteral(" select * "), QStringLiteral(" from tb_Plan "),
-                     QStringLiteral(" where PlanType =") + q(vocab::kPlanTypeOnce),
-                     QStringLiteral(" and Status in('等待播放','正在播放')"),
-                     QStringLiteral(" order by BeginTime asc ")});
+    return lines({QStringLiteral(" select * "), QStringLiteral(" from tb_Plan "),
+                  QStringLiteral(" where PlanType =?"),
+                  QStringLiteral(" and Status in('等待播放','正在播放')"),
+                  QStringLiteral(" order by BeginTime asc ")},
+                 {vocab::kPlanTypeOnce});
 }
 
-QString selectHolidays()
+Statement selectHolidays()
 {
-    return sqlLines({QStringLiteral(" select * "), QStringLiteral(" from tb_Holiday "),
-                     QStringLiteral(" order by BeginDate asc ")});
+    return lines({QStringLiteral(" select * "), QStringLiteral(" from tb_Holiday "),
+                  QStringLiteral(" order by BeginDate asc ")});
 }
 
-QString selectLog(const std::optional<QString>& day)
+Statement selectLog(const std::optional<QString>& day)
 {
-    QStringList lines{QStringLiteral(" select * "), QStringLiteral(" from tb_Log ")};
-    if (day)
-        lines << QStringLiteral(" where CreateTime like ") + q(*day + QLatin1Char('%'));
-    lines << QStringLiteral(" order by CreateTime desc ");
-    return sqlLines(lines);
+    QStringList text{QStringLiteral(" select * "), QStringLiteral(" from tb_Log ")};
+    QVariantList values;
+    if (day) {
+        text << QStringLiteral(" where CreateTime like ?");
+        values << QString(*day + QLatin1Char('%'));
+    }
+    text << QStringLiteral(" order by CreateTime desc ");
+    return lines(text, values);
 }
 
-QString planNameTaken(const QString& planName, const QString& planType)
+Statement planNameTaken(const QString& planName, const QString& planType)
 {
-    return sqlLines({QStringLiteral(" select PlanName "), QStringLiteral(" from tb_Plan "),
-                     QStringLiteral(" where Status in ('已启用','已禁用')"),
-                     QStringLiteral(" and PlanName =") + q(planName),
-                     QStringLiteral(" and PlanType =") + q(planType)});
+    return lines({QStringLiteral(" select PlanName "), QStringLiteral(" from tb_Plan "),
+                  QStringLiteral(" where Status in ('已启用','已禁用')"),
+                  QStringLiteral(" and PlanName =?"), QStringLiteral(" and PlanType =?")},
+                 {planName, planType});
 }
 
-QString planNameTakenByOther(const QString& planName, const QString& planType, const QString& id)
+Statement planNameTakenByOther(const QString& planName, const QString& planType, const QString& id)
 {
-    return sqlLines({QStringLiteral(" select PlanName "), QStringLiteral(" from tb_Plan "),
-                     QStringLiteral(" where Status in ('已启用','已禁用')"),
-                     QStringLiteral(" and PlanName =") + q(planName),
-                     QStringLiteral(" and PlanType =") + q(planType),
-                     QStringLiteral(" and ID <>") + sqlId(id)});
+    return lines({QStringLiteral(" select PlanName "), QStringLiteral(" from tb_Plan "),
+                  QStringLiteral(" where Status in ('已启用','已禁用')"),
+                  QStringLiteral(" and PlanName =?"), QStringLiteral(" and PlanType =?"),
+                  QStringLiteral(" and ID <>?")},
+                 {planName, planType, recordId(id)});
 }
 
-QString holidayNameTaken(const QString& holidayName)
+Statement holidayNameTaken(const QString& holidayName)
 {
-    return sqlLines({QStringLiteral(" select HolidayName "), QStringLiteral(" from tb_Holiday"),
-                     QStringLiteral(" where HolidayName =") + q(holidayName)});
+    return lines({QStringLiteral(" select HolidayName "), QStringLiteral(" from tb_Holiday"),
+                  QStringLiteral(" where HolidayName =?")},
+                 {holidayName});
 }
 
-QString insertPlan(const PlanRecord& p)
+Statement insertPlan(const PlanRecord& p)
 {
-    return sqlLines({QStringLiteral(" insert into tb_Plan "),
-                     QStringLiteral("(PlanType,       Status, "),
-                     QStringLiteral(" PlanName,       PlayDate, "),
-                     QStringLiteral(" BeginTime,      EndTime,  MusicUrl ,"),
-                     QStringLiteral(" LimitBeginDate, LimitEndDate )"),
-                     QStringLiteral(" values(") + q(p.planType) + kComma + QStringLiteral("'已启用'") + kComma,
-                     q(p.planName) + kComma + q(p.playDate) + kComma,
-                     q(p.beginTime) + kComma + q(p.endTime) + kComma + q(p.musicUrl) + kComma,
-                     q(p.limitBeginDate) + kComma + q(p.limitEndDate) + QStringLiteral(")")});
+    return lines({kInsertPlanLine1, kInsertPlanLine2, kInsertPlanLine3, kInsertPlanLine4,
+                  kInsertPlanLine5, QStringLiteral(" values(?,'已启用',"), QStringLiteral("?,?,"),
+                  QStringLiteral("?,?,?,"), QStringLiteral("?,?)")},
+                 {p.planType, p.planName, p.playDate, p.beginTime, p.endTime, p.musicUrl,
+                  p.limitBeginDate, p.limitEndDate});
 }
 
-QString insertHoliday(const QString& name, const QString& beginDate, const QString& endDate)
+Statement insertHoliday(const QString& name, const QString& beginDate, const QString& endDate)
 {
-    return sqlLines({QStringLiteral(" insert into tb_Holiday"),
-                     QStringLiteral("(HolidayName, Status, BeginDate, EndDate )"),
-                     QStringLiteral(" values(") + q(name) + kComma,
-                     q(vocab::kStatusEnabled) + kComma + q(beginDate) + kComma + q(endDate) +
-                         QStringLiteral(")")});
+    return lines({QStringLiteral(" insert into tb_Holiday"),
+                  QStringLiteral("(HolidayName, Status, BeginDate, EndDate )"),
+                  QStringLiteral(" values(?,"), QStringLiteral("?,?,?)")},
+                 {name, vocab::kStatusEnabled, beginDate, endDate});
 }
 
-QString insertLog(const QString& createTime, const PlanRecord& p, const QString& endStatus)
+Statement insertLog(const QString& createTime, const PlanRecord& p, const QString& endStatus)
 {
-    return sqlLines({QStringLiteral(" insert into tb_Log (CreateTime, "),
-                     QStringLiteral(" PlanType, Status,"), QStringLiteral(" PlanName, PlayDate, "),
-                     QStringLiteral(" BeginTime, EndTime, "), QStringLiteral(" MusicUrl, "),
-                     QStringLiteral(" LimitBeginDate, LimitEndDate ) "),
-                     QStringLiteral(" values(") + q(createTime) + kComma,
-                     q(p.planType) + kComma + q(endStatus) + kComma,
-                     q(p.planName) + kComma + q(p.playDate) + kComma,
-                     q(p.beginTime) + kComma + q(p.endTime) + kComma, q(p.musicUrl) + kComma,
-                     q(p.limitBeginDate) + kComma + q(p.limitEndDate) + QStringLiteral(")")});
+    return lines({QStringLiteral(" insert into tb_Log (CreateTime, "),
+                  QStringLiteral(" PlanType, Status,"), QStringLiteral(" PlanName, PlayDate, "),
+                  QStringLiteral(" BeginTime, EndTime, "), QStringLiteral(" MusicUrl, "),
+                  QStringLiteral(" LimitBeginDate, LimitEndDate ) "),
+                  QStringLiteral(" values(?,"), QStringLiteral("?,?,"), QStringLiteral("?,?,"),
+                  QStringLiteral("?,?,"), QStringLiteral("?,"), QStringLiteral("?,?)")},
+                 {createTime, p.planType, endStatus, p.planName, p.playDate, p.beginTime,
+                  p.endTime, p.musicUrl, p.limitBeginDate, p.limitEndDate});
 }
 
-QString updateHoliday(const QString& id, const QString& name, const QString& beginDate,
-                      const QString& endDate)
+Statement updateHoliday(const QString& id, const QString& name, const QString& beginDate,
+                        const QString& endDate)
 {
-    return sqlLines({QStringLiteral(" update tb_Holiday set "),
-                     QStringLiteral(" HolidayName =") + q(name),
-                     QStringLiteral(",BeginDate   =") + q(beginDate),
-                     QStringLiteral(",EndDate=") + q(endDate),
-                     QStringLiteral(" where ID =") + sqlId(id)});
+    return lines({QStringLiteral(" update tb_Holiday set "), QStringLiteral(" HolidayName =?"),
+                  QStringLiteral(",BeginDate   =?"), QStringLiteral(",EndDate=?"),
+                  QStringLiteral(" where ID =?")},
+                 {name, beginDate, endDate, recordId(id)});
 }
 
-QString updatePlan(const PlanRecord& p)
+Statement updatePlan(const PlanRecord& p)
 {
-    return sqlLines({QStringLiteral(" update tb_Plan set "),
-                     QStringLiteral(" PlanName =") + q(p.planName),
-                     QStringLiteral(",PlayDate =") + q(p.playDate),
-                     QStringLiteral(",BeginTime =") + q(p.beginTime),
-                     QStringLiteral(",EndTime =") + q(p.endTime),
-                     QStringLiteral(",MusicUrl =") + q(p.musicUrl),
-                     QStringLiteral(",LimitBeginDate =") + q(p.limitBeginDate),
-                     QStringLiteral(",LimitEndDate =") + q(p.limitEndDate),
-                     QStringLiteral(" where ID =") + sqlId(p.id),
-                     // A plan queued or finished meanwhile has left its list and is not edited.
-                     QStringLiteral(" and Status in('已启用','已禁用')")});
+    return lines({QStringLiteral(" update tb_Plan set "), QStringLiteral(" PlanName =?"),
+                  QStringLiteral(",PlayDate =?"), QStringLiteral(",BeginTime =?"),
+                  QStringLiteral(",EndTime =?"), QStringLiteral(",MusicUrl =?"),
+                  QStringLiteral(",LimitBeginDate =?"), QStringLiteral(",LimitEndDate =?"),
+                  QStringLiteral(" where ID =?"),
+                  // A plan queued or finished meanwhile has left its list and is not edited.
+                  QStringLiteral(" and Status in('已启用','已禁用')")},
+                 {p.planName, p.playDate, p.beginTime, p.endTime, p.musicUrl, p.limitBeginDate,
+                  p.limitEndDate, recordId(p.id)});
 }
 
-QString updatePlanStatus(const QString& status, const QString& id)
+Statement updatePlanStatus(const QString& status, const QString& id)
 {
-    return sqlLines({QStringLiteral(" update tb_Plan set "), QStringLiteral(" Status=") + q(status),
-                     QStringLiteral(" where ID =") + sqlId(id)});
+    return lines({QStringLiteral(" update tb_Plan set "), QStringLiteral(" Status=?"),
+                  QStringLiteral(" where ID =?")},
+                 {status, recordId(id)});
 }
 
-QString updateAllPlansStatus(const QString& status, const QString& planType)
+Statement updateAllPlansStatus(const QString& status, const QString& planType)
 {
-    return sqlLines({QStringLiteral(" update tb_Plan set "), QStringLiteral(" Status=") + q(status),
-                     QStringLiteral(" where Status in('已禁用','已启用') "),
-                     QStringLiteral(" and PlanType =") + q(planType)});
+    return lines({QStringLiteral(" update tb_Plan set "), QStringLiteral(" Status=?"),
+                  QStringLiteral(" where Status in('已禁用','已启用') "),
+                  QStringLiteral(" and PlanType =?")},
+                 {status, planType});
 }
 
-QString updateHolidayStatus(const QString& status, const std::optional<QString>& id)
+Statement updateHolidayStatus(const QString& status, const std::optional<QString>& id)
 {
-    QStringList lines{QStringLiteral(" update tb_Holiday set "), QStringLiteral(" Status=") + q(status)};
-    if (id)
-        lines << QStringLiteral(" where ID =") + sqlId(*id);
-    return sqlLines(lines);
+    QStringList text{QStringLiteral(" update tb_Holiday set "), QStringLiteral(" Status=?")};
+    QVariantList values{status};
+    if (id) {
+        text << QStringLiteral(" where ID =?");
+        values << recordId(*id);
+    }
+    return lines(text, values);
 }
 
-QString deletePlans(const QString& planType, const std::optional<QString>& id)
+Statement deletePlans(const QString& planType, const std::optional<QString>& id)
 {
-    QStringList lines{QStringLiteral(" delete from tb_Plan "),
-                      QStringLiteral(" where PlanType =") + q(planType)};
-    if (id)
-        lines << QStringLiteral(" and ID =") + sqlId(*id);
-    return sqlLines(lines);
+    QStringList text{QStringLiteral(" delete from tb_Plan "), QStringLiteral(" where PlanType =?")};
+    QVariantList values{planType};
+    if (id) {
+        text << QStringLiteral(" and ID =?");
+        values << recordId(*id);
+    }
+    return lines(text, values);
 }
 
-QString deleteHolidays(const std::optional<QString>& id)
+Statement deleteHolidays(const std::optional<QString>& id)
 {
-    QStringList lines{QStringLiteral(" delete from tb_Holiday ")};
-    if (id)
-        lines << QStringLiteral(" where ID =") + sqlId(*id);
-    return sqlLines(lines);
+    QStringList text{QStringLiteral(" delete from tb_Holiday ")};
+    QVariantList values;
+    if (id) {
+        text << QStringLiteral(" where ID =?");
+        values << recordId(*id);
+    }
+    return lines(text, values);
 }
 
-QString deleteLog() { return sqlLines({QStringLiteral(" delete from tb_Log ")}); }
+Statement deleteLog() { return lines({QStringLiteral(" delete from tb_Log ")}); }
 
-QString selectAllPlans()
+Statement selectAllPlans()
 {
-    return sqlLines({QStringLiteral(" select * "), QStringLiteral(" from tb_Plan "),
-                     QStringLiteral(" order by ID asc ")});
+    return lines({QStringLiteral(" select * "), QStringLiteral(" from tb_Plan "),
+                  QStringLiteral(" order by ID asc ")});
 }
 
-QString importPlan(const PlanRecord& p)
+Statement importPlan(const PlanRecord& p)
 {
-    return sqlLines({QStringLiteral(" insert into tb_Plan "),
-                     QStringLiteral("(PlanType,       Status, "),
-                     QStringLiteral(" PlanName,       PlayDate, "),
-                     QStringLiteral(" BeginTime,      EndTime,  MusicUrl ,"),
-                     QStringLiteral(" LimitBeginDate, LimitEndDate )"),
-                     QStringLiteral(" values(") + q(p.planType) + kComma + q(p.status) + kComma,
-                     q(p.planName) + kComma + q(p.playDate) + kComma,
-                     q(p.beginTime) + kComma + q(p.endTime) + kComma + q(p.musicUrl) + kComma,
-                     q(p.limitBeginDate) + kComma + q(p.limitEndDate) + QStringLiteral(")")});
+    return lines({kInsertPlanLine1, kInsertPlanLine2, kInsertPlanLine3, kInsertPlanLine4,
+                  kInsertPlanLine5, QStringLiteral(" values(?,?,"), QStringLiteral("?,?,"),
+                  QStringLiteral("?,?,?,"), QStringLiteral("?,?)")},
+                 {p.planType, p.status, p.planName, p.playDate, p.beginTime, p.endTime,
+                  p.musicUrl, p.limitBeginDate, p.limitEndDate});
 }
 
-QString importHoliday(const QString& name, const QString& status, const QString& beginDate,
-                      const QString& endDate)
+Statement importHoliday(const QString& name, const QString& status, const QString& beginDate,
+                        const QString& endDate)
 {
-    return sqlLines({QStringLiteral(" insert into tb_Holiday"),
-                     QStringLiteral("(HolidayName, Status, BeginDate, EndDate )"),
-                     QStringLiteral(" values(") + q(name) + kComma,
-                     q(status) + kComma + q(beginDate) + kComma + q(endDate) + QStringLiteral(")")});
+    return lines({QStringLiteral(" insert into tb_Holiday"),
+                  QStringLiteral("(HolidayName, Status, BeginDate, EndDate )"),
+                  QStringLiteral(" values(?,"), QStringLiteral("?,?,?)")},
+                 {name, status, beginDate, endDate});
 }
 
 } // namespace statements

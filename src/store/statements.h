@@ -1,41 +1,45 @@
 #pragma once
 
+#include "store/statement.h"
+
 #include <QString>
 #include <optional>
 
-// Every statement the system issues, built line by line with quoted values and checked IDs.
+// Every statement the system issues, built line by line (each line ends in CR LF) with
+// placeholders for its values. Record IDs are checked to be digits only and bound as integers;
+// any other ID throws StoreError.
 struct PlanRecord;
 
 namespace statements {
 
-QString selectPlans(const QString& planType);
-QString selectQueuedOncePlans();
-QString selectHolidays();
+Statement selectPlans(const QString& planType);
+Statement selectQueuedOncePlans();
+Statement selectHolidays();
 // The whole log, or the records whose CreateTime starts with the given "yyyy-MM-dd" day.
-QString selectLog(const std::optional<QString>& day);
-QString planNameTaken(const QString& planName, const QString& planType);
+Statement selectLog(const std::optional<QString>& day);
+Statement planNameTaken(const QString& planName, const QString& planType);
 // Same test, leaving out the plan being edited.
-QString planNameTakenByOther(const QString& planName, const QString& planType, const QString& id);
-QString holidayNameTaken(const QString& holidayName);
-QString insertPlan(const PlanRecord& plan);
-QString insertHoliday(const QString& name, const QString& beginDate, const QString& endDate);
-QString insertLog(const QString& createTime, const PlanRecord& plan, const QString& endStatus);
-QString updateHoliday(const QString& id, const QString& name, const QString& beginDate,
-                      const QString& endDate);
-QString updatePlan(const PlanRecord& plan);
-QString updatePlanStatus(const QString& status, const QString& id);
-QString updateAllPlansStatus(const QString& status, const QString& planType);
+Statement planNameTakenByOther(const QString& planName, const QString& planType, const QString& id);
+Statement holidayNameTaken(const QString& holidayName);
+Statement insertPlan(const PlanRecord& plan);
+Statement insertHoliday(const QString& name, const QString& beginDate, const QString& endDate);
+Statement insertLog(const QString& createTime, const PlanRecord& plan, const QString& endStatus);
+Statement updateHoliday(const QString& id, const QString& name, const QString& beginDate,
+                        const QString& endDate);
+Statement updatePlan(const PlanRecord& plan);
+Statement updatePlanStatus(const QString& status, const QString& id);
+Statement updateAllPlansStatus(const QString& status, const QString& planType);
 // One holiday when id is given, else every holiday.
-QString updateHolidayStatus(const QString& status, const std::optional<QString>& id);
+Statement updateHolidayStatus(const QString& status, const std::optional<QString>& id);
 // One plan of the type when id is given, else every plan of the type.
-QString deletePlans(const QString& planType, const std::optional<QString>& id);
-QString deleteHolidays(const std::optional<QString>& id);
-QString deleteLog();
+Statement deletePlans(const QString& planType, const std::optional<QString>& id);
+Statement deleteHolidays(const std::optional<QString>& id);
+Statement deleteLog();
 // Every stored plan, whatever its status, in the order it was stored.
-QString selectAllPlans();
+Statement selectAllPlans();
 // A plan or holiday read from a file, stored with its own status.
-QString importPlan(const PlanRecord& plan);
-QString importHoliday(const QString& name, const QString& status, const QString& beginDate,
-                      const QString& endDate);
+Statement importPlan(const PlanRecord& plan);
+Statement importHoliday(const QString& name, const QString& status, const QString& beginDate,
+                        const QString& endDate);
 
 } // namespace statements

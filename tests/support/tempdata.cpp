@@ -2,6 +2,7 @@
 
 #include "settings/inifile.h"
 #include "store/databasemaker.h"
+#include "store/storeerror.h"
 #include "store/vocabulary.h"
 
 #include <QDir>
@@ -23,14 +24,16 @@ QString TempData::configPath() const { return QDir(dir()).filePath(vocab::kConfi
 
 Database& TempData::db()
 {
-    if (!m_db) {
+    if (!m_db)
         m_db = std::make_unique<Database>(databasePath(), [] { return kKey; });
-        m_db->setFailureReporter([this](const QString& text) { failures << text; });
-    }
     return *m_db;
 }
 
-void TempData::exec(const QString& sql)
+void TempData::exec(const Statement& statement)
 {
-    ASSERT_TRUE(db().exec(sql)) << failures.join(QLatin1Char('\n')).toStdString();
+    try {
+        db().exec(statement);
+    } catch (const StoreError& error) {
+        ADD_FAILURE() << error.text().toStdString();
+    }
 }

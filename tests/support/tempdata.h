@@ -16,12 +16,11 @@ public:
     QString dir() const { return m_dir.path(); }
     QString databasePath() const;
     QString configPath() const;
-    // A store on this folder's database; its failures are collected in `failures`.
+    // A store on this folder's database.
     Database& db();
-    QStringList failures;
 
-    // Runs statements directly, for fixtures.
-    void exec(const QString& sql);
+    // Runs a statement directly, for fixtures; a failure fails the test.
+    void exec(const Statement& statement);
 
 private:
     QTemporaryDir m_dir;
