@@ -142,15 +142,16 @@ TEST_F(EditorHubTest, EachMenuActsOnItsOwnList)
     EXPECT_EQ(sim.model->holidayList().rowCount(), 0);
 }
 
-TEST_F(EditorHubTest, StoreErrorsOfACommandAreReported)
+TEST_F(EditorHubTest, ARowThatNamesNoPlanIsNoCommandsBusiness)
 {
     sim.model->formShow();
-    // An ID that is no number never reaches a statement.
+    // An ID that is no number names no plan: it never reaches a statement.
     sim.model->onceList().addRows(1);
     sim.model->onceList().setCell(1, 0, t("1 or 1=1"));
     sim.model->onceList().setFocusedRow(0);
     trigger(kPlanTypeOnce, "mniEnableOnce");
-    EXPECT_EQ(sim.prompter.reports.size(), 1);
+    EXPECT_EQ(sim.prompter.reports, QStringList());
+    EXPECT_EQ(storedCount(kPlanTypeOnce), 0);
 }
 
 TEST_F(EditorHubTest, RightClickOnTheEmptyAreaActsOnNoRow)

@@ -2,6 +2,7 @@
 
 #include "lists/listlayouts.h"
 #include "store/statements.h"
+#include "store/storedtexts.h"
 #include "store/vocabulary.h"
 #include "support/simulation.h"
 
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,19 +103,45 @@ TEST_F(HolidayEditorTest, EditSavesNameAndDatesKeepsStatusAndCloses)
     sim.data.exec(statements::insertHoliday(t("a"), t("2016-01-01"), t("2016-01-02")));
     sim.data.exec(statements::insertHoliday(t("b"), t("2016-02-01"), t("2016-02-02")));
     sim.data.exec(statements::updateHolidayStatus(vocab::kStatusDisabled, t("1")));
-    editor.loadHoliday(t("1"), t("a"), t("2016-01-01"), t("2016-01-02"));
+    editor.loadHoliday(storedtexts::holidayFrom({t("1"), vocab::kStatusEnabled, t("a"), t("2016-01-01"), t("2016-01-02")}));
     EXPECT_EQ(name()->text(), t("a"));
     EXPECT_EQ(begin()->date(), QDate(2016, 1, 1));
     EXPECT_EQ(end()->date(), QDate(2016, 1, 2));
     editor.okButton()->setText(t("修改"));
     editor.show();
 
-    enter("b", QDate(2016, 3, 1), QDate(2016, 3, 3)); // another holiday's name is accepted here
+    enter("c", QDate(2016, 3, 1), QDate(2016, 3, 3));
     ok();
     EXPECT_EQ(sim.prompter.infos, QStringList{t("修改成功！")});
     EXPECT_FALSE(editor.isVisible());
-    EXPECT_EQ(stored(), (QStringList{t("b|已禁用|2016-03-01|2016-03-03"), t("b|已启用|2016-02-01|2016-02-02")}));
+    EXPECT_EQ(stored(), (QStringList{t("c|已禁用|2016-03-01|2016-03-03"), t("b|已启用|2016-02-01|2016-02-02")}));
     EXPECT_EQ(sim.model->holidayList().rowCount(), 2);
+}
+
+// Two holidays of one name could not be told apart, and an export of such a store could not be
+// imported again: a rename to a name in use is refused as an add is, keeping its own is fine.
+TEST_F(HolidayEditorTest, RenameToANameInUseIsRefused)
+{
+    sim.data.exec(statements::insertHoliday(t("a"), t("2016-01-01"), t("2016-01-02")));
+    sim.data.exec(statements::insertHoliday(t("b"), t("2016-02-01"), t("2016-02-02")));
+    sim.model->loadHolidayList();
+    ASSERT_TRUE(editor.loadHoliday(*sim.model->book().holiday(1)));
+    editor.okButton()->setText(t("修改"));
+    editor.show();
+
+    name()->clear();
+    QTest::keyClicks(name(), t(" b "));
+    QTest::mouseClick(get<QPushButton>("btnOk"), Qt::LeftButton);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(hint(), t("此节假日名称已存在: b"));
+    EXPECT_EQ(sim.prompter.infos, QStringList());
+    EXPECT_EQ(stored(), (QStringList{t("a|已启用|2016-01-01|2016-01-02"), t("b|已启用|2016-02-01|2016-02-02")}));
+
+    name()->clear();
+    QTest::keyClicks(name(), t("a"));
+    QTest::mouseClick(get<QPushButton>("btnOk"), Qt::LeftButton);
+    EXPECT_EQ(sim.prompter.infos, QStringList{t("修改成功！")});
+    EXPECT_FALSE(editor.isVisible());
 }
 
 TEST_F(HolidayEditorTest, RefusedWritesReportAndKeepTheInput)
@@ -127,7 +155,7 @@ TEST_F(HolidayEditorTest, RefusedWritesReportAndKeepTheInput)
     EXPECT_EQ(name()->text(), t("new"));
     EXPECT_EQ(sim.model->holidayList().rowCount(), 0); // not reloaded
 
-    editor.loadHoliday(t("1"), t("a"), t("2016-01-01"), t("2016-01-02"));
+    editor.loadHoliday(storedtexts::holidayFrom({t("1"), vocab::kStatusEnabled, t("a"), t("2016-01-01"), t("2016-01-02")}));
     editor.okButton()->setText(t("修改"));
     editor.show();
     name()->setText(t("renamed"));
@@ -145,7 +173,7 @@ TEST_F(HolidayEditorTest, EditOfADeletedHolidayFailsAndTheListIsReloadedBeforeTh
     sim.model->loadHolidayList();
     editor.okButton()->setText(t("修改"));
 
-    ASSERT_TRUE(editor.loadHoliday(t("1"), t("a"), t("2016-01-01"), t("2016-01-02")));
+    ASSERT_TRUE(editor.loadHoliday(storedtexts::holidayFrom({t("1"), vocab::kStatusEnabled, t("a"), t("2016-01-01"), t("2016-01-02")})));
     editor.show();
     sim.data.exec(statements::deleteHolidays(t("1")));
     name()->setText(t("renamed"));
@@ -155,7 +183,7 @@ TEST_F(HolidayEditorTest, EditOfADeletedHolidayFailsAndTheListIsReloadedBeforeTh
     EXPECT_EQ(stored(), QStringList{t("b|已启用|2016-02-01|2016-02-02")});
 
     sim.prompter.infos.clear();
-    ASSERT_TRUE(editor.loadHoliday(t("2"), t("b"), t("2016-02-01"), t("2016-02-02")));
+    ASSERT_TRUE(editor.loadHoliday(storedtexts::holidayFrom({t("2"), vocab::kStatusEnabled, t("b"), t("2016-02-01"), t("2016-02-02")})));
     name()->setText(t("spring"));
     QStringList namesWhileBoxOpen;
     sim.prompter.onInfo = [&] { namesWhileBoxOpen = sim.column(sim.model->holidayList(), holidaycol::kHolidayName); };

@@ -175,6 +175,11 @@ const std::vector<BadRow> kBadRows = {
     {"name taken in the store",
      "plan,每天定时播放,已启用,课间操,每天,09:00:00,09:01:00,/m.mp3,不限制,不限制,,",
      "a 每天定时播放 plan named '课间操' exists already"},
+    {"name taken in the store, with blanks around",
+     "plan,每天定时播放,已启用, 课间操 ,每天,09:00:00,09:01:00,/m.mp3,不限制,不限制,,",
+     "a 每天定时播放 plan named '课间操' exists already"},
+    {"holiday taken in the store, with blanks around",
+     "holiday,,已启用,寒假 ,,,,,,,2025-01-02,2025-01-03", "a holiday named '寒假' exists already"},
     {"holiday status", "holiday,,假,x,,,,,,,2025-01-01,2025-01-01", "status '假' is neither"},
     {"holiday name", "holiday,,已启用,,,,,,,,2025-01-01,2025-01-01", "holiday name is empty"},
     {"holiday date", "holiday,,已启用,x,,,,,,,2025-1-1,2025-01-02",
@@ -217,6 +222,22 @@ TEST_P(ImportCheck, ABadRowIsNamedByFileAndLineAndNothingIsImported)
 
 INSTANTIATE_TEST_SUITE_P(EveryCheck, ImportCheck, ::testing::ValuesIn(kBadRows),
                          [](const auto& info) { return std::to_string(info.index); });
+
+// What an import stores is what the editors store: names and music paths without the blanks
+// around them, so " 早操" and "早操" cannot both exist.
+TEST(Import, StoresNamesAndPathsAsTheEditorsDo)
+{
+    TempData data;
+    const QString file = QDir(data.dir()).filePath(QStringLiteral("in.csv"));
+    ASSERT_TRUE(writeRawFile(
+        file, kHeader + "plan,每天定时播放,已启用, 早操 ,每天,07:00:00,07:10:00, /m/b.mp3 ,不限制,不限制,,\r\n"
+                  "holiday,,已启用,\t国庆 ,,,,,,,2025-10-01,2025-10-07\r\n"));
+    const Outcome run = command(Invocation::Mode::Import, data.dir(), file);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(contents(data.db()),
+              (QStringList{s("国庆|已启用|2025-10-01|2025-10-07"),
+                           s("每天定时播放|已启用|早操|每天|07:00:00|07:10:00|/m/b.mp3|不限制|不限制")}));
+}
 
 TEST(Import, EveryBadRowIsReportedNotOnlyTheFirst)
 {

@@ -4,6 +4,7 @@
 #include "editors/weekeditor.h"
 #include "lists/listlayouts.h"
 #include "lists/listloader.h"
+#include "store/storedtexts.h"
 #include "store/vocabulary.h"
 #include "support/simulation.h"
 
@@ -117,14 +118,12 @@ struct PlanEditorTest : ::testing::Test {
                               .arg(t(limitBegin), t(limitEnd), id));
         return id;
     }
-    PlanRecord row(const QString& type, const QString& id)
+    // The stored plan, as the editor is given it.
+    Plan row(const QString& type, const QString& id)
     {
         model.loadPlanList(type);
-        GridTable& list = *model.planList(type);
-        for (int r = 0; r < list.rowCount(); ++r) {
-            if (list.cell(plancol::kId, r) == id)
-                return readPlanRow(list, r);
-        }
+        if (const Plan* plan = model.book().plan(*storedtexts::planTypeFrom(type), id.toLongLong()))
+            return *plan;
         ADD_FAILURE() << "no row " << id.toStdString();
         return {};
     }
@@ -210,8 +209,8 @@ TEST_F(PlanEditorTest, TimeBoxesTakeTypedNumbersWithinTheirRange)
     f.music()->setText(t("/m/a.mp3"));
     f.ok();
     EXPECT_EQ(f.hint()->text(), t("提示: 添加成功！"));
-    EXPECT_EQ(f.editor.pending().beginTime, t("02:06:00"));
-    EXPECT_EQ(f.editor.pending().endTime, t("07:45:05"));
+    EXPECT_EQ(f.editor.pending().begin, QTime(2, 6, 0));
+    EXPECT_EQ(f.editor.pending().end, QTime(7, 45, 5));
 }
 
 TEST_F(PlanEditorTest, FileDialogStartsInTheChosenFilesFolderElseTheMusicFolder)
@@ -456,10 +455,10 @@ TEST_F(PlanEditorTest, LoadPlanFillsEveryControl)
     EXPECT_FALSE(once.limit()->isChecked() || once.limit()->isEnabled() || once.limitBegin()->isEnabled());
 
     // A time of another shape leaves the boxes where no item matches.
-    PlanRecord odd = row(kPlanTypeDaily, add(kPlanTypeDaily, "odd", "每天"));
+    PlanRecord odd = storedtexts::recordOf(row(kPlanTypeDaily, add(kPlanTypeDaily, "odd", "每天")));
     odd.beginTime = t("7:5:3");
     odd.endTime = t("11:xx:00");
-    day.editor.loadPlan(odd);
+    day.editor.loadPlan(storedtexts::planFrom(odd));
     EXPECT_EQ(day.times(), t("09:10:20-11:20:00"));
 }
 

@@ -11,6 +11,7 @@
 #include "lists/listlayouts.h"
 #include "lists/listloader.h"
 #include "model/mainmodel.h"
+#include "store/storedtexts.h"
 #include "store/vocabulary.h"
 #include "widgets/daytimeline.h"
 
@@ -125,7 +126,10 @@ void EditorHub::editPlan(const QString& planType)
     const int row = list->focusedRow();
     if (row < 0 || row >= list->rowCount())
         return;
-    if (!editor->loadPlan(readPlanRow(*list, row)))
+    // The selected row names the plan; the editor is given the plan as loaded.
+    const Plan* plan = m_model.book().plan(*storedtexts::planTypeFrom(planType),
+                                           list->cell(plancol::kId, row).toLongLong());
+    if (!plan || !editor->loadPlan(*plan))
         return;
     editor->setWindowTitle(kEditCaptionPrefix + planType);
     editor->okButton()->setText(kEdit);
@@ -160,10 +164,8 @@ void EditorHub::editHoliday()
     const int row = list.focusedRow();
     if (row < 0 || row >= list.rowCount())
         return;
-    if (!m_holidayEditor->loadHoliday(list.cell(holidaycol::kId, row),
-                                      list.cell(holidaycol::kHolidayName, row),
-                                      list.cell(holidaycol::kBeginDate, row),
-                                      list.cell(holidaycol::kEndDate, row)))
+    const Holiday* holiday = m_model.book().holiday(list.cell(holidaycol::kId, row).toLongLong());
+    if (!holiday || !m_holidayEditor->loadHoliday(*holiday))
         return;
     m_holidayEditor->setWindowTitle(kHolidayCaptionEdit);
     m_holidayEditor->okButton()->setText(kEdit);

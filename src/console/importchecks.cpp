@@ -60,8 +60,6 @@ QString checkLimitRange(const PlanRecord& plan)
             return QStringLiteral("limit date %1 is neither a yyyy-MM-dd date nor both %2")
                 .arg(quoted(*date), quoted(vocab::kUnlimited));
     }
-    if (datetext::textToDate(plan.limitEndDate) < datetext::textToDate(plan.limitBeginDate))
-        return QStringLiteral("limit end date must not be before limit begin date");
     return {};
 }
 
@@ -105,18 +103,12 @@ QString checkPlan(const PlanRecord& plan)
         return QStringLiteral("status %1 is neither %2 nor %3")
             .arg(quoted(plan.status), quoted(vocab::kStatusEnabled),
                  quoted(vocab::kStatusDisabled));
-    if (plan.planName.trimmed().isEmpty())
-        return QStringLiteral("plan name is empty");
     if (const QString why = checkPlayDate(plan); !why.isEmpty())
         return why;
     for (const QString* time : {&plan.beginTime, &plan.endTime}) {
         if (!isTime(*time))
             return QStringLiteral("time %1 is not an HH:mm:ss time").arg(quoted(*time));
     }
-    if (!(datetext::textToTime(plan.endTime) > datetext::textToTime(plan.beginTime)))
-        return QStringLiteral("end time must be after begin time");
-    if (plan.musicUrl.trimmed().isEmpty())
-        return QStringLiteral("music file is empty");
     return checkLimitRange(plan);
 }
 
@@ -126,14 +118,10 @@ QString checkHoliday(const Holiday& holiday)
         return QStringLiteral("status %1 is neither %2 nor %3")
             .arg(quoted(holiday.status), quoted(vocab::kStatusEnabled),
                  quoted(vocab::kStatusDisabled));
-    if (holiday.name.trimmed().isEmpty())
-        return QStringLiteral("holiday name is empty");
     for (const QString* date : {&holiday.beginDate, &holiday.endDate}) {
         if (!isDate(*date))
             return QStringLiteral("date %1 is not a yyyy-MM-dd date").arg(quoted(*date));
     }
-    if (datetext::textToDate(holiday.endDate) < datetext::textToDate(holiday.beginDate))
-        return QStringLiteral("end date must not be before begin date");
     return {};
 }
 

@@ -4,9 +4,11 @@
 
 #include <QString>
 
-// The checks the plan and holiday editors make before they store a row, for rows that come from
-// a file instead: each answers why the row cannot be stored, or an empty text when it can. Name
-// uniqueness needs the store and the rest of the file, so the importer checks it.
+// The checks of a row's texts that come from a file: whether each says what the store's texts
+// say (a known plan type, a status a list shows, a play date, times and dates of their shapes).
+// Each answers why the row cannot be read, or an empty text when it can. What the editors check
+// of a readable plan or holiday is the plan service's, and name uniqueness needs the store and
+// the rest of the file: the importer asks those.
 namespace importchecks {
 
 QString checkPlan(const PlanRecord& plan);

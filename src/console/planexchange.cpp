@@ -4,7 +4,9 @@
 #include "console/importchecks.h"
 #include "store/database.h"
 #include "store/planrecord.h"
+#include "service/planservice.h"
 #include "store/statements.h"
+#include "store/storedtexts.h"
 #include "store/vocabulary.h"
 
 #include <QHash>
@@ -28,6 +30,30 @@ enum Column {
     kEndDate,
     kColumnCount
 };
+// Why the plan service refuses a readable row, in the words of the import's other reasons.
+QString reasonOf(PlanService::Problem problem)
+{
+    using Problem = PlanService::Problem;
+    switch (problem) {
+    case Problem::NoName:
+        return QStringLiteral("plan name is empty");
+    case Problem::NoDays:
+        return QStringLiteral("play date names no day");
+    case Problem::NoMusic:
+        return QStringLiteral("music file is empty");
+    case Problem::EndNotAfterBegin:
+        return QStringLiteral("end time must be after begin time");
+    case Problem::LimitOrder:
+        return QStringLiteral("limit end date must not be before limit begin date");
+    case Problem::NoHolidayName:
+        return QStringLiteral("holiday name is empty");
+    case Problem::HolidayDateOrder:
+        return QStringLiteral("end date must not be before begin date");
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 const QStringList kColumns = {
@@ -86,7 +112,10 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
     if (!result.problems.isEmpty())
         return result;
 
-    StatementGroup inserts;
+    // The editors' own checks, and what they store: names and paths without surrounding blanks.
+    PlanService service(db, [](const QString&) {}, [](std::optional<PlanType>) {});
+    QList<Plan> plans;
+    QList<Holiday> holidays;
     QSet<QString> planNames; // type + name of the plans read so far
     QSet<QString> holidayNames;
     for (size_t r = 1; r < parsed.records.size(); ++r) {
@@ -103,31 +132,37 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
                                   f(kPlayDate),       f(kBeginTime),   f(kEndTime), f(kMusicUrl),
                                   f(kLimitBeginDate), f(kLimitEndDate)};
             QString why = importchecks::checkPlan(plan);
-            const QString key = plan.planType + QLatin1Char('\n') + plan.planName;
-            if (why.isEmpty() && (planNames.contains(key) || db.exists(statements::planNameTaken(
-                                                                 plan.planName, plan.planType))))
+            const Plan typed = PlanService::normalized(storedtexts::planFrom(plan));
+            if (why.isEmpty())
+                why = reasonOf(PlanService::checkPlan(typed).problem);
+            const QString key = plan.planType + QLatin1Char('\n') + typed.name;
+            if (why.isEmpty()
+                && (planNames.contains(key) || service.planNameTaken(typed.type, typed.name)))
                 why = QStringLiteral("a %1 plan named '%2' exists already")
-                          .arg(plan.planType, plan.planName);
+                          .arg(plan.planType, typed.name);
             if (!why.isEmpty()) {
                 problem(record.line, why);
                 continue;
             }
             planNames.insert(key);
-            inserts << statements::importPlan(plan);
+            plans << typed;
             ++result.plans;
         } else if (f(kKind) == kKindHoliday) {
             const importchecks::Holiday holiday{f(kName), f(kStatus), f(kBeginDate), f(kEndDate)};
             QString why = importchecks::checkHoliday(holiday);
-            if (why.isEmpty() && (holidayNames.contains(holiday.name) ||
-                                  db.exists(statements::holidayNameTaken(holiday.name))))
-                why = QStringLiteral("a holiday named '%1' exists already").arg(holiday.name);
+            const Holiday typed = PlanService::normalized(storedtexts::holidayFrom(
+                {QString(), holiday.status, holiday.name, holiday.beginDate, holiday.endDate}));
+            if (why.isEmpty())
+                why = reasonOf(PlanService::checkHoliday(typed).problem);
+            if (why.isEmpty()
+                && (holidayNames.contains(typed.name) || service.holidayNameTaken(typed.name)))
+                why = QStringLiteral("a holiday named '%1' exists already").arg(typed.name);
             if (!why.isEmpty()) {
                 problem(record.line, why);
                 continue;
             }
-            holidayNames.insert(holiday.name);
-            inserts << statements::importHoliday(holiday.name, holiday.status, holiday.beginDate,
-                                                 holiday.endDate);
+            holidayNames.insert(typed.name);
+            holidays << typed;
             ++result.holidays;
         } else {
             problem(record.line, QStringLiteral("kind '%1' is neither %2 nor %3")
@@ -138,8 +173,7 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
         result.plans = result.holidays = 0;
         return result;
     }
-    if (!inserts.isEmpty())
-        db.execAll(inserts);
+    service.storeAll(plans, holidays);
     return result;
 }
 

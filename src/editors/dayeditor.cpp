@@ -12,8 +12,7 @@ DayEditor::DayEditor(MainModel& model, QWidget* parent)
     timeLayout()->addWidget(new QLabel(editortexts::kPlayDateDaily));
 }
 
-bool DayEditor::composePlayDate()
+DayRule DayEditor::composeDayRule() const
 {
-    m_pending.playDate = vocab::kPlayDateDaily;
-    return true;
+    return DayRule::everyDay();
 }

@@ -9,5 +9,5 @@ public:
     explicit DayEditor(MainModel& model, QWidget* parent = nullptr);
 
 protected:
-    bool composePlayDate() override;
+    DayRule composeDayRule() const override;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "service/planmessages.h"
 #include "store/vocabulary.h"
 
 #include <QString>
@@ -51,15 +52,15 @@ inline const QString kPlanLongInvalid = QStringLiteral("持续时长:【结束�
 
 // Hint line.
 inline const QString kHintCleared = QStringLiteral("提示: ");
-inline const QString kNoMusic = QStringLiteral("提示: 请输入播放内容！");
-inline const QString kEndNotAfterBegin = QStringLiteral("提示: 【结束时间】必须大于【开始时间】！");
-inline const QString kLimitOrder = QStringLiteral("提示: 必须【开始日期】<=【结束日期】！");
-inline const QString kNameTaken = QStringLiteral("提示: 此计划名称已存在: ");
-inline const QString kAdded = QStringLiteral("提示: 添加成功！");
-inline const QString kAddFailed = QStringLiteral("提示: 添加失败！");
+using planmessages::kNoMusic;
+using planmessages::kEndNotAfterBegin;
+using planmessages::kLimitOrder;
+using planmessages::kNameTaken;
+using planmessages::kAdded;
+using planmessages::kAddFailed;
 inline const QString kOnlyMp3 = QStringLiteral("提示: 只能选择mp3！");
-inline const QString kNoPlanName = QStringLiteral("提示: 请填写计划名称！");
-inline const QString kNoWeekday = QStringLiteral("提示: 请至少选择一天！");
+using planmessages::kNoPlanName;
+using planmessages::kNoWeekday;
 // A stored date that cannot be read is reported instead of opening the editor.
 using vocab::kColumnHolidayBegin;
 using vocab::kColumnHolidayEnd;
@@ -70,17 +71,17 @@ using vocab::unreadableHolidayDate;
 using vocab::unreadablePlanDate;
 
 // Boxes after an edit.
-inline const QString kEdited = QStringLiteral("修改成功！");
-inline const QString kEditFailed = QStringLiteral("修改失败！");
+using planmessages::kEdited;
+using planmessages::kEditFailed;
 
 // Holiday editor.
 inline const QString kHolidayName = QStringLiteral("节假日名称:");
 inline const QString kBeginDate = QStringLiteral("开始日期:");
 inline const QString kEndDate = QStringLiteral("结束日期:");
-inline const QString kNoHolidayName = QStringLiteral("提示: 请填写节假日名称！");
-inline const QString kHolidayDateOrder = QStringLiteral("提示: 【结束日期】不能小于【开始日期】！");
-inline const QString kHolidayNameTaken = QStringLiteral("此节假日名称已存在: ");
-inline const QString kHolidayAdded = QStringLiteral("添加成功！");
-inline const QString kHolidayAddFailed = QStringLiteral("添加失败！");
+using planmessages::kNoHolidayName;
+using planmessages::kHolidayDateOrder;
+using planmessages::kHolidayNameTaken;
+using planmessages::kHolidayAdded;
+using planmessages::kHolidayAddFailed;
 
 } // namespace editortexts

@@ -5,8 +5,7 @@
 #include "core/texthelpers.h"
 #include "editors/editortexts.h"
 #include "model/mainmodel.h"
-#include "store/database.h"
-#include "store/statements.h"
+#include "store/storedtexts.h"
 #include "widgets/dateedits.h"
 #include "widgets/hintlabel.h"
 
@@ -70,94 +69,55 @@ bool HolidayEditor::isAddMode() const { return m_btnOk->text() == kAdd; }
 
 void HolidayEditor::setHint(const QString& text) { m_lblMsg->setText(text); }
 
-bool HolidayEditor::checkHolidayFields()
-{
-    m_holidayName = m_edtHolidayName->text().trimmed();
-    if (m_holidayName.isEmpty()) {
-        setHint(kNoHolidayName);
-        m_edtHolidayName->setFocus();
-        return false;
-    }
-    if (m_deEndDate->date() < m_deBeginDate->date()) {
-        setHint(kHolidayDateOrder);
-        return false;
-    }
-    m_beginDate = datetext::dateToText(m_deBeginDate->date());
-    m_endDate = datetext::dateToText(m_deEndDate->date());
-    return true;
-}
-
-bool HolidayEditor::holidayNameExists(const QString& name)
-{
-    return m_model.database().exists(statements::holidayNameTaken(name));
-}
-
-bool HolidayEditor::insertHoliday()
-{
-    if (holidayNameExists(m_holidayName)) {
-        setHint(kHolidayNameTaken + texthelpers::withoutQuotes(m_holidayName));
-        return false;
-    }
-    const Statement insert = statements::insertHoliday(m_holidayName, m_beginDate, m_endDate);
-    // A refused insert is reported first; the hint then says that nothing was added.
-    if (!m_model.guarded([&] { m_model.database().exec(insert); })) {
-        setHint(kHolidayAddFailed);
-        return false;
-    }
-    m_model.loadHolidayList();
-    setHint(kHolidayAdded);
-    return true;
-}
-
-bool HolidayEditor::updateHoliday(const QString& id)
-{
-    // A holiday deleted since it was loaded changes no row: nothing was saved. A refused update
-    // is reported before the box.
-    const Statement update = statements::updateHoliday(id, m_holidayName, m_beginDate, m_endDate);
-    int changed = 0;
-    if (!m_model.guarded([&] { changed = m_model.database().exec(update); }) || changed != 1) {
-        m_model.prompter().info(kEditFailed);
-        return false;
-    }
-    // Reloaded before the box, which waits for the operator while the timers read the list.
-    m_model.loadHolidayList();
-    m_model.prompter().info(kEdited);
-    return true;
-}
-
 void HolidayEditor::btnOkClick()
 {
     m_model.guarded([this] {
-        if (!checkHolidayFields())
-            return;
+        Holiday holiday = m_pending;
+        holiday.name = m_edtHolidayName->text();
+        holiday.days = DateRange{m_deBeginDate->date(), m_deEndDate->date()};
+        PlanService& service = m_model.planService();
+        using Problem = PlanService::Problem;
         if (isAddMode()) {
-            if (insertHoliday())
+            const PlanService::Outcome outcome = service.addHoliday(holiday);
+            setHint(outcome.text);
+            if (outcome.problem == Problem::NoHolidayName)
+                m_edtHolidayName->setFocus();
+            if (outcome.ok())
                 clearInput();
-        } else if (updateHoliday(m_id)) {
-            accept();
+            return;
         }
+        const PlanService::Outcome outcome = service.updateHoliday(holiday);
+        if (outcome.ok() || outcome.problem == Problem::StoreFailed
+            || outcome.problem == Problem::NotSaved) {
+            // The list has reloaded by now; the box waits for the operator.
+            m_model.prompter().info(outcome.text);
+        } else {
+            setHint(outcome.text);
+            if (outcome.problem == Problem::NoHolidayName)
+                m_edtHolidayName->setFocus();
+        }
+        if (outcome.ok())
+            accept();
     });
 }
 
-bool HolidayEditor::loadHoliday(const QString& id, const QString& name, const QString& beginDate,
-                                const QString& endDate)
+bool HolidayEditor::loadHoliday(const Holiday& holiday)
 {
     // A date edit cannot show an unreadable date; it would keep, and save, the one it held.
-    const std::pair<const QString*, const QString*> dates[] = {{&kColumnHolidayBegin, &beginDate},
-                                                               {&kColumnHolidayEnd, &endDate}};
-    for (const auto& [column, text] : dates) {
-        if (!datetext::textToDate(*text).isValid()) {
-            m_model.prompter().report(unreadableHolidayDate(name, *column, *text));
+    const std::pair<const QString*, HolidayField> dates[] = {
+        {&kColumnHolidayBegin, HolidayField::BeginDate}, {&kColumnHolidayEnd, HolidayField::EndDate}};
+    for (const auto& [column, field] : dates) {
+        const QDate date = field == HolidayField::BeginDate ? holiday.days.begin : holiday.days.end;
+        if (!date.isValid()) {
+            m_model.prompter().report(
+                unreadableHolidayDate(holiday.name, *column, storedtexts::fieldText(holiday, field)));
             return false;
         }
     }
-    m_id = id;
-    m_holidayName = name;
-    m_beginDate = beginDate;
-    m_endDate = endDate;
-    m_edtHolidayName->setText(name);
-    m_deBeginDate->setDate(datetext::textToDate(beginDate));
-    m_deEndDate->setDate(datetext::textToDate(endDate));
+    m_pending = holiday;
+    m_edtHolidayName->setText(holiday.name);
+    m_deBeginDate->setDate(holiday.days.begin);
+    m_deEndDate->setDate(holiday.days.end);
     return true;
 }
 

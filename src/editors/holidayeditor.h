@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/plan.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -22,10 +24,9 @@ public:
 
     QPushButton* okButton() const { return m_btnOk; }
     bool isAddMode() const;
-    // Edit mode: the pending values and the controls from a holiday-list row. A date that
-    // cannot be read is reported and nothing is loaded; true when loaded.
-    bool loadHoliday(const QString& id, const QString& name, const QString& beginDate,
-                     const QString& endDate);
+    // Edit mode: the pending values and the controls from a stored holiday. A date that cannot
+    // be read is reported and nothing is loaded; true when loaded.
+    bool loadHoliday(const Holiday& holiday);
     // After a successful add: empties the name; the dates stay.
     void clearInput();
 
@@ -33,17 +34,11 @@ public Q_SLOTS:
     void btnOkClick();
 
 private:
-    bool checkHolidayFields();
-    bool holidayNameExists(const QString& name);
-    bool insertHoliday();
-    bool updateHoliday(const QString& id);
     void setHint(const QString& text);
 
     MainModel& m_model;
-    QString m_id;
-    QString m_holidayName;
-    QString m_beginDate;
-    QString m_endDate;
+    // The holiday being edited.
+    Holiday m_pending;
     QLineEdit* m_edtHolidayName = nullptr;
     QDateEdit* m_deBeginDate = nullptr;
     QDateEdit* m_deEndDate = nullptr;

@@ -24,15 +24,23 @@ MonthEditor::MonthEditor(MainModel& model, QWidget* parent)
     timeLayout()->addLayout(row);
 }
 
-bool MonthEditor::composePlayDate()
+DayRule MonthEditor::composeDayRule() const
 {
-    m_pending.playDate = vocab::kMonthPrefix + QLatin1Char(' ') + m_cbbDay->currentText()
-                         + QLatin1Char(' ') + vocab::kMonthSuffix;
-    return true;
+    MonthDays days;
+    const int day = m_cbbDay->currentText().toInt();
+    if (day >= 1 && day <= static_cast<int>(days.size()))
+        days.set(static_cast<size_t>(day - 1));
+    return DayRule::onMonthDays(days);
 }
 
-void MonthEditor::loadPlayDate(const QString& playDate)
+void MonthEditor::loadDayRule(const DayRule& rule)
 {
-    selectComboItem(m_cbbDay, texthelpers::textBetween(playDate, vocab::kMonthPrefix,
-                                                          vocab::kMonthSuffix).trimmed());
+    // The first day the rule names; a rule of none leaves the box as it was.
+    const MonthDays days = rule.monthDays();
+    for (size_t i = 0; i < days.size(); ++i) {
+        if (days.test(i)) {
+            selectComboItem(m_cbbDay, QString::number(i + 1));
+            return;
+        }
+    }
 }

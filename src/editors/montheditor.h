@@ -9,8 +9,8 @@ public:
     explicit MonthEditor(MainModel& model, QWidget* parent = nullptr);
 
 protected:
-    bool composePlayDate() override;
-    void loadPlayDate(const QString& playDate) override;
+    DayRule composeDayRule() const override;
+    void loadDayRule(const DayRule& rule) override;
 
 private:
     QComboBox* m_cbbDay = nullptr;

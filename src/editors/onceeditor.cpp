@@ -29,18 +29,17 @@ OnceEditor::OnceEditor(MainModel& model, QWidget* parent)
     m_deLimitEndDate->setEnabled(false);
 }
 
-bool OnceEditor::composePlayDate()
+DayRule OnceEditor::composeDayRule() const
 {
-    m_pending.playDate = datetext::dateToText(m_deDate->date());
-    return true;
+    return DayRule::onDate(m_deDate->date());
 }
 
-void OnceEditor::loadPlayDate(const QString& playDate)
+void OnceEditor::loadDayRule(const DayRule& rule)
 {
-    m_deDate->setDate(datetext::textToDate(playDate));
+    m_deDate->setDate(rule.date());
 }
 
-bool OnceEditor::playDateReadable(const QString& playDate) const
+bool OnceEditor::dayRuleReadable(const DayRule& rule) const
 {
-    return datetext::textToDate(playDate).isValid();
+    return rule.date().isValid();
 }

@@ -9,9 +9,9 @@ public:
     explicit OnceEditor(MainModel& model, QWidget* parent = nullptr);
 
 protected:
-    bool composePlayDate() override;
-    void loadPlayDate(const QString& playDate) override;
-    bool playDateReadable(const QString& playDate) const override;
+    DayRule composeDayRule() const override;
+    void loadDayRule(const DayRule& rule) override;
+    bool dayRuleReadable(const DayRule& rule) const override;
     bool offersLimitRange() const override { return false; }
 
 private:

@@ -7,8 +7,7 @@
 #include "editors/editortexts.h"
 #include "model/mainmodel.h"
 #include "schedule/playback.h"
-#include "store/database.h"
-#include "store/statements.h"
+#include "store/storedtexts.h"
 #include "store/vocabulary.h"
 #include "widgets/dateedits.h"
 #include "widgets/hintlabel.h"
@@ -53,7 +52,8 @@ QComboBox* timeCombo(const char* name)
 } // namespace
 
 PlanEditor::PlanEditor(MainModel& model, QString planType, QWidget* parent)
-    : QDialog(parent), m_model(model), m_planType(std::move(planType)), m_chooseFile(openMp3)
+    : QDialog(parent), m_model(model), m_planType(std::move(planType)),
+      m_type(storedtexts::planTypeFrom(m_planType).value_or(PlanType::Once)), m_chooseFile(openMp3)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -213,111 +213,53 @@ bool PlanEditor::isAddMode() const { return m_btnOK->text() == kAdd; }
 
 void PlanEditor::setHint(const QString& text) { m_lblMsg->setText(text); }
 
-void PlanEditor::composeTimes()
+QTime PlanEditor::composedBegin() const
 {
     auto item = [](const QComboBox* combo) { return typedNumberText(combo); };
-    m_pending.beginTime = item(m_cbbBeginHour) + QLatin1Char(':') + item(m_cbbBeginMinute)
-                          + QLatin1Char(':') + item(m_cbbBeginSecond);
-    m_pending.endTime = item(m_cbbEndHour) + QLatin1Char(':') + item(m_cbbEndMinute)
-                        + QLatin1Char(':') + item(m_cbbEndSecond);
+    return datetext::textToTime(item(m_cbbBeginHour) + QLatin1Char(':') + item(m_cbbBeginMinute)
+                                + QLatin1Char(':') + item(m_cbbBeginSecond));
+}
+
+QTime PlanEditor::composedEnd() const
+{
+    auto item = [](const QComboBox* combo) { return typedNumberText(combo); };
+    return datetext::textToTime(item(m_cbbEndHour) + QLatin1Char(':') + item(m_cbbEndMinute)
+                                + QLatin1Char(':') + item(m_cbbEndSecond));
 }
 
 void PlanEditor::showPlanDuration()
 {
-    composeTimes();
-    const QTime begin = QTime::fromString(m_pending.beginTime, vocab::kTimeFormat);
-    const QTime end = QTime::fromString(m_pending.endTime, vocab::kTimeFormat);
-    if (end > begin)
+    const QTime begin = composedBegin();
+    const QTime end = composedEnd();
+    if (begin.isValid() && end.isValid() && end > begin)
         m_lblPlanLong->setText(kPlanLongPrefix + Playback::formatMusicLength(begin.msecsTo(end)));
     else
         m_lblPlanLong->setText(kPlanLongInvalid);
 }
 
-bool PlanEditor::checkTypeFields()
+Plan PlanEditor::composePlan() const
 {
-    m_pending.planName = m_edtPlanName->text().trimmed();
-    if (m_pending.planName.isEmpty()) {
-        setHint(kNoPlanName);
+    Plan plan;
+    plan.id = m_pending.id;
+    plan.type = m_type;
+    plan.status = m_pending.status;
+    plan.name = m_edtPlanName->text();
+    plan.day = composeDayRule();
+    plan.begin = composedBegin();
+    plan.end = composedEnd();
+    plan.musicUrl = m_edtMusicUrl->text();
+    if (offersLimitRange() && m_chkLimitDate->isChecked())
+        plan.limit = DateRange{m_deLimitBeginDate->date(), m_deLimitEndDate->date()};
+    return plan;
+}
+
+void PlanEditor::showRefusal(const PlanService::Outcome& outcome)
+{
+    setHint(outcome.text);
+    if (outcome.problem == PlanService::Problem::NoName)
         m_edtPlanName->setFocus();
-        return false;
-    }
-    return composePlayDate();
-}
-
-bool PlanEditor::checkCommonFields()
-{
-    m_pending.musicUrl = m_edtMusicUrl->text().trimmed();
-    if (m_pending.musicUrl.isEmpty()) {
-        setHint(kNoMusic);
+    else if (outcome.problem == PlanService::Problem::NoMusic)
         m_edtMusicUrl->setFocus();
-        return false;
-    }
-    composeTimes();
-    if (!(QTime::fromString(m_pending.endTime, vocab::kTimeFormat)
-          > QTime::fromString(m_pending.beginTime, vocab::kTimeFormat))) {
-        setHint(kEndNotAfterBegin);
-        return false;
-    }
-    if (m_chkLimitDate->isChecked()) {
-        if (m_deLimitEndDate->date() < m_deLimitBeginDate->date()) {
-            setHint(kLimitOrder);
-            return false;
-        }
-        m_pending.limitBeginDate = datetext::dateToText(m_deLimitBeginDate->date());
-        m_pending.limitEndDate = datetext::dateToText(m_deLimitEndDate->date());
-    } else {
-        m_pending.limitBeginDate = vocab::kUnlimited;
-        m_pending.limitEndDate = vocab::kUnlimited;
-    }
-    return true;
-}
-
-bool PlanEditor::planNameExists(const QString& planType, const QString& planName)
-{
-    return m_model.database().exists(statements::planNameTaken(planName, planType));
-}
-
-bool PlanEditor::insertPlan(const QString& planType)
-{
-    if (planNameExists(planType, m_pending.planName)) {
-        setHint(kNameTaken + texthelpers::withoutQuotes(m_pending.planName));
-        return false;
-    }
-    PlanRecord plan = m_pending;
-    plan.planType = planType;
-    const Statement insert = statements::insertPlan(plan);
-    // A refused insert is reported first; the hint then says that nothing was added.
-    if (!m_model.guarded([&] { m_model.database().exec(insert); })) {
-        setHint(kAddFailed);
-        return false;
-    }
-    m_model.loadPlanList(planType);
-    setHint(kAdded);
-    return true;
-}
-
-bool PlanEditor::updatePlan(const QString& planType, const QString& id)
-{
-    // A rename may not take the name of another shown plan of the type; keeping its own is fine.
-    if (m_model.database().exists(
-            statements::planNameTakenByOther(m_pending.planName, planType, id))) {
-        setHint(kNameTaken + texthelpers::withoutQuotes(m_pending.planName));
-        return false;
-    }
-    PlanRecord plan = m_pending;
-    plan.id = id;
-    // The plan may have been deleted, queued or finished since it was loaded; then no row
-    // changes and the edit has nothing to save. A refused update is reported before the box.
-    const Statement update = statements::updatePlan(plan);
-    int changed = 0;
-    if (!m_model.guarded([&] { changed = m_model.database().exec(update); }) || changed != 1) {
-        m_model.prompter().info(kEditFailed);
-        return false;
-    }
-    // Reloaded before the box, which waits for the operator while the timers read the list.
-    m_model.loadPlanList(planType);
-    m_model.prompter().info(kEdited);
-    return true;
 }
 
 void PlanEditor::btnOKClick()
@@ -327,12 +269,26 @@ void PlanEditor::btnOKClick()
     if (!m_tmrAutoCleanMsg.isActive())
         m_tmrAutoCleanMsg.start();
     m_model.guarded([this] {
-        if (!checkTypeFields() || !checkCommonFields())
-            return;
+        m_pending = composePlan();
+        PlanService& service = m_model.planService();
         if (isAddMode()) {
-            if (insertPlan(m_planType))
+            const PlanService::Outcome outcome = service.addPlan(m_pending);
+            showRefusal(outcome);
+            if (outcome.ok())
                 clearInput();
-        } else if (updatePlan(m_planType, m_pending.id)) {
+            return;
+        }
+        const PlanService::Outcome outcome = service.updatePlan(m_pending);
+        using Problem = PlanService::Problem;
+        if (outcome.ok() || outcome.problem == Problem::StoreFailed
+            || outcome.problem == Problem::NotSaved) {
+            // The list has reloaded by now; the box waits for the operator while the timers
+            // read it.
+            m_model.prompter().info(outcome.text);
+        } else {
+            showRefusal(outcome);
+        }
+        if (outcome.ok()) {
             editSaved();
             accept();
         }
@@ -368,44 +324,38 @@ QString PlanEditor::startFolder() const
 
 void PlanEditor::clearInput() { m_edtPlanName->clear(); }
 
-bool PlanEditor::datesReadable(const PlanRecord& row)
+bool PlanEditor::datesReadable(const Plan& plan)
 {
-    auto unreadable = [this, &row](const QString& column, const QString& text) {
-        m_model.prompter().report(unreadablePlanDate(m_planType, row.planName, column, text));
+    auto unreadable = [this, &plan](const QString& column, PlanField field) {
+        m_model.prompter().report(
+            unreadablePlanDate(m_planType, plan.name, column, storedtexts::fieldText(plan, field)));
         return false;
     };
-    if (!playDateReadable(row.playDate))
-        return unreadable(kColumnPlayDate, row.playDate);
-    if (!offersLimitRange() || row.limitBeginDate == vocab::kUnlimited)
+    if (!dayRuleReadable(plan.day))
+        return unreadable(kColumnPlayDate, PlanField::PlayDate);
+    if (!offersLimitRange() || !plan.limit)
         return true;
-    if (!datetext::textToDate(row.limitBeginDate).isValid())
-        return unreadable(kColumnLimitBegin, row.limitBeginDate);
-    if (!datetext::textToDate(row.limitEndDate).isValid())
-        return unreadable(kColumnLimitEnd, row.limitEndDate);
+    if (!plan.limit->begin.isValid())
+        return unreadable(kColumnLimitBegin, PlanField::LimitBegin);
+    if (!plan.limit->end.isValid())
+        return unreadable(kColumnLimitEnd, PlanField::LimitEnd);
     return true;
 }
 
-bool PlanEditor::loadPlan(const PlanRecord& row)
+bool PlanEditor::loadPlan(const Plan& plan)
 {
-    if (!datesReadable(row))
+    if (!datesReadable(plan))
         return false;
-    m_pending.id = row.id;
-    m_pending.planName = row.planName;
-    m_pending.playDate = row.playDate;
-    m_pending.beginTime = row.beginTime;
-    m_pending.endTime = row.endTime;
-    m_pending.musicUrl = row.musicUrl;
-    if (offersLimitRange()) {
-        m_pending.limitBeginDate = row.limitBeginDate;
-        m_pending.limitEndDate = row.limitEndDate;
-    }
-    m_edtPlanName->setText(row.planName);
-    m_edtMusicUrl->setText(row.musicUrl);
-    loadPlayDate(row.playDate);
+    m_pending = plan;
+    if (!offersLimitRange())
+        m_pending.limit.reset();
+    m_edtPlanName->setText(plan.name);
+    m_edtMusicUrl->setText(plan.musicUrl);
+    loadDayRule(plan.day);
 
     // Characters 1-2, 4-5 and 7-8 of "HH:mm:ss"; a text of another shape leaves a box as it was.
-    const QString begin = row.beginTime;
-    const QString end = row.endTime;
+    const QString begin = storedtexts::fieldText(plan, PlanField::BeginTime);
+    const QString end = storedtexts::fieldText(plan, PlanField::EndTime);
     selectComboItem(m_cbbBeginHour, begin.mid(0, 2));
     selectComboItem(m_cbbBeginMinute, begin.mid(3, 2));
     selectComboItem(m_cbbBeginSecond, begin.mid(6, 2));
@@ -415,10 +365,10 @@ bool PlanEditor::loadPlan(const PlanRecord& row)
     showPlanDuration();
 
     m_chkLimitDate->setChecked(false);
-    if (offersLimitRange() && row.limitBeginDate != vocab::kUnlimited) {
+    if (offersLimitRange() && plan.limit) {
         m_chkLimitDate->setChecked(true);
-        m_deLimitBeginDate->setDate(datetext::textToDate(row.limitBeginDate));
-        m_deLimitEndDate->setDate(datetext::textToDate(row.limitEndDate));
+        m_deLimitBeginDate->setDate(plan.limit->begin);
+        m_deLimitEndDate->setDate(plan.limit->end);
     }
     return true;
 }

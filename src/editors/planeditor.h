@@ -1,6 +1,7 @@
 #pragma once
 
-#include "store/planrecord.h"
+#include "domain/plan.h"
+#include "service/planservice.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -39,16 +40,17 @@ public:
     // The OK button; the main window's commands set its caption to choose the mode.
     QPushButton* okButton() const { return m_btnOK; }
 
-    // Edit mode: the pending values and the controls from a plan-list row (cells 1 to 10).
-    // A stored date that cannot be read is reported and nothing is loaded: a date edit cannot
-    // show it and would keep, and save, the date it held. True when loaded.
-    bool loadPlan(const PlanRecord& row);
+    // Edit mode: the pending values and the controls from a stored plan. A stored date that
+    // cannot be read is reported and nothing is loaded: a date edit cannot show it and would
+    // keep, and save, the date it held. True when loaded.
+    bool loadPlan(const Plan& plan);
     // After a successful add: empties the name (and what else the editor resets).
     virtual void clearInput();
 
     QTimer& autoCleanTimer() { return m_tmrAutoCleanMsg; }
     int hintCountdown() const { return m_hintCountdown; }
-    const PlanRecord& pending() const { return m_pending; }
+    // The plan as the controls gave it at the last OK.
+    const Plan& pending() const { return m_pending; }
 
 public Q_SLOTS:
     void btnOKClick();
@@ -57,15 +59,14 @@ public Q_SLOTS:
     void tmrAutoCleanMsgTimer();
 
 protected:
-    // Puts the play-date text of the editor's rule into m_pending.playDate; on failure writes
-    // the hint line and answers false.
-    virtual bool composePlayDate() = 0;
-    // Edit mode: sets the play-date controls from the stored text.
-    virtual void loadPlayDate(const QString& playDate) { Q_UNUSED(playDate); }
-    // Whether loadPlayDate can show the stored text.
-    virtual bool playDateReadable(const QString& playDate) const
+    // The day rule the controls show.
+    virtual DayRule composeDayRule() const = 0;
+    // Edit mode: sets the day controls from the stored rule.
+    virtual void loadDayRule(const DayRule& rule) { Q_UNUSED(rule); }
+    // Whether loadDayRule can show the stored rule.
+    virtual bool dayRuleReadable(const DayRule& rule) const
     {
-        Q_UNUSED(playDate);
+        Q_UNUSED(rule);
         return true;
     }
     // Whether the editor offers the limit range at all.
@@ -73,11 +74,10 @@ protected:
     // Runs after a successful edit, before the window closes.
     virtual void editSaved() {}
 
-    bool checkTypeFields();
-    bool checkCommonFields();
-    bool planNameExists(const QString& planType, const QString& planName);
-    bool insertPlan(const QString& planType);
-    bool updatePlan(const QString& planType, const QString& id);
+    // The plan the controls describe, with the ID of the plan being edited.
+    Plan composePlan() const;
+    // Shows a refusal in the hint line, with the focus on the field to mend.
+    void showRefusal(const PlanService::Outcome& outcome);
     void setHint(const QString& text);
     // Where derived editors put their play-date row, under the plan name.
     QVBoxLayout* timeLayout() const { return m_timeLayout; }
@@ -89,7 +89,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-    PlanRecord m_pending;
+    Plan m_pending;
     QLineEdit* m_edtPlanName = nullptr;
     QCheckBox* m_chkLimitDate = nullptr;
     QDateEdit* m_deLimitBeginDate = nullptr;
@@ -101,9 +101,11 @@ private:
     QGroupBox* buildMusicGroup();
     QGroupBox* buildPlayTimeGroup();
     QGroupBox* buildLimitGroup();
-    void composeTimes();
-    // Reports the first stored date of the row that cannot be read; false when there is one.
-    bool datesReadable(const PlanRecord& row);
+    // The times the boxes show; invalid when a box holds no number of its range.
+    QTime composedBegin() const;
+    QTime composedEnd() const;
+    // Reports the first stored date of the plan that cannot be read; false when there is one.
+    bool datesReadable(const Plan& plan);
     // Where the file dialog opens: the folder of the chosen file while it exists, else the
     // user's music folder.
     QString startFolder() const;
@@ -112,6 +114,7 @@ private:
 
     MainModel& m_model;
     QString m_planType;
+    PlanType m_type;
     FileChooser m_chooseFile;
     QVBoxLayout* m_timeLayout = nullptr;
     QLineEdit* m_edtMusicUrl = nullptr;

@@ -29,26 +29,18 @@ WeekEditor::WeekEditor(MainModel& model, QWidget* parent)
     timeLayout()->addLayout(row);
 }
 
-bool WeekEditor::composePlayDate()
+DayRule WeekEditor::composeDayRule() const
 {
-    QString days;
-    for (size_t i = 0; i < m_days.size(); ++i) {
-        if (m_days[i]->isChecked())
-            days += kWeekdays[i] + vocab::kWeekSeparator;
-    }
-    days.chop(1);
-    if (days.trimmed().isEmpty()) {
-        setHint(editortexts::kNoWeekday);
-        return false;
-    }
-    m_pending.playDate = vocab::kWeekPrefix + days;
-    return true;
+    Weekdays days;
+    for (size_t i = 0; i < m_days.size(); ++i)
+        days.set(i, m_days[i]->isChecked());
+    return DayRule::onWeekdays(days);
 }
 
-void WeekEditor::loadPlayDate(const QString& playDate)
+void WeekEditor::loadDayRule(const DayRule& rule)
 {
     for (size_t i = 0; i < m_days.size(); ++i)
-        m_days[i]->setChecked(playDate.contains(kWeekdays[i]));
+        m_days[i]->setChecked(rule.weekdays().test(i));
 }
 
 void WeekEditor::clearInput()

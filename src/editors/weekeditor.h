@@ -12,8 +12,8 @@ public:
     void clearInput() override;
 
 protected:
-    bool composePlayDate() override;
-    void loadPlayDate(const QString& playDate) override;
+    DayRule composeDayRule() const override;
+    void loadDayRule(const DayRule& rule) override;
     void editSaved() override { clearInput(); }
 
 private:

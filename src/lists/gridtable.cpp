@@ -147,6 +147,15 @@ void GridTable::insertRows(int at, int count)
         setFocusedRow(m_focusedRow + count);
 }
 
+std::optional<qint64> GridTable::focusedId() const
+{
+    if (!validRow(m_focusedRow))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 id = cell(kIdColumn, m_focusedRow).toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
 void GridTable::deleteRow(int row)
 {
     if (!validRow(row))

@@ -5,6 +5,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // One on-screen list as a table of text cells addressed by column and row. Rows are indexed
@@ -83,6 +84,10 @@ public:
 
     // The row the operator last clicked (-1 for none).
     int focusedRow() const { return m_focusedRow; }
+    // Every layout holds the row's store ID in this column: a selection names its row by it.
+    static constexpr int kIdColumn = 1;
+    // The store ID of the focused row; none when no row is focused or it holds no ID.
+    std::optional<qint64> focusedId() const;
     void setFocusedRow(int row);
     // The row under the mouse pointer, drawn highlighted.
     void setHotRow(int row);

@@ -2,10 +2,8 @@
 
 #include "core/prompter.h"
 #include "lists/gridtable.h"
-#include "lists/listlayouts.h"
 #include "model/mainmodel.h"
-#include "store/database.h"
-#include "store/statements.h"
+#include "store/storedtexts.h"
 #include "store/vocabulary.h"
 
 namespace {
@@ -28,80 +26,61 @@ QString ListCommands::deleteAllHolidaysQuestion()
     return kDeleteAllHolidaysHead + kCannotUndo + kGap + kYesOrNo;
 }
 
-std::optional<QString> ListCommands::focusedId(const GridTable& list, int idColumn)
-{
-    const int row = list.focusedRow();
-    if (row < 0 || row >= list.rowCount())
-        return std::nullopt;
-    return list.cell(idColumn, row);
-}
-
 void ListCommands::deletePlans(const QString& planType, bool selectedOnly)
 {
-    GridTable* list = m_model.planList(planType);
-    if (!list)
+    const std::optional<PlanType> type = storedtexts::planTypeFrom(planType);
+    if (!type)
         return;
-    std::optional<QString> id;
+    std::optional<qint64> id;
     if (selectedOnly) {
-        id = focusedId(*list, plancol::kId);
+        id = m_model.planList(planType)->focusedId();
         if (!id)
             return;
     } else if (!m_model.prompter().confirm(deleteAllPlansQuestion(planType))) {
         return;
     }
-    const Statement remove = statements::deletePlans(planType, id);
-    // Reloaded also after a refused delete (reported first): the list shows what is stored.
-    m_model.guarded([&] { m_model.database().exec(remove); });
-    m_model.loadPlanList(planType);
+    m_model.planService().deletePlans(*type, id);
 }
 
 void ListCommands::updateSelectedPlanStatus(const QString& planType, const QString& status)
 {
-    GridTable* list = m_model.planList(planType);
-    if (!list)
+    const std::optional<PlanType> type = storedtexts::planTypeFrom(planType);
+    if (!type)
         return;
-    const std::optional<QString> id = focusedId(*list, plancol::kId);
+    const std::optional<qint64> id = m_model.planList(planType)->focusedId();
     if (!id)
         return;
-    const Statement update = statements::updatePlanStatus(status, *id);
-    if (m_model.guarded([&] { m_model.database().exec(update); }))
-        m_model.loadPlanList(planType);
+    m_model.planService().setPlanStatus(*type, id, storedtexts::statusFrom(status));
 }
 
 void ListCommands::updateAllPlansStatus(const QString& planType, const QString& status)
 {
-    if (!m_model.planList(planType))
+    const std::optional<PlanType> type = storedtexts::planTypeFrom(planType);
+    if (!type)
         return;
-    const Statement update = statements::updateAllPlansStatus(status, planType);
-    if (m_model.guarded([&] { m_model.database().exec(update); }))
-        m_model.loadPlanList(planType);
+    m_model.planService().setPlanStatus(*type, std::nullopt, storedtexts::statusFrom(status));
 }
 
 void ListCommands::updateHolidayStatus(bool enable, bool selectedOnly)
 {
-    std::optional<QString> id;
+    std::optional<qint64> id;
     if (selectedOnly) {
-        id = focusedId(m_model.holidayList(), holidaycol::kId);
+        id = m_model.holidayList().focusedId();
         if (!id)
             return;
     }
-    const QString& status = enable ? vocab::kStatusEnabled : vocab::kStatusDisabled;
-    const Statement update = statements::updateHolidayStatus(status, id);
-    if (m_model.guarded([&] { m_model.database().exec(update); }))
-        m_model.loadHolidayList();
+    m_model.planService().setHolidayStatus(id, enable ? PlanStatus::Enabled : PlanStatus::Disabled);
 }
 
 void ListCommands::deleteHolidays(bool selectedOnly)
 {
-    std::optional<QString> id;
+    std::optional<qint64> id;
     if (selectedOnly) {
-        id = focusedId(m_model.holidayList(), holidaycol::kId);
+        id = m_model.holidayList().focusedId();
         if (!id)
             return;
     } else if (!m_model.prompter().confirm(deleteAllHolidaysQuestion())) {
         return;
     }
-    const Statement remove = statements::deleteHolidays(id);
-    m_model.guarded([&] { m_model.database().exec(remove); });
-    m_model.loadHolidayList();
+    m_model.planService().deleteHolidays(id);
 }

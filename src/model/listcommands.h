@@ -7,10 +7,9 @@ class GridTable;
 class MainModel;
 
 // The commands of the plan and holiday list menus: delete, enable and disable one row (the
-// list's focused row) or all rows. Each writes the store first and then reloads the whole list.
-// A statement the store refuses, or a store it cannot open, is reported through the model's
-// prompter and then the list is reloaded or not as said below. A row ID that is no number escapes
-// as StoreError before any statement runs; callers run these through MainModel::guarded.
+// list's focused row) or all rows, through the plan service: the store first, then the whole list
+// reloads. A statement the store refuses, or a store it cannot open, is reported through the
+// model's prompter and then the list is reloaded or not as said below.
 class ListCommands {
 public:
     explicit ListCommands(MainModel& model) : m_model(model) {}
@@ -32,8 +31,5 @@ public:
     static QString deleteAllHolidaysQuestion();
 
 private:
-    // The ID of the list's focused row; none when no row is focused.
-    static std::optional<QString> focusedId(const GridTable& list, int idColumn);
-
     MainModel& m_model;
 };

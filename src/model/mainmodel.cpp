@@ -41,6 +41,11 @@ MainModel::MainModel(const Devices& devices, QObject* parent)
       m_devices(devices),
       m_loader(devices.db),
       m_writer(devices.db, [this](const QString& text) { m_devices.prompter.report(text); }),
+      m_service(
+          devices.db, [this](const QString& text) { m_devices.prompter.report(text); },
+          [this](std::optional<PlanType> type) {
+              load(type ? static_cast<Load>(indexOf(*type)) : Load::Holidays);
+          }),
       m_runLog(devices.db, m_loader, m_log, devices.clock, m_writer),
       m_volume(devices.volume),
       m_shutdown(devices.power, devices.prompter)

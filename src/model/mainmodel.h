@@ -9,6 +9,7 @@
 #include "schedule/dueplanchecker.h"
 #include "schedule/playback.h"
 #include "schedule/volumecontrol.h"
+#include "service/planservice.h"
 #include "settings/shutdownscheduler.h"
 #include "store/recordwriter.h"
 #include "store/vocabulary.h"
@@ -58,6 +59,8 @@ public:
 
     // The plans and holidays as last loaded: what the scheduler reads.
     const PlanBook& book() const { return m_book; }
+    // Every change of plans and holidays goes through it; the list changed reloads.
+    PlanService& planService() { return m_service; }
     RunLog& runLog() { return m_runLog; }
     Prompter& prompter() { return m_devices.prompter; }
     const Clock& clock() const { return m_devices.clock; }
@@ -151,6 +154,7 @@ private:
     GridTable m_log{GridTable::Palette::Playing};
     ListLoader m_loader;
     RecordWriter m_writer;
+    PlanService m_service;
     RunLog m_runLog;
     std::set<Load> m_failedLoads;
     qint64 m_lastLoadRetrySecond = -1;

@@ -104,6 +104,13 @@ Statement holidayNameTaken(const QString& holidayName)
                  {holidayName});
 }
 
+Statement holidayNameTakenByOther(const QString& holidayName, const QString& id)
+{
+    return lines({QStringLiteral(" select HolidayName "), QStringLiteral(" from tb_Holiday"),
+                  QStringLiteral(" where HolidayName =?"), QStringLiteral(" and ID <>?")},
+                 {holidayName, recordId(id)});
+}
+
 Statement insertPlan(const PlanRecord& p)
 {
     return lines({kInsertPlanLine1, kInsertPlanLine2, kInsertPlanLine3, kInsertPlanLine4,

@@ -21,6 +21,8 @@ Statement planNameTaken(const QString& planName, const QString& planType);
 // Same test, leaving out the plan being edited.
 Statement planNameTakenByOther(const QString& planName, const QString& planType, const QString& id);
 Statement holidayNameTaken(const QString& holidayName);
+// Same test, leaving out the holiday being edited.
+Statement holidayNameTakenByOther(const QString& holidayName, const QString& id);
 Statement insertPlan(const PlanRecord& plan);
 Statement insertHoliday(const QString& name, const QString& beginDate, const QString& endDate);
 Statement insertLog(const QString& createTime, const PlanRecord& plan, const QString& endStatus);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// What the operator is told when a plan or holiday is checked, added or changed: the editors show
+// these, and every other way of changing plans answers with the same words.
+namespace planmessages {
+
+inline const QString kNoPlanName = QStringLiteral("提示: 请填写计划名称！");
+inline const QString kNoWeekday = QStringLiteral("提示: 请至少选择一天！");
+inline const QString kNoMusic = QStringLiteral("提示: 请输入播放内容！");
+inline const QString kEndNotAfterBegin = QStringLiteral("提示: 【结束时间】必须大于【开始时间】！");
+inline const QString kLimitOrder = QStringLiteral("提示: 必须【开始日期】<=【结束日期】！");
+inline const QString kNameTaken = QStringLiteral("提示: 此计划名称已存在: ");
+inline const QString kAdded = QStringLiteral("提示: 添加成功！");
+inline const QString kAddFailed = QStringLiteral("提示: 添加失败！");
+inline const QString kEdited = QStringLiteral("修改成功！");
+inline const QString kEditFailed = QStringLiteral("修改失败！");
+
+inline const QString kNoHolidayName = QStringLiteral("提示: 请填写节假日名称！");
+inline const QString kHolidayDateOrder = QStringLiteral("提示: 【结束日期】不能小于【开始日期】！");
+inline const QString kHolidayNameTaken = QStringLiteral("此节假日名称已存在: ");
+inline const QString kHolidayAdded = QStringLiteral("添加成功！");
+inline const QString kHolidayAddFailed = QStringLiteral("添加失败！");
+
+} // namespace planmessages

@@ -1,0 +1,234 @@
+#include "service/planservice.h"
+
+#include "core/texthelpers.h"
+#include "service/planmessages.h"
+#include "store/database.h"
+#include "store/statements.h"
+#include "store/storedtexts.h"
+#include "store/storeerror.h"
+
+using namespace planmessages;
+
+namespace {
+
+PlanService::Outcome refused(PlanService::Problem problem, const QString& text)
+{
+    return {problem, text};
+}
+
+std::optional<QString> idText(std::optional<qint64> id)
+{
+    if (!id)
+        return std::nullopt;
+    return QString::number(*id);
+}
+
+} // namespace
+
+PlanService::PlanService(Database& db, Reporter report, Changed changed)
+    : m_db(db), m_report(std::move(report)), m_changed(std::move(changed))
+{
+}
+
+template <class Make>
+std::optional<int> PlanService::run(const Make& make)
+{
+    try {
+        return m_db.exec(make());
+    } catch (const StoreError& error) {
+        m_report(error.text());
+        return std::nullopt;
+    }
+}
+
+Plan PlanService::normalized(Plan plan)
+{
+    plan.name = plan.name.trimmed();
+    plan.musicUrl = plan.musicUrl.trimmed();
+    return plan;
+}
+
+Holiday PlanService::normalized(Holiday holiday)
+{
+    holiday.name = holiday.name.trimmed();
+    return holiday;
+}
+
+PlanService::Outcome PlanService::checkPlan(const Plan& plan)
+{
+    if (plan.name.trimmed().isEmpty())
+        return refused(Problem::NoName, kNoPlanName);
+    const DayRule& day = plan.day;
+    const bool noDay = (day.kind() == PlanType::Once && !day.date().isValid())
+                       || (day.kind() == PlanType::Weekly && day.weekdays().none())
+                       || (day.kind() == PlanType::Monthly && day.monthDays().none());
+    if (noDay)
+        return refused(Problem::NoDays, kNoWeekday);
+    if (plan.musicUrl.trimmed().isEmpty())
+        return refused(Problem::NoMusic, kNoMusic);
+    if (!plan.begin.isValid() || !plan.end.isValid() || !(plan.end > plan.begin))
+        return refused(Problem::EndNotAfterBegin, kEndNotAfterBegin);
+    if (plan.limit
+        && (!plan.limit->begin.isValid() || !plan.limit->end.isValid()
+            || plan.limit->end < plan.limit->begin))
+        return refused(Problem::LimitOrder, kLimitOrder);
+    return {};
+}
+
+PlanService::Outcome PlanService::checkHoliday(const Holiday& holiday)
+{
+    if (holiday.name.trimmed().isEmpty())
+        return refused(Problem::NoHolidayName, kNoHolidayName);
+    if (!holiday.days.begin.isValid() || !holiday.days.end.isValid()
+        || holiday.days.end < holiday.days.begin)
+        return refused(Problem::HolidayDateOrder, kHolidayDateOrder);
+    return {};
+}
+
+bool PlanService::planNameTaken(PlanType type, const QString& name, qint64 exceptId)
+{
+    const QString typeText = storedtexts::planTypeText(type);
+    if (exceptId)
+        return m_db.exists(statements::planNameTakenByOther(name, typeText, QString::number(exceptId)));
+    return m_db.exists(statements::planNameTaken(name, typeText));
+}
+
+bool PlanService::holidayNameTaken(const QString& name, qint64 exceptId)
+{
+    if (exceptId)
+        return m_db.exists(statements::holidayNameTakenByOther(name, QString::number(exceptId)));
+    return m_db.exists(statements::holidayNameTaken(name));
+}
+
+PlanService::Outcome PlanService::addPlan(const Plan& draft)
+{
+    Plan plan = normalized(draft);
+    plan.id = 0;
+    plan.status = PlanStatus::Enabled;
+    if (Outcome check = checkPlan(plan); !check.ok())
+        return check;
+    if (planNameTaken(plan.type, plan.name))
+        return refused(Problem::NameTaken, kNameTaken + texthelpers::withoutQuotes(plan.name));
+    if (!run([&] { return statements::insertPlan(storedtexts::recordOf(plan)); }))
+        return refused(Problem::StoreFailed, kAddFailed);
+    m_changed(plan.type);
+    return {Problem::None, kAdded};
+}
+
+PlanService::Outcome PlanService::updatePlan(const Plan& draft)
+{
+    const Plan plan = normalized(draft);
+    if (Outcome check = checkPlan(plan); !check.ok())
+        return check;
+    // A rename may not take the name of another shown plan of the type; keeping its own is fine.
+    if (planNameTaken(plan.type, plan.name, plan.id))
+        return refused(Problem::NameTaken, kNameTaken + texthelpers::withoutQuotes(plan.name));
+    // The plan may have been deleted, queued or finished since it was loaded; then no row
+    // changes and the edit has nothing to save.
+    const std::optional<int> changed =
+        run([&] { return statements::updatePlan(storedtexts::recordOf(plan)); });
+    if (!changed)
+        return refused(Problem::StoreFailed, kEditFailed);
+    if (*changed != 1)
+        return refused(Problem::NotSaved, kEditFailed);
+    m_changed(plan.type);
+    return {Problem::None, kEdited};
+}
+
+PlanService::Outcome PlanService::addHoliday(const Holiday& draft)
+{
+    const Holiday holiday = normalized(draft);
+    if (Outcome check = checkHoliday(holiday); !check.ok())
+        return check;
+    if (holidayNameTaken(holiday.name))
+        return refused(Problem::HolidayNameTaken,
+                       kHolidayNameTaken + texthelpers::withoutQuotes(holiday.name));
+    const storedtexts::HolidayRecord record = storedtexts::recordOf(holiday);
+    if (!run([&] { return statements::insertHoliday(record.name, record.beginDate, record.endDate); }))
+        return refused(Problem::StoreFailed, kHolidayAddFailed);
+    m_changed(std::nullopt);
+    return {Problem::None, kHolidayAdded};
+}
+
+PlanService::Outcome PlanService::updateHoliday(const Holiday& draft)
+{
+    const Holiday holiday = normalized(draft);
+    if (Outcome check = checkHoliday(holiday); !check.ok())
+        return check;
+    // A rename to another holiday's name would leave two of one name, which no export of the
+    // store could bring back: refused as an add is.
+    if (holidayNameTaken(holiday.name, holiday.id))
+        return refused(Problem::HolidayNameTaken,
+                       kHolidayNameTaken + texthelpers::withoutQuotes(holiday.name));
+    const storedtexts::HolidayRecord record = storedtexts::recordOf(holiday);
+    // A holiday deleted since it was loaded changes no row: nothing was saved.
+    const std::optional<int> changed = run([&] {
+        return statements::updateHoliday(record.id, record.name, record.beginDate, record.endDate);
+    });
+    if (!changed)
+        return refused(Problem::StoreFailed, kEditFailed);
+    if (*changed != 1)
+        return refused(Problem::NotSaved, kEditFailed);
+    m_changed(std::nullopt);
+    return {Problem::None, kEdited};
+}
+
+PlanService::Outcome PlanService::deletePlans(PlanType type, std::optional<qint64> id)
+{
+    const bool done = run([&] {
+        return statements::deletePlans(storedtexts::planTypeText(type), idText(id));
+    }).has_value();
+    // Announced also after a refused delete: the list then shows what is stored.
+    m_changed(type);
+    return done ? Outcome{} : refused(Problem::StoreFailed, {});
+}
+
+PlanService::Outcome PlanService::setPlanStatus(PlanType type, std::optional<qint64> id,
+                                                PlanStatus status)
+{
+    const QString statusText = storedtexts::statusText(status);
+    const bool done = run([&] {
+        return id ? statements::updatePlanStatus(statusText, QString::number(*id))
+                  : statements::updateAllPlansStatus(statusText, storedtexts::planTypeText(type));
+    }).has_value();
+    if (!done)
+        return refused(Problem::StoreFailed, {});
+    m_changed(type);
+    return {};
+}
+
+PlanService::Outcome PlanService::deleteHolidays(std::optional<qint64> id)
+{
+    const bool done = run([&] { return statements::deleteHolidays(idText(id)); }).has_value();
+    m_changed(std::nullopt);
+    return done ? Outcome{} : refused(Problem::StoreFailed, {});
+}
+
+PlanService::Outcome PlanService::setHolidayStatus(std::optional<qint64> id, PlanStatus status)
+{
+    const bool done = run([&] {
+        return statements::updateHolidayStatus(storedtexts::statusText(status), idText(id));
+    }).has_value();
+    if (!done)
+        return refused(Problem::StoreFailed, {});
+    m_changed(std::nullopt);
+    return {};
+}
+
+void PlanService::storeAll(const QList<Plan>& plans, const QList<Holiday>& holidays)
+{
+    StatementGroup group;
+    for (const Plan& plan : plans)
+        group << statements::importPlan(storedtexts::recordOf(normalized(plan)));
+    for (const Holiday& holiday : holidays) {
+        const storedtexts::HolidayRecord record = storedtexts::recordOf(normalized(holiday));
+        group << statements::importHoliday(record.name, record.status, record.beginDate,
+                                           record.endDate);
+    }
+    if (group.isEmpty())
+        return;
+    m_db.execAll(group);
+    for (const PlanType type : kPlanTypeOrder)
+        m_changed(type);
+    m_changed(std::nullopt);
+}

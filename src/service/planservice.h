@@ -1,0 +1,84 @@
+#pragma once
+
+#include "domain/plan.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class Database;
+
+// The one place where plans and holidays are checked and changed: the editors, the import and any
+// later way of editing plans go through it, so each gets the same checks, stores the same texts
+// and answers with the same words. After a change the list concerned is announced, so whoever
+// shows it can reload it.
+class PlanService {
+public:
+    // Why a plan or holiday is refused, or what became of a change.
+    enum class Problem {
+        None,
+        NoName,
+        NoDays,
+        NoMusic,
+        EndNotAfterBegin,
+        LimitOrder,
+        NameTaken,
+        NoHolidayName,
+        HolidayDateOrder,
+        HolidayNameTaken,
+        StoreFailed, // the store refused the statement (already reported)
+        NotSaved,    // the row is gone or no longer editable: nothing changed
+    };
+    struct Outcome {
+        Problem problem = Problem::None;
+        // What the operator is told: the editors' own texts.
+        QString text;
+        bool ok() const { return problem == Problem::None; }
+    };
+    // Shows a store error's text to the operator.
+    using Reporter = std::function<void(const QString&)>;
+    // A list changed in the store: the plans of a type, or the holidays when empty.
+    using Changed = std::function<void(std::optional<PlanType>)>;
+
+    PlanService(Database& db, Reporter report, Changed changed);
+
+    // A plan or holiday as it is stored: the name and the music file without surrounding blanks.
+    static Plan normalized(Plan plan);
+    static Holiday normalized(Holiday holiday);
+    // The checks that need no store, in the order the editors make them; the text is empty when
+    // there is no problem.
+    static Outcome checkPlan(const Plan& plan);
+    static Outcome checkHoliday(const Holiday& holiday);
+
+    // Whether a shown (Enabled or Disabled) plan of the type has the name; `exceptId` leaves out
+    // the plan being edited. Throws StoreError.
+    bool planNameTaken(PlanType type, const QString& name, qint64 exceptId = 0);
+    bool holidayNameTaken(const QString& name, qint64 exceptId = 0);
+
+    // Adds an Enabled plan; the checks first, then the name.
+    Outcome addPlan(const Plan& plan);
+    // Saves an edit of the plan with its ID, while it is still Enabled or Disabled.
+    Outcome updatePlan(const Plan& plan);
+    Outcome addHoliday(const Holiday& holiday);
+    Outcome updateHoliday(const Holiday& holiday);
+
+    // One plan of the type by ID, or all of them.
+    Outcome deletePlans(PlanType type, std::optional<qint64> id);
+    Outcome setPlanStatus(PlanType type, std::optional<qint64> id, PlanStatus status);
+    Outcome deleteHolidays(std::optional<qint64> id);
+    Outcome setHolidayStatus(std::optional<qint64> id, PlanStatus status);
+
+    // Stores plans and holidays with their own statuses, all or none; each already checked.
+    // Throws StoreError.
+    void storeAll(const QList<Plan>& plans, const QList<Holiday>& holidays);
+
+private:
+    // Runs a statement; a refusal is reported and answers nullopt, else the rows changed.
+    template <class Make>
+    std::optional<int> run(const Make& make);
+
+    Database& m_db;
+    Reporter m_report;
+    Changed m_changed;
+};
