@@ -52,6 +52,9 @@ TEST_P(HeadlessStop, EndsThePlayingBellAsStoppedByTheOperatorAndRecordsIt)
     ASSERT_TRUE(made.isEmpty()) << made.toStdString();
     data.exec(statements::importPlan({QString(), kPlanTypeOnce, kStatusWaiting, s("上课铃"), today,
                                       s("00:00:00"), s("23:59:59"), tone, kUnlimited, kUnlimited}));
+    // Queued behind it: a Once plan still waiting stays queued for the next start.
+    data.exec(statements::importPlan({QString(), kPlanTypeOnce, kStatusWaiting, s("下课铃"), today,
+                                      s("00:00:01"), s("23:59:59"), tone, kUnlimited, kUnlimited}));
 
     QProcess program;
     program.setProcessEnvironment(headless::screenlessEnvironment());
@@ -69,10 +72,12 @@ TEST_P(HeadlessStop, EndsThePlayingBellAsStoppedByTheOperatorAndRecordsIt)
     EXPECT_TRUE(err.contains(QStringLiteral("stopping on"))) << err.toStdString();
 
     EXPECT_EQ(logged(data.db()), QStringList{s("上课铃:用户终止播放")});
-    EXPECT_EQ(data.db()
-                  .query(QStringLiteral("select Status from tb_Plan"))
-                  .fieldText(QStringLiteral("Status")),
-              kStatusStoppedByUser);
+    QStringList statuses;
+    for (ResultTable r = data.db().query(QStringLiteral("select * from tb_Plan order by BeginTime"));
+         !r.eof(); r.next())
+        statuses << r.fieldText(QStringLiteral("PlanName")) + QLatin1Char(':')
+                        + r.fieldText(QStringLiteral("Status"));
+    EXPECT_EQ(statuses, (QStringList{s("上课铃:用户终止播放"), s("下课铃:等待播放")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, HeadlessStop, ::testing::Values(SIGTERM, SIGINT),

@@ -8,6 +8,7 @@
 #include "store/vocabulary.h"
 #include "support/listclicks.h"
 #include "support/simulation.h"
+#include "support/storeholder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -126,6 +127,67 @@ TEST_F(MainWindowTest, ClosingAsksAndNoKeepsEverythingRunning)
 
     sim.prompter.answers = {true};
     EXPECT_TRUE(window->close());
+}
+
+TEST_F(MainWindowTest, ClosingEndsThePlayingBellAndLogsItAndTheQueuedRepeatingBellsBeforeTheStoreCloses)
+{
+    const QString assembly = sim.addPlan(kPlanTypeOnce, QStringLiteral("assembly"), QStringLiteral("2016-02-10"),
+                                         QStringLiteral("08:30:06"), QStringLiteral("08:40:00"), QStringLiteral("/m/a.mp3"));
+    sim.addPlan(kPlanTypeDaily, QStringLiteral("bell"), kPlayDateDaily, QStringLiteral("08:30:07"),
+                QStringLiteral("08:40:00"), QStringLiteral("/m/b.mp3"));
+    const QString notice = sim.addPlan(kPlanTypeOnce, QStringLiteral("notice"), QStringLiteral("2016-02-10"),
+                                       QStringLiteral("08:30:08"), QStringLiteral("08:40:00"), QStringLiteral("/m/c.mp3"));
+    open();
+    sim.runFor(4000);
+    ASSERT_EQ(sim.column(sim.model->playingList(), plancol::kStatus),
+              (QStringList{kStatusPlaying, kStatusWaiting, kStatusWaiting}));
+
+    sim.prompter.answers = {true};
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(sim.prompter.questions.size(), 1) << "every record landed: nothing more to ask";
+    EXPECT_EQ(sim.logRecords(), (QStringList{QStringLiteral("assembly:用户终止播放"), QStringLiteral("bell:用户终止播放")}));
+    EXPECT_EQ(sim.storedStatus(assembly), kStatusStoppedByUser);
+    EXPECT_EQ(sim.storedStatus(notice), kStatusWaiting);
+    EXPECT_TRUE(sim.player.openFile.isEmpty());
+
+    // The next start rings the Once plan still queued, and never the one that was playing.
+    window.reset();
+    sim.restart();
+    sim.model->formShow();
+    EXPECT_EQ(sim.column(sim.model->playingList(), plancol::kPlanName), QStringList{QStringLiteral("notice")});
+    sim.runFor(1000);
+    EXPECT_EQ(sim.player.openFile, QStringLiteral("/m/c.mp3"));
+    EXPECT_EQ(sim.logRecords().size(), 2);
+}
+
+TEST_F(MainWindowTest, ClosingAsksAboutRecordsTheStoreCannotTakeOnlyOnceTheBellsRecordsExist)
+{
+    sim.addPlan(kPlanTypeOnce, QStringLiteral("assembly"), QStringLiteral("2016-02-10"), QStringLiteral("08:30:06"),
+                QStringLiteral("08:40:00"), QStringLiteral("/m/a.mp3"));
+    sim.addPlan(kPlanTypeDaily, QStringLiteral("bell"), kPlayDateDaily, QStringLiteral("08:30:07"),
+                QStringLiteral("08:40:00"), QStringLiteral("/m/b.mp3"));
+    open();
+    sim.model->startTimers();
+    sim.runFor(3000);
+    ASSERT_TRUE(sim.player.playing);
+    StoreHolder other(sim.data.databasePath(), TempData::kKey);
+    ASSERT_TRUE(other.holdExclusive());
+
+    sim.prompter.answers = {true, false}; // close: yes; lose the records: no
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(sim.prompter.questions.size(), 2);
+    EXPECT_TRUE(sim.prompter.questions.last().startsWith(QStringLiteral("有 2 条运行记录尚未写入数据库")))
+        << sim.prompter.questions.last().toStdString();
+    // Called off: the scheduler runs on, and the records keep waiting for the store.
+    EXPECT_TRUE(sim.model->tmrCheckPlan().isActive());
+    EXPECT_EQ(sim.model->recordWriter().waitingCount(), 2);
+
+    other.release();
+    sim.prompter.answers = {true};
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(sim.prompter.questions.size(), 3);
+    EXPECT_EQ(sim.logRecords(), (QStringList{QStringLiteral("assembly:用户终止播放"), QStringLiteral("bell:用户终止播放")}));
+    EXPECT_FALSE(sim.model->tmrCheckPlan().isActive());
 }
 
 TEST_F(MainWindowTest, HeaderClicksSortAndTheTabStripOpensTheShownListsMenu)
@@ -286,4 +348,41 @@ TEST_F(PlayingListTest, AHeaderClickNeverReordersThePlayingList)
                       QPoint(dayHeader->sectionViewportPosition(plancol::kPlanName) + 5, dayHeader->height() / 2));
     EXPECT_EQ(sim.column(sim.model->dayList(), plancol::kPlanName),
               (QStringList{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
+}
+
+TEST_F(PlayingListTest, TheStopButtonEndsThePlayingBellAsStopSelectedPlanDoesAndTheNextStarts)
+{
+    QToolButton* stop = find<QToolButton>("btnStop");
+    ASSERT_TRUE(stop->isEnabled());
+    QTest::mouseClick(stop, Qt::LeftButton);
+    EXPECT_EQ(sim.logRecords(), QStringList{QStringLiteral("a:用户终止播放")});
+    EXPECT_TRUE(sim.player.openFile.isEmpty());
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_EQ(find<QLabel>("lblRemainingPlan")->text(), QStringLiteral("00:00:00"));
+
+    sim.runFor(1000);
+    EXPECT_EQ(queue(), (QStringList{QStringLiteral("b:正在播放"), QStringLiteral("c:等待播放")}));
+    EXPECT_EQ(sim.player.openFile, QStringLiteral("/m/b.mp3"));
+    EXPECT_TRUE(stop->isEnabled());
+    EXPECT_EQ(find<QLabel>("lblRemainingPlan")->text(), QStringLiteral("08:40:00"));
+}
+
+TEST_F(MainWindowTest, TheStopButtonEndsAPlayingOncePlanWithItsStoredStatus)
+{
+    sim.player.defaultLengthMs = 20000;
+    const QString x = sim.addPlan(kPlanTypeOnce, QStringLiteral("x"), QStringLiteral("2016-02-10"), QStringLiteral("08:30:06"),
+                                  QStringLiteral("08:40:00"), QStringLiteral("/m/x.mp3"));
+    sim.addPlan(kPlanTypeDaily, QStringLiteral("y"), kPlayDateDaily, QStringLiteral("08:30:07"),
+                QStringLiteral("08:40:00"), QStringLiteral("/m/y.mp3"));
+    open();
+    sim.runFor(3000);
+    ASSERT_EQ(sim.player.openFile, QStringLiteral("/m/x.mp3"));
+
+    QTest::mouseClick(find<QToolButton>("btnStop"), Qt::LeftButton);
+    sim.runFor(1000);
+    EXPECT_EQ(sim.logRecords(), QStringList{QStringLiteral("x:用户终止播放")});
+    EXPECT_EQ(sim.storedStatus(x), kStatusStoppedByUser);
+    EXPECT_EQ(sim.column(sim.model->playingList(), plancol::kPlanName), QStringList{QStringLiteral("y")});
+    EXPECT_EQ(sim.player.openFile, QStringLiteral("/m/y.mp3"));
+    EXPECT_TRUE(sim.player.playing);
 }

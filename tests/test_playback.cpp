@@ -1,6 +1,8 @@
 #include "lists/listlayouts.h"
 #include "log/runlog.h"
+#include "model/mainmodel.h"
 #include "schedule/playback.h"
+#include "store/storedtexts.h"
 #include "store/vocabulary.h"
 #include "support/simulation.h"
 
@@ -89,11 +91,12 @@ TEST_F(PlaybackTest, EndTimeCutsLongMusicAndTheNextPlanWaitsItsTurn)
     sim.runUntil(at("2016-02-10 08:05:00.000"));
     EXPECT_EQ(playingNames().size(), 2);
     sim.runUntil(at("2016-02-10 08:05:01.500"));
-    // The first was cut at its end time; the second started and ended at its first tick, its
-    // end time having passed.
+    // The first was cut at its end time; the second's end time had passed by then: it never
+    // sounds, and fails.
     sim.runUntil(at("2016-02-10 08:05:03.000"));
     EXPECT_TRUE(playingNames().isEmpty());
-    EXPECT_EQ(sim.logRecords(), (QStringList{t("first:成功完成"), t("second:成功完成")}));
+    EXPECT_EQ(sim.logRecords(), (QStringList{t("first:成功完成"), t("second:播放失败")}));
+    EXPECT_FALSE(sim.player.opened.contains(t("/m/b.mp3")));
 }
 
 TEST_F(PlaybackTest, MusicThatHasSoundedEndsItsRowThenAndTheNextStartsAtOnce)
@@ -204,31 +207,174 @@ TEST_F(PlaybackTest, PauseKeepsTheCountdownAndPlayResumes)
 
     playback().buttonClicked(Playback::kPlay);
     EXPECT_FALSE(sim.player.paused);
-    EXPECT_EQ(sim.player.calls.mid(sim.player.calls.size() - 3),
-              (QStringList{t("setFileName"), t("resume"), t("play")}));
+    EXPECT_EQ(sim.player.calls.mid(sim.player.calls.size() - 2), (QStringList{t("pause"), t("resume")}));
     EXPECT_EQ(display().remainingTime, before);
     sim.runFor(1000);
     EXPECT_NE(display().remainingTime, before);
 }
 
-TEST_F(PlaybackTest, StopButtonSilencesButKeepsTheRowUntilATestListenEndsIt)
+TEST_F(PlaybackTest, ATestListenDuringABellEndsTheBellAsStoppedAndNeverEndsARowByItsOwnCountdown)
 {
+    sim.player.lengthOf.insert(t("/m/listen.mp3"), 2000);
     sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:30:00"), t("/m/a.mp3"));
-    sim.addPlan(kPlanTypeDaily, t("next"), kPlayDateDaily, t("08:00:01"), t("08:30:00"), t("/m/b.mp3"));
+    sim.addPlan(kPlanTypeWeekly, t("tune"), t("周一"), t("09:00:00"), t("09:30:00"), t("/m/listen.mp3"));
     sim.model->formShow();
     sim.runUntil(at("2016-02-10 08:00:05.000"));
-    playback().buttonClicked(Playback::kStop);
-    EXPECT_FALSE(sim.player.playing);
-    sim.runFor(10000);
-    EXPECT_EQ(playingStatuses(), (QStringList{kStatusPlaying, kStatusWaiting}));
-    EXPECT_TRUE(sim.logRecords().isEmpty());
+    ASSERT_EQ(playingStatuses(), QStringList{kStatusPlaying});
 
+    // The operator's test listen takes the player: the bell it silenced is ended by the operator
+    // then, not later by the tested file's countdown as if it had been played out.
+    GridTable& week = sim.model->weekList();
+    week.setFocusedRow(0);
+    playback().testPlay(week);
+    EXPECT_EQ(sim.logRecords(), QStringList{t("bell:用户终止播放")});
+    EXPECT_TRUE(playingNames().isEmpty());
+    EXPECT_EQ(sim.player.openFile, t("/m/listen.mp3"));
+    EXPECT_TRUE(sim.player.playing);
+    EXPECT_EQ(labels(), (QStringList{kZeroTime, t("00:00:02"), t("00:00:02")}));
+
+    sim.runFor(5000);
+    sim.player.drain();
+    deliverPlayerNews();
+    sim.runFor(1000);
+    EXPECT_EQ(sim.logRecords(), QStringList{t("bell:用户终止播放")});
+    EXPECT_TRUE(sim.prompter.reports.isEmpty());
+}
+
+TEST_F(PlaybackTest, ATestListenWhileABellIsPausedPlaysTheTestedFileNotTheBell)
+{
+    sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:30:00"), t("/m/a.mp3"));
+    sim.addPlan(kPlanTypeWeekly, t("tune"), t("周一"), t("09:00:00"), t("09:30:00"), t("/m/listen.mp3"));
+    sim.model->formShow();
+    sim.runUntil(at("2016-02-10 08:00:05.000"));
+    playback().buttonClicked(Playback::kPause);
+
+    GridTable& week = sim.model->weekList();
+    week.setFocusedRow(0);
+    playback().testPlay(week);
+    EXPECT_EQ(sim.player.openFile, t("/m/listen.mp3"));
+    EXPECT_TRUE(sim.player.playing);
+    EXPECT_EQ(sim.logRecords(), QStringList{t("bell:用户终止播放")});
+}
+
+TEST_F(PlaybackTest, TheStopButtonDuringATestListenOnlySilencesThePlayer)
+{
+    sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:30:00"), t("/m/a.mp3"));
+    sim.model->formShow();
     GridTable& day = sim.model->dayList();
     day.setFocusedRow(0);
     playback().testPlay(day);
-    sim.runFor(1500);
-    EXPECT_EQ(sim.logRecords().value(0), t("bell:成功完成"));
-    EXPECT_EQ(playingNames().value(0), t("next"));
+    ASSERT_TRUE(sim.player.playing);
+
+    playback().buttonClicked(Playback::kStop);
+    EXPECT_TRUE(sim.player.openFile.isEmpty());
+    EXPECT_FALSE(sim.model->tmrMusicPlayTime().isActive());
+    EXPECT_EQ(labels(), (QStringList{kZeroTime, kZeroTime, kZeroTime}));
+    EXPECT_FALSE(display().playEnabled || display().pauseEnabled || display().stopEnabled);
+    EXPECT_TRUE(sim.logRecords().isEmpty());
+
+    // The plan still rings at its time.
+    sim.runUntil(at("2016-02-10 08:00:00.500"));
+    EXPECT_EQ(playingStatuses(), QStringList{kStatusPlaying});
+    EXPECT_EQ(sim.player.openFile, t("/m/a.mp3"));
+}
+
+TEST_F(PlaybackTest, APausedRowEndsAtItsEndTimeAsStoppedByTheOperatorAndTheNextStarts)
+{
+    sim.player.defaultLengthMs = 10 * 60 * 1000;
+    const QString onceId = sim.addPlan(kPlanTypeOnce, t("paused"), kDay, t("08:00:00"), t("08:01:00"), t("/m/a.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("next"), kPlayDateDaily, t("08:00:30"), t("08:30:00"), t("/m/b.mp3"));
+    sim.model->formShow();
+    sim.runUntil(at("2016-02-10 08:00:40.000"));
+    ASSERT_EQ(playingStatuses(), (QStringList{kStatusPlaying, kStatusWaiting}));
+    playback().buttonClicked(Playback::kPause);
+    const QString countdown = display().remainingTime;
+
+    sim.runUntil(at("2016-02-10 08:00:59.900"));
+    EXPECT_EQ(playingNames(), (QStringList{t("paused"), t("next")}));
+    EXPECT_EQ(display().remainingTime, countdown) << "a paused countdown stands still";
+    EXPECT_TRUE(sim.logRecords().isEmpty());
+
+    sim.runUntil(at("2016-02-10 08:01:00.400"));
+    EXPECT_EQ(sim.logRecords(), QStringList{t("paused:用户终止播放")});
+    EXPECT_EQ(sim.storedStatus(onceId), kStatusStoppedByUser);
+    EXPECT_EQ(playingNames(), QStringList{t("next")});
+    EXPECT_EQ(playingStatuses(), QStringList{kStatusPlaying});
+    EXPECT_EQ(sim.player.openFile, t("/m/b.mp3"));
+    EXPECT_FALSE(sim.player.paused);
+    EXPECT_TRUE(sim.prompter.reports.isEmpty());
+}
+
+TEST_F(PlaybackTest, AWaitingRowWhoseEndTimeHasPassedFailsWithoutSoundingAndTheNextStarts)
+{
+    sim.player.defaultLengthMs = 10 * 60 * 1000;
+    sim.addPlan(kPlanTypeDaily, t("long"), kPlayDateDaily, t("08:00:00"), t("08:05:00"), t("/m/a.mp3"));
+    const QString onceId = sim.addPlan(kPlanTypeOnce, t("short"), kDay, t("08:01:00"), t("08:02:00"), t("/m/b.mp3"));
+    sim.addPlan(kPlanTypeWeekly, t("brief"), t("周三"), t("08:02:00"), t("08:05:00"), t("/m/c.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("later"), kPlayDateDaily, t("08:03:00"), t("08:30:00"), t("/m/d.mp3"));
+    sim.model->formShow();
+    sim.runUntil(at("2016-02-10 08:04:00.000"));
+    ASSERT_EQ(playingNames(), (QStringList{t("long"), t("short"), t("brief"), t("later")}));
+
+    // "long" ends at its end time; "short" and "brief" can no longer ring in time: neither
+    // sounds, and "later" starts in the same step.
+    sim.runUntil(at("2016-02-10 08:05:01.500"));
+    EXPECT_EQ(sim.logRecords(), (QStringList{t("long:成功完成"), t("short:播放失败"), t("brief:播放失败")}));
+    EXPECT_EQ(sim.storedStatus(onceId), kStatusPlayFailed);
+    EXPECT_EQ(sim.player.opened, (QStringList{t("/m/a.mp3"), t("/m/d.mp3")}));
+    EXPECT_EQ(playingNames(), QStringList{t("later")});
+    EXPECT_EQ(playingStatuses(), QStringList{kStatusPlaying});
+    EXPECT_EQ(display().remainingPlan, t("08:30:00"));
+    EXPECT_EQ(sim.prompter.reports,
+              QStringList{t("以下计划未能按时播放，已记为播放失败：\r"
+                            "【一次性定时播放】short (2016-02-10 08:01:00)：结束时间已过\r"
+                            "【每周定时播放】brief (周三 08:02:00)：结束时间已过")});
+}
+
+TEST_F(PlaybackTest, StopForExitEndsThePlayingRowLogsQueuedRepeatingRowsAndKeepsQueuedOncePlans)
+{
+    const QString playingId = sim.addPlan(kPlanTypeOnce, t("assembly"), kDay, t("08:00:00"), t("08:30:00"), t("/m/a.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:01"), t("08:30:00"), t("/m/b.mp3"));
+    const QString waitingId = sim.addPlan(kPlanTypeOnce, t("notice"), kDay, t("08:00:02"), t("08:30:00"), t("/m/c.mp3"));
+    sim.addPlan(kPlanTypeMonthly, t("pay"), t("每月 10 号"), t("08:00:03"), t("08:30:00"), t("/m/d.mp3"));
+    sim.model->formShow();
+    sim.runUntil(at("2016-02-10 08:00:04.000"));
+    ASSERT_EQ(playingNames(), (QStringList{t("assembly"), t("bell"), t("notice"), t("pay")}));
+
+    // What the run without a screen does on SIGTERM and SIGINT.
+    sim.model->stopForExit();
+    EXPECT_EQ(sim.logRecords(), (QStringList{t("assembly:用户终止播放"), t("bell:用户终止播放"), t("pay:用户终止播放")}));
+    EXPECT_EQ(sim.storedStatus(playingId), kStatusStoppedByUser);
+    EXPECT_EQ(sim.storedStatus(waitingId), kStatusWaiting);
+    EXPECT_TRUE(sim.player.openFile.isEmpty());
+
+    // The next start restores the queued Once plan and rings it; the ended one never again.
+    sim.restart();
+    sim.model->formShow();
+    EXPECT_EQ(playingNames(), QStringList{t("notice")});
+    sim.runFor(1000);
+    EXPECT_EQ(sim.player.openFile, t("/m/c.mp3"));
+    EXPECT_EQ(sim.logRecords().size(), 3);
+}
+
+TEST(OverduePolicy, AOncePlanIsJudgedOnItsOwnDateARepeatingOneByTheTimeOfDay)
+{
+    const auto plan = [](const QString& type, const char* date, const char* end) {
+        return storedtexts::planFrom({t("1"), type, kStatusWaiting, t("p"), t(date), t("23:50:00"), t(end), t("/m/a.mp3"), kUnlimited, kUnlimited});
+    };
+    const QDateTime evening = at("2016-02-10 23:58:00.000");
+    const QDateTime afterMidnight = at("2016-02-11 00:00:10.000");
+    EXPECT_EQ(MainModel::overdueReason(plan(kPlanTypeOnce, "2016-02-10", "23:59:00"), evening), QString());
+    EXPECT_EQ(MainModel::overdueReason(plan(kPlanTypeOnce, "2016-02-10", "23:55:00"), evening), t("结束时间已过"));
+    // Its day is over, and with it its end time, whatever the time of day says.
+    EXPECT_EQ(MainModel::overdueReason(plan(kPlanTypeOnce, "2016-02-10", "23:59:00"), afterMidnight), t("播放日期已过"));
+    EXPECT_EQ(MainModel::overdueReason(plan(kPlanTypeOnce, "2016-02-11", "23:59:00"), evening), t("播放日期未到"));
+    EXPECT_EQ(MainModel::overdueReason(plan(kPlanTypeOnce, "someday", "23:59:00"), evening), t("播放日期无法识别"));
+    // A repeating row carries no date: never cut for its date; after midnight it rings late
+    // rather than not at all.
+    EXPECT_EQ(MainModel::overdueReason(plan(kPlanTypeDaily, "每天", "23:55:00"), evening), t("结束时间已过"));
+    EXPECT_EQ(MainModel::overdueReason(plan(kPlanTypeDaily, "每天", "23:59:00"), afterMidnight), QString());
+    EXPECT_EQ(MainModel::overdueReason(plan(kPlanTypeWeekly, "周三", "23:59:00"), evening), QString());
 }
 
 TEST_F(PlaybackTest, StopSelectedPlanPlayingOrWaiting)

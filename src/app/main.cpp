@@ -88,6 +88,10 @@ int runWindow(int argc, char** argv, const QString& requestedDataDir)
         window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     model.startTimers();
+    // Closing the window (or the tray's 退出) has stopped the model already, its records made
+    // before the question about records the store could not take. Any other way out (the
+    // session ending) still records the bell that plays before the store closes.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &model, [&model] { model.stopForExit(); });
     return app.exec();
 }
 

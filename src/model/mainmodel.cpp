@@ -13,6 +13,8 @@
 #include "store/storeerror.h"
 #include "store/vocabulary.h"
 
+#include <utility>
+
 namespace {
 
 // From this far into a second, the plan due at the next one has its file opened ahead.
@@ -71,8 +73,20 @@ MainModel::MainModel(const Devices& devices, QObject* parent)
         m_book, m_playing,
         [this](const Plan& plan) { writeOnceStatus(vocab::kStatusWaiting, plan.id); },
         report);
-    m_playback = std::make_unique<Playback>(m_playing, devices.player, m_runLog, m_tmrMusicPlayTime,
-                                            devices.clock, report);
+    m_playback = std::make_unique<Playback>(
+        m_playing, devices.player, m_runLog, m_tmrMusicPlayTime, devices.clock, report,
+        [this](const PlanRecord& plan) {
+            return overdueReason(storedtexts::planFrom(plan), m_devices.clock.now());
+        },
+        [](const QList<PlanRecord>& plans, const QStringList& reasons) {
+            QStringList lines;
+            for (qsizetype i = 0; i < plans.size(); ++i) {
+                const PlanRecord& plan = plans.at(i);
+                lines << texts::kOverdueOnce.arg(plan.planType, plan.planName, plan.playDate,
+                                                 plan.beginTime, reasons.at(i));
+            }
+            return texts::kOverduePlans + lines.join(QLatin1Char('\r'));
+        });
     connect(&m_runLog, &RunLog::onceStatusWritten, this, [this] { load(Load::Once); });
     m_forecast = std::make_unique<BellForecast>(m_checker->rules(), devices.clock);
 }
@@ -168,15 +182,23 @@ void MainModel::writeOnceStatus(const QString& status, qint64 id)
                    [this] { load(Load::Once); });
 }
 
-QString MainModel::overdueReason(const Plan& plan, const QDateTime& now) const
+QString MainModel::overdueReason(const Plan& plan, const QDateTime& now)
 {
-    const QDate date = plan.day.date();
-    if (!date.isValid())
-        return texts::kOverduePlayDateUnreadable;
-    if (date < now.date())
-        return texts::kOverduePlayDatePassed;
-    if (date > now.date())
-        return texts::kOverduePlayDateAhead;
+    // The end time is judged on the plan's own day. A Once plan names its day: once that day is
+    // over, so is its end time, whatever the time of day. A repeating plan's row carries no day;
+    // it was queued on the day its begin second came, and the end time of day is compared with
+    // the present one. A repeating row left over past midnight (the machine slept, or the head
+    // before it started late) then rings late rather than not at all: never cut for a day it
+    // cannot name.
+    if (plan.type == PlanType::Once) {
+        const QDate date = plan.day.date();
+        if (!date.isValid())
+            return texts::kOverduePlayDateUnreadable;
+        if (date < now.date())
+            return texts::kOverduePlayDatePassed;
+        if (date > now.date())
+            return texts::kOverduePlayDateAhead;
+    }
     if (plan.end.isValid() && now.time() >= plan.end)
         return texts::kOverdueEndTimePassed;
     return {};
@@ -197,7 +219,7 @@ void MainModel::restorePlayingList()
                                                 storedtexts::fieldText(plan, PlanField::PlayDate),
                                                 storedtexts::fieldText(plan, PlanField::BeginTime),
                                                 why));
-        m_playback->endRow(row, vocab::kStatusPlayFailed);
+        m_playback->endRow(row, Playback::End::Overdue);
     }
     for (int row = 0; row < m_playing.rowCount(); ++row)
         m_playing.setCell(plancol::kSerial, row, QString::number(row + 1));
@@ -251,10 +273,25 @@ void MainModel::startTimers()
 
 void MainModel::stopForExit()
 {
-    for (QTimer* timer : {&m_tmrDateTime, &m_tmrCheckPlan, &m_tmrCheckPlaying, &m_tmrMusicPlayTime,
-                          &m_tmrShutdown})
+    // Nothing starts, rings or shuts down while the program goes; the music timer is the
+    // playback's own.
+    for (QTimer* timer : {&m_tmrDateTime, &m_tmrCheckPlan, &m_tmrCheckPlaying, &m_tmrShutdown}) {
+        if (timer->isActive())
+            m_stoppedForExit.push_back(timer);
         timer->stop();
+    }
     guarded([this] { m_playback->stopForExit(); });
+}
+
+void MainModel::resumeAfterStop()
+{
+    const std::vector<QTimer*> timers = std::exchange(m_stoppedForExit, {});
+    for (QTimer* timer : timers) {
+        if (timer == &m_tmrCheckPlan)
+            m_tmrCheckPlan.start(msToNextCheck(m_devices.clock.now()));
+        else
+            timer->start();
+    }
 }
 
 QString MainModel::clockText() const
@@ -268,11 +305,18 @@ bool MainModel::confirmClose()
 {
     if (!m_devices.prompter.confirm(texts::kCloseQuestion))
         return false;
+    // The bell that plays and the repeating ones still queued are recorded first, so the
+    // question below counts them too.
+    stopForExit();
     // Records the store was too busy for get one more try; what is still waiting would be lost,
     // and the operator decides whether to wait for the store.
     guarded([this] { m_writer.retryNow(); });
     const int waiting = m_writer.waitingCount();
-    return waiting == 0 || m_devices.prompter.confirm(texts::kRecordsWouldBeLost.arg(waiting));
+    if (waiting == 0 || m_devices.prompter.confirm(texts::kRecordsWouldBeLost.arg(waiting)))
+        return true;
+    // What was ended stays ended, its records waiting; the scheduler carries on.
+    resumeAfterStop();
+    return false;
 }
 
 void MainModel::tmrDateTimeTimer()

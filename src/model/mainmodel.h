@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 
 class Clock;
 class Database;
@@ -76,18 +77,27 @@ public:
     void formShow();
     // Starts the timers that run from the start; tests drive the tick slots by hand instead.
     void startTimers();
-    // The program is stopping: the timers stop, the playing row ends as stopped by the operator
-    // and its record is written (or kept waiting, see recordWriter()).
+    // The program is stopping: the timers stop; the row that plays (or is paused) and the rows
+    // of repeating plans still waiting end as stopped by the operator, and their records are
+    // written (or kept waiting, see recordWriter()); waiting Once plans stay queued in the store.
     void stopForExit();
+    // A stop called off after stopForExit: the timers that ran before run again.
+    void resumeAfterStop();
 
     QString clockText() const;
     // How long after `now` the next plan check is due.
     static int msToNextCheck(const QDateTime& now);
     static int msToNextCheck(qint64 msecsSinceEpoch);
     static constexpr int kCheckPhaseMs = 3;
-    // The closing question; true when the operator answered Yes. Records still waiting for the
-    // store are tried once more, and the operator is asked again before they would be lost.
+    // The closing question; true when the operator answered Yes, and then the model has stopped
+    // for the exit (stopForExit), its records made. Records still waiting for the store are tried
+    // once more, and the operator is asked again before they would be lost; a No there calls the
+    // close off and the model runs on.
     bool confirmClose();
+
+    // Why a queued plan can no longer ring in time; empty while it still can. The one rule for
+    // Once plans restored at the start and for every row about to start.
+    static QString overdueReason(const Plan& plan, const QDateTime& now);
 
     // Runs an operator or timer action, reporting any failure instead of letting it escape into
     // the event loop. False when the action failed (and was reported): a caller with an outcome
@@ -134,7 +144,6 @@ private:
     // Rebuilds the playing list from the queued Once plans; those that can no longer ring in
     // time are ended as failed instead of ringing late.
     void restorePlayingList();
-    QString overdueReason(const Plan& plan, const QDateTime& now) const;
     void writeOnceStatus(const QString& status, qint64 id);
     // Counts the changes of the lists the plan check reads.
     quint64 checkedListsRevision() const;
@@ -173,6 +182,8 @@ private:
     QTimer m_tmrCheckPlaying;
     QTimer m_tmrMusicPlayTime;
     QTimer m_tmrShutdown;
+    // The timers that ran when stopForExit stopped them.
+    std::vector<QTimer*> m_stoppedForExit;
     VolumeControl m_volume;
     ShutdownScheduler m_shutdown;
     std::unique_ptr<DuePlanChecker> m_checker;

@@ -12,9 +12,13 @@ inline const QString kAlreadyRunning = QStringLiteral("zivevediza 已经在运�
 inline const QString kHomePageUrl = QStringLiteral("https://zivevediza.example.org/");
 inline const QString kDownloadUrl = QStringLiteral("https://zivevediza.example.org/download/");
 // Once plans found queued at the start whose bell can no longer ring in time: the heading, then
-// one line each (plan type, name, date, begin time, why).
+// one kOverdueOnce line each.
 inline const QString kOverdueOncePlans =
     QStringLiteral("以下一次性计划未能按时播放，已记为播放失败：\r");
+// Queued plans about to start when their time was over (they waited behind another): the
+// heading, then one kOverdueOnce line each.
+inline const QString kOverduePlans = QStringLiteral("以下计划未能按时播放，已记为播放失败：\r");
+// One plan of either report: plan type, name, date, begin time, why.
 inline const QString kOverdueOnce = QStringLiteral("【%1】%2 (%3 %4)：%5");
 inline const QString kOverduePlayDateUnreadable = QStringLiteral("播放日期无法识别");
 inline const QString kOverduePlayDatePassed = QStringLiteral("播放日期已过");

@@ -10,12 +10,43 @@
 #include "store/vocabulary.h"
 
 #include <QTimer>
+#include <array>
+#include <utility>
+
+namespace {
+
+// Every end of a row and the status it is logged with. Music that ran its course, however its
+// end was noticed, completed; what the operator or the program's stop cut short, including a
+// pause held to the end time, was stopped by the operator; a bell that could not sound, or not
+// in time, failed.
+const std::array<std::pair<Playback::End, const QString*>, 8> kEndStatuses{{
+    {Playback::End::Drained, &vocab::kStatusCompleted},
+    {Playback::End::EndTime, &vocab::kStatusCompleted},
+    {Playback::End::CountdownZero, &vocab::kStatusCompleted},
+    {Playback::End::PausedPastEnd, &vocab::kStatusStoppedByUser},
+    {Playback::End::Operator, &vocab::kStatusStoppedByUser},
+    {Playback::End::Exit, &vocab::kStatusStoppedByUser},
+    {Playback::End::Failed, &vocab::kStatusPlayFailed},
+    {Playback::End::Overdue, &vocab::kStatusPlayFailed},
+}};
+
+} // namespace
+
+const QString& Playback::statusOf(End why)
+{
+    for (const auto& [end, status] : kEndStatuses) {
+        if (end == why)
+            return *status;
+    }
+    return vocab::kStatusPlayFailed; // unreachable: every End is in the table
+}
 
 Playback::Playback(GridTable& playing, MediaPlayer& player, RunLog& runLog, QTimer& musicTimer,
-                   const Clock& clock, Reporter report,
-                   QObject* parent)
+                   const Clock& clock, Reporter report, OverdueCheck overdue,
+                   OverdueReport overdueReport, QObject* parent)
     : QObject(parent), m_playing(playing), m_player(player), m_runLog(runLog),
-      m_musicTimer(musicTimer), m_clock(clock), m_report(std::move(report))
+      m_musicTimer(musicTimer), m_clock(clock), m_report(std::move(report)),
+      m_overdue(std::move(overdue)), m_overdueReport(std::move(overdueReport))
 {
     m_display.remainingPlan = m_display.allTime = m_display.remainingTime = vocab::kZeroTime;
     m_player.setDrainedNotifier([this] {
@@ -58,92 +89,154 @@ void Playback::setLabels(const QString& remainingPlan, const QString& allTime,
 
 void Playback::checkPlaying()
 {
-    if (m_playing.cell(plancol::kStatus, 0) != vocab::kStatusWaiting) {
-        // The row waiting behind the head is made ready, to sound as soon as the head's music
-        // has.
-        if (m_playing.rowCount() > 1 && m_playing.cell(plancol::kStatus, 1) == vocab::kStatusWaiting)
-            m_player.prepare(m_playing.cell(plancol::kMusicUrl, 1));
-        return;
+    // A pause holds the countdown, not the queue: at its end time the row gives way.
+    if (m_state == State::Paused && m_headEnd.isValid() && m_clock.now().time() >= m_headEnd)
+        endHead(End::PausedPastEnd);
+    if (!headIsOurs()) {
+        failOverdueHeads();
+        if (m_playing.cell(plancol::kStatus, 0) == vocab::kStatusWaiting) {
+            startHead();
+            return;
+        }
     }
+    // The row waiting behind the head is made ready, to sound as soon as the head's music has.
+    if (m_playing.rowCount() > 1 && m_playing.cell(plancol::kStatus, 1) == vocab::kStatusWaiting)
+        m_player.prepare(m_playing.cell(plancol::kMusicUrl, 1));
+}
+
+void Playback::failOverdueHeads()
+{
+    if (!m_overdue)
+        return;
+    QList<PlanRecord> overdue;
+    QStringList reasons;
+    while (m_playing.cell(plancol::kStatus, 0) == vocab::kStatusWaiting) {
+        const PlanRecord plan = readPlanRow(m_playing, 0);
+        const QString why = m_overdue(plan);
+        if (why.isEmpty())
+            break;
+        // Sounding it now would ring a bell out of its time, for a second, as if completed.
+        endRow(0, End::Overdue);
+        overdue << plan;
+        reasons << why;
+    }
+    if (!overdue.isEmpty() && m_overdueReport)
+        m_report(m_overdueReport(overdue, reasons));
+}
+
+void Playback::startHead()
+{
     m_playing.setCell(plancol::kStatus, 0, vocab::kStatusPlaying);
-    m_display.remainingPlan = m_playing.cell(plancol::kEndTime, 0);
-    Q_EMIT displayChanged();
-    m_musicUrl = m_playing.cell(plancol::kMusicUrl, 0);
+    const QString endTime = m_playing.cell(plancol::kEndTime, 0);
+    m_headEnd = datetext::textToTime(endTime);
+    // A test listen still sounding gives way: the bell has its time.
     m_player.close();
     try {
-        startPlayer();
+        openAndPlay(m_playing.cell(plancol::kMusicUrl, 0), endTime);
+        m_state = State::Playing;
     } catch (const MediaError& error) {
         // A bell that cannot sound is a failure: say so, and let the next row have its turn.
         m_report(error.text());
-        endRow(0, vocab::kStatusPlayFailed);
+        endRow(0, End::Failed);
         stopPlayer();
     }
 }
 
-void Playback::startPlayer()
+void Playback::openAndPlay(const QString& musicUrl, const QString& remainingPlan)
 {
+    m_display.remainingPlan = remainingPlan;
+    Q_EMIT displayChanged();
     m_musicTimer.start();
-    m_player.setFileName(m_musicUrl);
-    if (m_player.isPaused()) {
-        m_player.resume();
-        m_player.play();
-    } else {
-        m_player.open();
-        m_player.play();
-        const QString length = formatMusicLength(m_player.lengthMs());
-        setLabels(m_display.remainingPlan, length, length);
-    }
+    m_player.setFileName(musicUrl);
+    m_player.open();
+    m_player.play();
+    const QString length = formatMusicLength(m_player.lengthMs());
+    setLabels(remainingPlan, length, length);
     setButtons(false, true, true);
 }
 
-void Playback::pausePlayer()
+void Playback::pause()
 {
+    if (m_state != State::Playing && m_state != State::Listening)
+        return;
     m_musicTimer.stop();
     m_player.pauseToggle();
+    m_state = m_state == State::Playing ? State::Paused : State::ListenPaused;
     setButtons(true, false, false);
+}
+
+void Playback::resume()
+{
+    if (m_state != State::Paused && m_state != State::ListenPaused)
+        return;
+    m_musicTimer.start();
+    m_player.resume();
+    m_state = m_state == State::Paused ? State::Playing : State::Listening;
+    setButtons(false, true, true);
 }
 
 void Playback::stopPlayer()
 {
     m_musicTimer.stop();
     m_player.close();
+    m_state = State::Idle;
+    m_headEnd = QTime();
     setLabels(vocab::kZeroTime, vocab::kZeroTime, vocab::kZeroTime);
     setButtons(false, false, false);
 }
 
+void Playback::endHead(End why)
+{
+    if (m_playing.rowCount() > 0)
+        endRow(0, why);
+    stopPlayer();
+}
+
 void Playback::musicTick()
 {
+    if (m_state != State::Playing && m_state != State::Listening)
+        return;
     const QString failure = m_player.failure();
     if (!failure.isEmpty()) {
         // Music that stopped on its own did not complete.
         m_report(failure);
-        if (m_playing.rowCount() > 0)
-            endRow(0, vocab::kStatusPlayFailed);
-        stopPlayer();
+        if (m_state == State::Playing)
+            endHead(End::Failed);
+        else
+            stopPlayer();
         return;
     }
-    const QTime end = datetext::textToTime(m_display.remainingPlan);
-    const bool ended = m_player.drained() || m_display.remainingTime == vocab::kZeroTime
-                       || (end.isValid() && m_clock.now().time() >= end);
-    if (!ended) {
+    if (m_state == State::Listening) {
+        // A test listen shows its music's length and ends when it has sounded out.
+        if (m_player.drained())
+            stopPlayer();
+        return;
+    }
+    if (m_player.drained()) {
+        endHead(End::Drained);
+    } else if (m_headEnd.isValid() && m_clock.now().time() >= m_headEnd) {
+        endHead(End::EndTime);
+    } else if (m_display.remainingTime == vocab::kZeroTime) {
+        endHead(End::CountdownZero);
+    } else {
         const QTime remaining = datetext::textToTime(m_display.remainingTime);
         m_display.remainingTime = datetext::timeToText(remaining.addSecs(-1));
         Q_EMIT displayChanged();
-        return;
     }
-    if (m_playing.rowCount() == 0)
-        return;
-    endRow(0, vocab::kStatusCompleted);
-    stopPlayer();
 }
 
 void Playback::musicDrained()
 {
     // News about music that was stopped, paused or replaced since is stale.
-    if (!m_musicTimer.isActive() || !m_player.drained() || m_playing.rowCount() == 0)
+    if (!m_player.drained())
         return;
-    endRow(0, vocab::kStatusCompleted);
-    stopPlayer();
+    if (m_state == State::Listening) {
+        stopPlayer();
+        return;
+    }
+    if (m_state != State::Playing)
+        return;
+    endHead(End::Drained);
     // The next row sounds right after, not at the next check.
     checkPlaying();
 }
@@ -153,24 +246,34 @@ void Playback::stopThisPlan()
     const int row = m_playing.focusedRow();
     if (row < 0)
         return;
-    const bool wasPlaying = m_playing.cell(plancol::kStatus, row) == vocab::kStatusPlaying;
-    endRow(row, vocab::kStatusStoppedByUser);
-    if (wasPlaying)
-        stopPlayer();
+    if (row == 0 && headIsOurs())
+        endHead(End::Operator);
+    else
+        endRow(row, End::Operator);
 }
 
 void Playback::stopForExit()
 {
-    if (m_playing.rowCount() > 0 && m_playing.cell(plancol::kStatus, 0) == vocab::kStatusPlaying)
-        endRow(0, vocab::kStatusStoppedByUser);
+    if (headIsOurs())
+        endHead(End::Exit);
+    // A repeating plan's row is not kept anywhere: it is recorded now or never. A waiting Once
+    // plan is kept Waiting in the store and rings at the next start, if still in time.
+    // In queue order.
+    for (int row = 0; row < m_playing.rowCount();) {
+        if (m_playing.cell(plancol::kStatus, row) == vocab::kStatusWaiting
+            && m_playing.cell(plancol::kPlanType, row) != vocab::kPlanTypeOnce)
+            endRow(row, End::Exit);
+        else
+            ++row;
+    }
     stopPlayer();
 }
 
-void Playback::endRow(int row, const QString& endStatus)
+void Playback::endRow(int row, End why)
 {
     // The row leaves the list at once whatever the store says, so it is never ended twice; a
     // busy store only delays its record.
-    m_runLog.writeRunLog(readPlanRow(m_playing, row), endStatus);
+    m_runLog.writeRunLog(readPlanRow(m_playing, row), statusOf(why));
     m_playing.deleteRow(row);
 }
 
@@ -179,21 +282,37 @@ void Playback::testPlay(const GridTable& planList)
     const int row = planList.focusedRow();
     if (row < 0)
         return;
-    m_musicUrl = planList.cell(plancol::kMusicUrl, row);
-    startPlayer();
+    // One player: the bell it would silence ends here, by the operator's hand, rather than
+    // later by the tested file's countdown as if it had been played out.
+    if (headIsOurs())
+        endHead(End::Operator);
+    m_player.close();
+    m_state = State::Idle;
+    try {
+        openAndPlay(planList.cell(plancol::kMusicUrl, row), vocab::kZeroTime);
+    } catch (const MediaError&) {
+        stopPlayer();
+        throw; // the caller reports it
+    }
+    m_state = State::Listening;
 }
 
 void Playback::buttonClicked(int tag)
 {
     switch (tag) {
     case kPlay:
-        startPlayer();
+        resume();
         break;
     case kPause:
-        pausePlayer();
+        pause();
         break;
     case kStop:
-        stopPlayer();
+        // The stop button stops what sounds: the head row ends as 停止所选计划 would end it; a
+        // test listen is only silenced.
+        if (headIsOurs())
+            endHead(End::Operator);
+        else
+            stopPlayer();
         break;
     default:
         break;

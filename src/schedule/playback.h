@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTime>
 #include <functional>
 
 class Clock;
@@ -12,9 +13,13 @@ class MediaPlayer;
 class QTimer;
 class RunLog;
 
-// Plays the head row of the playing list, counts its music down, ends it when the music has run
-// out or its end time has come, and logs every row that leaves the list. The music has run out
-// when the player has sounded all of it, or at the latest when the countdown reaches zero.
+// Plays the head row of the playing list, counts its music down, ends it, and logs every row
+// that leaves the list. A test listen shares the player but never a row.
+//
+// States: Idle (nothing sounds for the list), Playing and Paused (the head row's music), and
+// Listening and ListenPaused (a test listen). The head row starts from Idle or Listening when it
+// is Waiting; every end of a row goes through endRow with its End, whose log status comes from
+// one table (statusOf).
 class Playback : public QObject {
     Q_OBJECT
 public:
@@ -28,45 +33,79 @@ public:
         bool stopEnabled = false;
     };
     using Reporter = std::function<void(const QString&)>;
+    // Why a Waiting row can no longer ring in time; empty while it still can.
+    using OverdueCheck = std::function<QString(const PlanRecord&)>;
+    // The report naming the rows that were about to start too late, one reason each.
+    using OverdueReport = std::function<QString(const QList<PlanRecord>&, const QStringList&)>;
 
     enum ButtonTag { kPlay = 1, kPause = 2, kStop = 3 };
 
+    enum class State { Idle, Playing, Paused, Listening, ListenPaused };
+
+    // Why a row left the list.
+    enum class End {
+        Drained,         // the player has sounded all of its music
+        EndTime,         // its end time came while it played
+        CountdownZero,   // the countdown of its music reached zero
+        PausedPastEnd,   // its end time came while the operator held it paused
+        Operator,        // stopped by the operator (停止所选计划, the stop button, a test listen)
+        Failed,          // its file could not be opened, or its stream failed
+        Overdue,         // about to start when it could no longer ring in time
+        Exit,            // the program is stopping
+    };
+    // The log status of each end: the one place that decides it.
+    static const QString& statusOf(End why);
+
     Playback(GridTable& playing, MediaPlayer& player, RunLog& runLog, QTimer& musicTimer,
-             const Clock& clock, Reporter report,
-             QObject* parent = nullptr);
+             const Clock& clock, Reporter report, OverdueCheck overdue = {},
+             OverdueReport overdueReport = {}, QObject* parent = nullptr);
     ~Playback() override;
 
     const Display& display() const { return m_display; }
+    State state() const { return m_state; }
 
-    // Starts the head row when it is Waiting. A file that cannot be opened ends the row as failed.
+    // One step of the list: a paused head row whose end time has come ends; Waiting head rows
+    // that can no longer ring in time end as failed without sounding; then a Waiting head row
+    // starts (a file that cannot be opened ends it as failed).
     void checkPlaying();
-    // One countdown second: end the head row when its music has run out or its end time has come.
+    // One countdown second: end the head row when its music has run out or its end time has
+    // come; a test listen only watches for a failed stream.
     void musicTick();
     // The player has sounded all of its music: the head row ends now, with the real end as its
     // time, and the next Waiting row starts at once.
     void musicDrained();
     // Ends the playing list's focused row as stopped by the operator.
     void stopThisPlan();
-    // The program is stopping: the row that is playing ends as stopped by the operator and is
-    // recorded, and the player closes. Waiting rows are left alone.
+    // The program is stopping: the head row that plays or is paused ends, and rows of repeating
+    // plans still waiting end too, all as stopped by the operator and recorded; waiting Once
+    // plans stay queued in the store, to be restored at the next start. The player closes.
     void stopForExit();
-    // Plays the music of the focused row of a plan list without touching the playing list.
+    // Plays the music of the focused row of a plan list without touching the playing list; a
+    // bell it silences ends as stopped by the operator.
     void testPlay(const GridTable& planList);
     void buttonClicked(int tag);
 
-    void startPlayer();
-    void pausePlayer();
-    void stopPlayer();
-
     static QString formatMusicLength(qint64 ms);
 
-    // Records the row with its end status (a Once plan's stored status with it) and removes it.
-    void endRow(int row, const QString& endStatus);
+    // Records the row with the status of its end (a Once plan's stored status with it) and
+    // removes it.
+    void endRow(int row, End why);
 
 Q_SIGNALS:
     void displayChanged();
 
 private:
+    bool headIsOurs() const { return m_state == State::Playing || m_state == State::Paused; }
+    // Ends the head row that plays or is paused, and silences the player.
+    void endHead(End why);
+    // Ends the Waiting head rows whose time is over, named in one report.
+    void failOverdueHeads();
+    void startHead();
+    void openAndPlay(const QString& musicUrl, const QString& remainingPlan);
+    void pause();
+    void resume();
+    // Silences the player and shows nothing playing: Idle.
+    void stopPlayer();
     void setButtons(bool play, bool pause, bool stop);
     void setLabels(const QString& remainingPlan, const QString& allTime, const QString& remainingTime);
 
@@ -76,6 +115,9 @@ private:
     QTimer& m_musicTimer;
     const Clock& m_clock;
     Reporter m_report;
-    QString m_musicUrl; // the file StartPlayer opens
+    OverdueCheck m_overdue;
+    OverdueReport m_overdueReport;
+    State m_state = State::Idle;
+    QTime m_headEnd; // the end time of the head row that plays or is paused
     Display m_display;
 };

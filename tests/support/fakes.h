@@ -53,6 +53,7 @@ public:
         if (unplayable.contains(fileName))
             throw MediaError(QStringLiteral("cannot open ") + fileName);
         openFile = fileName;
+        opened << fileName;
         isDrained = false;
     }
     void play() override
@@ -105,6 +106,7 @@ public:
     QSet<QString> unplayable;
     QStringList calls;
     QStringList prepared; // every prepare(), apart from the calls
+    QStringList opened;   // every file opened, in order
 };
 
 class FakeVolumeDevice : public VolumeDevice {

@@ -12,6 +12,14 @@ Simulation::Simulation(const QDateTime& start) : clock(start), config(data.confi
         MainModel::Devices{clock, data.db(), prompter, player, volume, power, config});
 }
 
+void Simulation::restart()
+{
+    model.reset();
+    m_nextMusicTickMs = -1;
+    model = std::make_unique<MainModel>(
+        MainModel::Devices{clock, data.db(), prompter, player, volume, power, config});
+}
+
 QString Simulation::addPlan(const QString& type, const QString& name, const QString& playDate,
                             const QString& begin, const QString& end, const QString& music,
                             const QString& status)

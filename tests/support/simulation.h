@@ -24,6 +24,10 @@ public:
     IniFile config;
     std::unique_ptr<MainModel> model;
 
+    // The program started again on the same store and devices: a new model; the caller shows
+    // it (formShow) as the window would.
+    void restart();
+
     // Stores a plan (Enabled unless given) and returns its ID.
     QString addPlan(const QString& type, const QString& name, const QString& playDate,
                     const QString& begin, const QString& end, const QString& music,
