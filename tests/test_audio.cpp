@@ -812,6 +812,40 @@ TEST_F(AudioTest, TheVolumeDeviceConnectsAgainWhenItsServerIsGone)
     EXPECT_EQ(serverLeftWord(second), 64 * 256);
 }
 
+// A device may go while its event thread still has work for it: the answer to a write, the news
+// of the sink change it caused, a write a hung server never answers. It goes without hanging or
+// crashing, and the server serves the next device.
+TEST_F(AudioTest, TheVolumeDeviceGoesCleanlyWhileItsServerStillAnswers)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty());
+    PrivateSoundServer server;
+    ASSERT_TRUE(server.waitUntilServing()) << server.output().toStdString();
+    const EnvironmentOverride address("PULSE_SERVER", server.address());
+
+    for (quint32 round = 1; round <= 20; ++round) {
+        SCOPED_TRACE(round);
+        auto device = std::make_unique<PulseVolumeDevice>();
+        ASSERT_NE(device->volume(), 0u);
+        device->setVolume((round * 1000) | ((round * 1000) << 16));
+        device.reset();
+    }
+
+    auto hung = std::make_unique<PulseVolumeDevice>();
+    ASSERT_NE(hung->volume(), 0u);
+    server.stop();
+    hung->setVolume(0x1000 | (0x1000u << 16));
+    EXPECT_FALSE(hung->settle(std::chrono::milliseconds(0))) << "the write was answered";
+    hung.reset(); // after its short exit wait, with the write still on its way
+    server.resume();
+
+    PulseVolumeDevice next;
+    ASSERT_NE(next.volume(), 0u);
+    VolumeControl control(next);
+    control.leftChanged(64);
+    ASSERT_TRUE(next.settle(std::chrono::milliseconds(kDeadlineMs)));
+    EXPECT_EQ(serverLeftWord(server), 64 * 256);
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, AudioServerFault,
                          ::testing::Values(ServerFault{"Killed", &PrivateSoundServer::kill,
                                                        &playertexts::kServerLost},

@@ -4,7 +4,6 @@ namespace {
 
 const QString kNoEventLoop = QStringLiteral("Cannot start the sound server connection");
 const QString kServerUnreachable = QStringLiteral("Cannot reach the sound server");
-const QString kServerTimeout = QStringLiteral("The sound server did not answer in time");
 const char kClientName[] = "zivevediza";
 
 struct Deadline {
@@ -30,8 +29,7 @@ PulseConnection::PulseConnection()
 
 PulseConnection::~PulseConnection()
 {
-    if (m_running)
-        pa_threaded_mainloop_stop(m_loop);
+    stop();
     if (m_context) {
         pa_context_set_state_callback(m_context, nullptr, nullptr);
         pa_context_disconnect(m_context);
@@ -56,6 +54,14 @@ bool PulseConnection::start()
     }
     Locker lock(*this);
     return connectContext();
+}
+
+void PulseConnection::stop()
+{
+    if (!m_running)
+        return;
+    pa_threaded_mainloop_stop(m_loop);
+    m_running = false;
 }
 
 bool PulseConnection::reconnect()
@@ -92,26 +98,6 @@ bool PulseConnection::connectContext()
     return true;
 }
 
-bool PulseConnection::connect(std::chrono::milliseconds timeout)
-{
-    if (!start())
-        return false;
-    Locker lock(*this);
-    const auto settled = [this] {
-        const pa_context_state_t s = pa_context_get_state(m_context);
-        return s == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(s);
-    };
-    if (!waitUntil(settled, timeout)) {
-        m_error = kServerTimeout;
-        return false;
-    }
-    if (pa_context_get_state(m_context) != PA_CONTEXT_READY) {
-        setError(kServerUnreachable);
-        return false;
-    }
-    return true;
-}
-
 void PulseConnection::setError(const QString& what)
 {
     const int code = m_context ? pa_context_errno(m_context) : PA_ERR_UNKNOWN;
@@ -133,18 +119,6 @@ bool PulseConnection::waitUntil(const std::function<bool()>& done,
         pa_threaded_mainloop_wait(m_loop);
     api->time_free(timer);
     return done();
-}
-
-bool PulseConnection::finish(pa_operation* operation, std::chrono::milliseconds timeout)
-{
-    if (!operation)
-        return false;
-    const bool done = waitUntil(
-        [operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; }, timeout);
-    if (!done)
-        pa_operation_cancel(operation);
-    pa_operation_unref(operation);
-    return done;
 }
 
 void PulseConnection::signal()

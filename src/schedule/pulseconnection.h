@@ -21,9 +21,9 @@ public:
     // that fails straight away. The context's state tells when the server has answered. Call
     // without holding the lock.
     bool start();
-    // start(), then waits for the server's answer; false with errorText() set when it refuses or
-    // does not answer within the timeout. Call without holding the lock.
-    bool connect(std::chrono::milliseconds timeout);
+    // Stops the event thread; once it returns no callback runs any more. Call without holding
+    // the lock, never on the event thread.
+    void stop();
     // With the lock held (or on the event thread): drops the context and starts connecting a new
     // one to the server the environment names now; false with errorText() set when that fails
     // straight away.
@@ -41,8 +41,6 @@ public:
 
     // Waits, with the lock held, until `done` holds or the timeout passes; returns `done()`.
     bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
-    // Waits for an operation to finish and releases it; false on timeout or when it is null.
-    bool finish(pa_operation* operation, std::chrono::milliseconds timeout);
     // Waits, with the lock held, for the next signal(); for waiters with their own stop flag.
     void wait() { pa_threaded_mainloop_wait(m_loop); }
     // Wakes every waiter; the callbacks call it whenever something changed.

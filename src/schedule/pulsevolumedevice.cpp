@@ -56,7 +56,10 @@ PulseVolumeDevice::~PulseVolumeDevice()
         return;
     // The operator's last move should not be lost to the exit; a hung server delays it briefly.
     settle(kExitWait);
-    PulseConnection::Locker lock(*m_pulse);
+    // The event thread's callbacks (a write's answer, news of the sink, the retry timer) hold
+    // `this`: the thread stops before any member they touch is destroyed. Nothing runs on it
+    // afterwards, so the rest needs no lock.
+    m_pulse->stop();
     if (m_retry) {
         pa_threaded_mainloop_get_api(m_pulse->loop())->time_free(m_retry);
         m_retry = nullptr;
