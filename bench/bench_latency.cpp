@@ -126,7 +126,7 @@ public:
     void stopHead()
     {
         playing().setFocusedRow(0);
-        m_model.playback().stopThisPlan();
+        m_model.stopThisPlan();
     }
 
     std::atomic<qint64> m_handedOverMs{-1};

@@ -1,6 +1,6 @@
 // One plan check over 10,000 plans (2,500 of each type) and 100 holidays.
 #include "core/datetext.h"
-#include "lists/gridtable.h"
+#include "domain/playqueue.h"
 #include "schedule/dueplanchecker.h"
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
@@ -14,7 +14,7 @@ namespace {
 
 struct Lists {
     PlanBook book;
-    GridTable playing{GridTable::Palette::Playing};
+    PlayQueue playing;
     DuePlanChecker checker{book, playing, [](const Plan&) {}, [](const QString&) {}};
 
     Lists()
@@ -59,8 +59,7 @@ void BM_PlanCheck(benchmark::State& state)
         now = now.addSecs(1); // every check covers one new second, as in a running day
         lists.checker.check(now);
         state.PauseTiming();
-        while (lists.playing.rowCount() > 0)
-            lists.playing.deleteRow(0);
+        lists.playing.clear();
         state.ResumeTiming();
     }
 }

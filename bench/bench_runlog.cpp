@@ -11,6 +11,7 @@
 #include "store/planrecord.h"
 #include "store/recordwriter.h"
 #include "store/statements.h"
+#include "store/storedtexts.h"
 #include "store/vocabulary.h"
 
 #include <QCoreApplication>
@@ -104,7 +105,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 20; ++i) {
         clock.set(clock.now().addSecs(1));
         timer.restart();
-        runLog.writeRunLog(plan(i), vocab::kStatusCompleted);
+        runLog.writeRunLog(storedtexts::planFrom(plan(i)), PlanStatus::Completed);
         endMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(endMs.begin(), endMs.end());

@@ -2,6 +2,8 @@
 #include "core/texthelpers.h"
 #include "lists/gridtable.h"
 #include "lists/listlayouts.h"
+#include "lists/queueview.h"
+#include "domain/playqueue.h"
 #include "schedule/dueplanchecker.h"
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
@@ -21,10 +23,12 @@ QDateTime at(const char* stamp)
 // The plans and the playing list of one window, with a checker over them.
 struct Lists {
     PlanBook book;
+    PlayQueue queue;
     GridTable playing{GridTable::Palette::Playing};
+    QueueView shown{queue, playing};
     QStringList reports;
     QStringList onceQueued;
-    DuePlanChecker checker{book, playing,
+    DuePlanChecker checker{book, queue,
                            [this](const Plan& p) {
                                onceQueued << p.name;
                                // The store marks it Waiting and the reload drops it from the list.
@@ -153,7 +157,7 @@ TEST(DuePlanChecker, DuplicatesDisabledPlansAndOncePerBeginSecond)
     EXPECT_EQ(lists.playing.cell(plancol::kPlanType, 1), kPlanTypeWeekly);
 
     // Once the first row has left, the same begin second of the same day does not queue it again.
-    lists.playing.deleteRow(0);
+    lists.queue.take(0);
     lists.run(at("2016-02-10 08:00:00.500"), at("2016-02-10 08:00:00.900"));
     EXPECT_EQ(lists.playing.rowCount(), 1);
     // The next day it plays again.
@@ -189,7 +193,7 @@ TEST(DuePlanChecker, LongGapsAreNotReplayedAndTheFirstCheckCoversItsOwnSecond)
 
     // The clock set back a minute: what already rang today does not ring again, and seconds
     // skipped from the new time on are still covered.
-    lists.playing.deleteRow(0);
+    lists.queue.take(0);
     lists.add(kPlanTypeDaily, QStringLiteral("after"), kPlayDateDaily, QStringLiteral("07:59:30"));
     lists.checker.check(at("2016-02-10 07:59:20.000"));
     lists.checker.check(at("2016-02-10 07:59:31.000"));
@@ -226,7 +230,7 @@ TEST(DuePlanChecker, ClocksGoingBackPlayTheRepeatedHourOnceAndGoingForwardSkipIt
         lists.checker.check(t);
         while (lists.playing.rowCount() > 0) { // each bell rings out at once
             rang << lists.playing.cell(plancol::kPlanName, 0);
-            lists.playing.deleteRow(0);
+            lists.queue.take(0);
         }
     }
     EXPECT_EQ(rang, (QStringList{QStringLiteral("night"), QStringLiteral("morning")}));
@@ -237,7 +241,7 @@ TEST(DuePlanChecker, ClocksGoingBackPlayTheRepeatedHourOnceAndGoingForwardSkipIt
         queued += lists.playing.rowCount();
         while (lists.playing.rowCount() > 0) {
             EXPECT_EQ(lists.playing.cell(plancol::kPlanName, 0), QStringLiteral("morning"));
-            lists.playing.deleteRow(0);
+            lists.queue.take(0);
         }
     }
     EXPECT_EQ(queued, 1);
@@ -292,7 +296,7 @@ TEST(PlanRules, PredictsWhatTheSchedulerQueuesDayByDay)
             lists.checker.check(t);
             while (lists.playing.rowCount() > 0) {
                 queued << describe(day, lists.playing.cell(plancol::kBeginTime, 0), lists.playing.cell(plancol::kPlanName, 0));
-                lists.playing.deleteRow(0);
+                lists.queue.take(0);
             }
         }
     }

@@ -144,7 +144,7 @@ TEST_P(NextAgainstScheduler, ListsExactlyTheBellsTheSchedulerRings)
             const PlanRecord plan = readPlanRow(playing, row);
             rung << tabtext::line({second, plan.planType, plan.id, plan.planName, plan.musicUrl});
         }
-        playing.clear(); // as if each bell had finished at once
+        sim.model->queue().clear(); // as if each bell had finished at once
     }
     EXPECT_EQ(sim.prompter.reports, QStringList());
 

@@ -162,7 +162,7 @@ TEST_F(PlaybackTest, LateNewsOfAnEndedMusicEndsNothing)
     sim.player.drain();
     GridTable& playing = sim.model->playingList();
     playing.setFocusedRow(0);
-    playback().stopThisPlan();
+    sim.model->stopThisPlan();
     sim.runFor(333);
     ASSERT_EQ(sim.player.openFile, t("/m/b.mp3"));
     deliverPlayerNews();
@@ -182,7 +182,7 @@ TEST_F(PlaybackTest, ATestListenThatSoundsOutWithNothingPlayingLeavesListAndLogA
     sim.model->formShow();
     GridTable& week = sim.model->weekList();
     week.setFocusedRow(0);
-    playback().testPlay(week);
+    sim.model->testPlay(week);
     sim.player.drain();
     deliverPlayerNews();
     sim.runFor(2000);
@@ -226,7 +226,7 @@ TEST_F(PlaybackTest, ATestListenDuringABellEndsTheBellAsStoppedAndNeverEndsARowB
     // then, not later by the tested file's countdown as if it had been played out.
     GridTable& week = sim.model->weekList();
     week.setFocusedRow(0);
-    playback().testPlay(week);
+    sim.model->testPlay(week);
     EXPECT_EQ(sim.logRecords(), QStringList{t("bell:用户终止播放")});
     EXPECT_TRUE(playingNames().isEmpty());
     EXPECT_EQ(sim.player.openFile, t("/m/listen.mp3"));
@@ -251,7 +251,7 @@ TEST_F(PlaybackTest, ATestListenWhileABellIsPausedPlaysTheTestedFileNotTheBell)
 
     GridTable& week = sim.model->weekList();
     week.setFocusedRow(0);
-    playback().testPlay(week);
+    sim.model->testPlay(week);
     EXPECT_EQ(sim.player.openFile, t("/m/listen.mp3"));
     EXPECT_TRUE(sim.player.playing);
     EXPECT_EQ(sim.logRecords(), QStringList{t("bell:用户终止播放")});
@@ -263,7 +263,7 @@ TEST_F(PlaybackTest, TheStopButtonDuringATestListenOnlySilencesThePlayer)
     sim.model->formShow();
     GridTable& day = sim.model->dayList();
     day.setFocusedRow(0);
-    playback().testPlay(day);
+    sim.model->testPlay(day);
     ASSERT_TRUE(sim.player.playing);
 
     playback().buttonClicked(Playback::kStop);
@@ -390,19 +390,19 @@ TEST_F(PlaybackTest, StopSelectedPlanPlayingOrWaiting)
     EXPECT_EQ(sim.model->onceList().rowCount(), 0);
 
     // No focused row: nothing happens.
-    playback().stopThisPlan();
+    sim.model->stopThisPlan();
     EXPECT_EQ(playingNames().size(), 3);
 
     // A Waiting row: logged and removed, the music goes on.
     playing.setFocusedRow(1);
-    playback().stopThisPlan();
+    sim.model->stopThisPlan();
     EXPECT_EQ(playingNames(), (QStringList{t("bell"), t("third")}));
     EXPECT_EQ(sim.player.openFile, t("/m/a.mp3"));
     EXPECT_EQ(sim.storedStatus(onceId), kStatusStoppedByUser);
 
     // The Playing head: the player is reset and the next row starts at the next tick.
     playing.setFocusedRow(0);
-    playback().stopThisPlan();
+    sim.model->stopThisPlan();
     EXPECT_TRUE(sim.player.openFile.isEmpty());
     EXPECT_EQ(labels(), (QStringList{kZeroTime, kZeroTime, kZeroTime}));
     sim.runFor(333);
@@ -434,11 +434,11 @@ TEST_F(PlaybackTest, TestListenPlaysWithoutTouchingListOrLog)
     sim.addPlan(kPlanTypeWeekly, t("bell"), t("周一"), t("09:00:00"), t("09:30:00"), t("/m/a.mp3"));
     sim.model->formShow();
     GridTable& week = sim.model->weekList();
-    playback().testPlay(week); // no focused row
+    sim.model->testPlay(week); // no focused row
     EXPECT_TRUE(sim.player.calls.isEmpty());
 
     week.setFocusedRow(0);
-    playback().testPlay(week);
+    sim.model->testPlay(week);
     EXPECT_EQ(labels(), (QStringList{kZeroTime, t("00:03:45"), t("00:03:45")}));
     sim.runFor(3000);
     EXPECT_EQ(display().remainingTime, t("00:03:45")); // the end label reads 00:00:00: stands still
@@ -463,7 +463,8 @@ TEST_F(PlaybackTest, OnlyQueuedOncePlansStillDueAreRestoredTheOthersEndAsFailed)
     // The overdue ones never ring: they are logged and stored as failed, and named in one report.
     EXPECT_EQ(sim.storedStatus(yesterday), kStatusPlayFailed);
     EXPECT_EQ(sim.storedStatus(over), kStatusPlayFailed);
-    EXPECT_EQ(sim.logRecords(), (QStringList{t("yesterday:播放失败"), t("over:播放失败")}));
+    // Recorded in the order they were queued, by begin time.
+    EXPECT_EQ(sim.logRecords(), (QStringList{t("over:播放失败"), t("yesterday:播放失败")}));
     ASSERT_EQ(sim.prompter.reports.size(), 1);
     EXPECT_EQ(sim.prompter.reports.first(),
               t("以下一次性计划未能按时播放，已记为播放失败：\r"

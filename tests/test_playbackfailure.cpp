@@ -64,7 +64,7 @@ TEST_F(PlaybackFailureTest, ATestListenThatStopsIsReportedAndTouchesNoList)
     sim.model->formShow();
     GridTable& day = sim.model->dayList();
     day.setFocusedRow(0);
-    playback().testPlay(day);
+    sim.model->testPlay(day);
     sim.runFor(2000);
     ASSERT_TRUE(sim.player.playing);
 

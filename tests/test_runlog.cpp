@@ -5,6 +5,7 @@
 #include "log/runlog.h"
 #include "store/recordwriter.h"
 #include "store/statements.h"
+#include "store/storedtexts.h"
 #include "store/vocabulary.h"
 #include "support/tempdata.h"
 
@@ -58,7 +59,7 @@ struct RunLogTest : ::testing::Test {
     void end(const char* stamp, const char* name)
     {
         clock.set(at(stamp));
-        runLog.writeRunLog(plan(name), kStatusCompleted);
+        runLog.writeRunLog(storedtexts::planFrom(plan(name)), PlanStatus::Completed);
     }
 };
 
@@ -111,14 +112,14 @@ TEST_F(RunLogTest, AOncePlansRecordAndStatusLandTogetherOrNotAtAll)
 
     // The status update fails half-way through the record.
     data.exec(QStringLiteral("create trigger refuse before update on tb_Plan begin select raise(abort, 'refused'); end"));
-    runLog.writeRunLog(once, kStatusCompleted);
+    runLog.writeRunLog(storedtexts::planFrom(once), PlanStatus::Completed);
     EXPECT_EQ(logRows(), 0);
     EXPECT_EQ(status(), kStatusWaiting);
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports.first().contains(QStringLiteral("refused")));
 
     data.exec(QStringLiteral("drop trigger refuse"));
-    runLog.writeRunLog(once, kStatusCompleted);
+    runLog.writeRunLog(storedtexts::planFrom(once), PlanStatus::Completed);
     EXPECT_EQ(logRows(), 1);
     EXPECT_EQ(status(), kStatusCompleted);
 }

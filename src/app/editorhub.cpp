@@ -34,8 +34,7 @@ EditorHub::EditorHub(MainWindow& window, MainModel& model, QObject* parent)
     for (const QString* planType : vocab::kPlanTypes)
         bindPlanMenu(*planType);
     bindHolidayMenu();
-    Playback& playback = model.playback();
-    bind(window.stopThisPlanAction(), [&playback] { playback.stopThisPlan(); });
+    bind(window.stopThisPlanAction(), [&model] { model.stopThisPlan(); });
 
     const std::pair<GridView*, const QString*> views[] = {
         {window.onceView(), &vocab::kPlanTypeOnce},
@@ -67,9 +66,9 @@ void EditorHub::bindPlanMenu(const QString& planType)
     // menu.
     const MainWindow::ListMenu& menu = m_window.listMenuOf(planType);
     ListCommands& c = m_commands;
-    Playback& playback = m_model.playback();
+    MainModel& model = m_model;
     const GridTable* list = m_model.planList(planType);
-    bind(menu.testListen, [&playback, list] { playback.testPlay(*list); });
+    bind(menu.testListen, [&model, list] { model.testPlay(*list); });
     bind(menu.add, [this, planType] { addPlan(planType); });
     bind(menu.edit, [this, planType] { editPlan(planType); });
     bind(menu.remove, [&c, planType] { c.deletePlans(planType, true); });

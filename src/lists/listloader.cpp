@@ -37,11 +37,13 @@ void ListLoader::fill(GridTable& table, ResultTable& result, const QStringList& 
 }
 
 
-void ListLoader::loadLogList(GridTable& log, const QString& day)
+QString ListLoader::loadLogList(GridTable& log, const QString& day)
 {
     ResultTable result = m_db.query(
         statements::selectLog(day.isEmpty() ? std::nullopt : std::optional<QString>(day)));
+    const QString newest = result.fieldText(QStringLiteral("CreateTime"));
     fill(log, result, kLogFields);
+    return newest;
 }
 
 PlanRecord readPlanRow(const GridTable& table, int row)

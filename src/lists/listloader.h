@@ -17,7 +17,8 @@ public:
     explicit ListLoader(Database& db) : m_db(db) {}
 
     // The today view (records of the given "yyyy-MM-dd" day) or, with an empty day, all records.
-    void loadLogList(GridTable& log, const QString& day);
+    // Answers the newest record's CreateTime (empty for none): the first in query order.
+    QString loadLogList(GridTable& log, const QString& day);
 
     static const QStringList kPlanFields;
 

@@ -7,6 +7,7 @@
 #include "store/database.h"
 #include "store/recordwriter.h"
 #include "store/statements.h"
+#include "store/storedtexts.h"
 #include "store/storeerror.h"
 #include "store/vocabulary.h"
 
@@ -21,11 +22,14 @@ RunLog::RunLog(Database& db, ListLoader& loader, GridTable& logList, const Clock
     connect(&m_logList, &QAbstractItemModel::layoutChanged, this, [this] { m_shownInQueryOrder = false; });
 }
 
-void RunLog::writeRunLog(const PlanRecord& plan, const QString& endStatus)
+void RunLog::writeRunLog(const Plan& ended, PlanStatus end)
 {
+    // The record holds the plan's texts as the store held them.
+    const PlanRecord plan = storedtexts::recordOf(ended);
+    const QString endStatus = storedtexts::statusText(end);
     const QString createTime = m_clock.now().toString(vocab::kStampFormat);
     StatementGroup record{statements::insertLog(createTime, plan, endStatus)};
-    const bool once = plan.planType == vocab::kPlanTypeOnce;
+    const bool once = ended.type == PlanType::Once;
     if (once)
         record << statements::updatePlanStatus(endStatus, plan.id);
     m_writer.write(record, [this, once, createTime, plan, endStatus] {
@@ -46,7 +50,7 @@ void RunLog::showRecord(const QStringList& cells)
     // gives it; a clock set back or a list showing something else is reloaded.
     const bool inPlace = m_logTip == kTipToday && m_shownLoaded && m_shownDay == today
                          && m_shownInQueryOrder && createTime.startsWith(today)
-                         && m_logList.cell(logcol::kCreateTime, 0) <= createTime;
+                         && m_newestShown <= createTime;
     if (!inPlace) {
         loadRunLog(true);
         return;
@@ -58,6 +62,7 @@ void RunLog::showRecord(const QStringList& cells)
     for (int row = 0; row < m_logList.rowCount(); ++row)
         m_logList.setCell(logcol::kSerial, row, QString::number(row + 1));
     m_logList.endUpdate();
+    m_newestShown = createTime;
 }
 
 void RunLog::loadRunLog(bool todayOnly)
@@ -66,7 +71,7 @@ void RunLog::loadRunLog(bool todayOnly)
     Q_EMIT logTipChanged(m_logTip);
     const QString day = todayOnly ? m_clock.now().date().toString(vocab::kDateFormat) : QString();
     m_shownLoaded = false;
-    m_loader.loadLogList(m_logList, day);
+    m_newestShown = m_loader.loadLogList(m_logList, day);
     m_shownLoaded = true;
     m_shownDay = day;
     m_shownInQueryOrder = true;
@@ -83,4 +88,5 @@ void RunLog::deleteAllRunLog()
         throw;
     }
     m_logList.clear();
+    m_newestShown.clear();
 }

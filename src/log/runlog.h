@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/planrecord.h"
+#include "domain/plan.h"
 
 #include <QObject>
 #include <QString>
@@ -26,7 +26,7 @@ public:
     // log once the record is in. A Once plan's stored status changes in the same transaction,
     // so a crash between the two cannot make it ring again. A busy store delays the record;
     // it never loses it.
-    void writeRunLog(const PlanRecord& plan, const QString& endStatus);
+    void writeRunLog(const Plan& plan, PlanStatus endStatus);
     // Switches the caption first, then reloads the chosen view.
     void loadRunLog(bool todayOnly);
     // Deletes every record and empties the list, whatever the outcome of the delete; a refused
@@ -57,4 +57,6 @@ private:
     bool m_shownLoaded = false;
     QString m_shownDay;
     bool m_shownInQueryOrder = false;
+    // The CreateTime of the newest record the list shows; empty when it shows none.
+    QString m_newestShown;
 };

@@ -30,6 +30,20 @@ void prepareComingSecond(PlanRules& rules, MediaPlayer& player, const QDateTime&
         player.prepare(due.first().musicUrl);
 }
 
+// One line for each plan that could not ring in time, with its reason.
+QString overdueLines(const QList<Plan>& plans, const QStringList& reasons)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < plans.size(); ++i) {
+        const Plan& plan = plans.at(i);
+        lines << texts::kOverdueOnce.arg(storedtexts::planTypeText(plan.type), plan.name,
+                                         storedtexts::fieldText(plan, PlanField::PlayDate),
+                                         storedtexts::fieldText(plan, PlanField::BeginTime),
+                                         reasons.at(i));
+    }
+    return lines.join(QLatin1Char('\r'));
+}
+
 void setUpTimer(QTimer& timer, int intervalMs)
 {
     timer.setTimerType(Qt::PreciseTimer);
@@ -54,6 +68,7 @@ MainModel::MainModel(const Devices& devices, QObject* parent)
 {
     for (GridTable* list : {&m_once, &m_day, &m_week, &m_month, &m_playing})
         buildPlanColumns(*list);
+    m_queueView = std::make_unique<QueueView>(m_queue, m_playing);
     buildHolidayColumns(m_holidays);
     buildLogColumns(m_log);
 
@@ -70,22 +85,14 @@ MainModel::MainModel(const Devices& devices, QObject* parent)
 
     auto report = [this](const QString& text) { m_devices.prompter.report(text); };
     m_checker = std::make_unique<DuePlanChecker>(
-        m_book, m_playing,
+        m_book, m_queue,
         [this](const Plan& plan) { writeOnceStatus(vocab::kStatusWaiting, plan.id); },
         report);
     m_playback = std::make_unique<Playback>(
-        m_playing, devices.player, m_runLog, m_tmrMusicPlayTime, devices.clock, report,
-        [this](const PlanRecord& plan) {
-            return overdueReason(storedtexts::planFrom(plan), m_devices.clock.now());
-        },
-        [](const QList<PlanRecord>& plans, const QStringList& reasons) {
-            QStringList lines;
-            for (qsizetype i = 0; i < plans.size(); ++i) {
-                const PlanRecord& plan = plans.at(i);
-                lines << texts::kOverdueOnce.arg(plan.planType, plan.planName, plan.playDate,
-                                                 plan.beginTime, reasons.at(i));
-            }
-            return texts::kOverduePlans + lines.join(QLatin1Char('\r'));
+        m_queue, devices.player, m_runLog, m_tmrMusicPlayTime, devices.clock, report,
+        [this](const Plan& plan) { return overdueReason(plan, m_devices.clock.now()); },
+        [](const QList<Plan>& plans, const QStringList& reasons) {
+            return texts::kOverduePlans + overdueLines(plans, reasons);
         });
     connect(&m_runLog, &RunLog::onceStatusWritten, this, [this] { load(Load::Once); });
     m_forecast = std::make_unique<BellForecast>(m_checker->rules(), devices.clock);
@@ -206,25 +213,24 @@ QString MainModel::overdueReason(const Plan& plan, const QDateTime& now)
 
 void MainModel::restorePlayingList()
 {
-    const QList<Plan> queued = planstore::queuedOncePlans(m_devices.db);
-    showPlans(m_playing, queued);
     const QDateTime now = m_devices.clock.now();
-    QStringList overdue;
-    for (int row = m_playing.rowCount() - 1; row >= 0; --row) {
-        const Plan& plan = queued.at(row);
+    QList<PlayQueue::Row> rows;
+    QList<Plan> overdue;
+    QStringList reasons;
+    for (const Plan& plan : planstore::queuedOncePlans(m_devices.db)) {
         const QString why = overdueReason(plan, now);
-        if (why.isEmpty())
+        if (why.isEmpty()) {
+            // Each in its stored state: a row stored Playing is shown so and never started.
+            rows << PlayQueue::Row{plan, plan.status};
             continue;
-        overdue.prepend(texts::kOverdueOnce.arg(storedtexts::planTypeText(plan.type), plan.name,
-                                                storedtexts::fieldText(plan, PlanField::PlayDate),
-                                                storedtexts::fieldText(plan, PlanField::BeginTime),
-                                                why));
-        m_playback->endRow(row, Playback::End::Overdue);
+        }
+        m_runLog.writeRunLog(plan, Playback::statusOf(Playback::End::Overdue));
+        overdue << plan;
+        reasons << why;
     }
-    for (int row = 0; row < m_playing.rowCount(); ++row)
-        m_playing.setCell(plancol::kSerial, row, QString::number(row + 1));
+    m_queue.reset(rows);
     if (!overdue.isEmpty())
-        m_devices.prompter.report(texts::kOverdueOncePlans + overdue.join(QLatin1Char('\r')));
+        m_devices.prompter.report(texts::kOverdueOncePlans + overdueLines(overdue, reasons));
 }
 
 void MainModel::formShow()
@@ -358,7 +364,7 @@ void MainModel::tmrCheckPlanTimer()
     tmrCheckPlayingTimer();
     // Once a second, late in it, while nothing plays: the rules are asked only then.
     const qint64 ms = m_devices.clock.msecsSinceEpoch();
-    if (listsReady() && ms % 1000 >= kPrepareFromMs && m_playing.rowCount() == 0
+    if (listsReady() && ms % 1000 >= kPrepareFromMs && m_queue.isEmpty()
         && ms / 1000 != m_preparedSecond) {
         m_preparedSecond = ms / 1000;
         const QDateTime now = m_devices.clock.now();
@@ -366,6 +372,25 @@ void MainModel::tmrCheckPlanTimer()
     }
     if (m_tmrCheckPlan.isActive())
         m_tmrCheckPlan.start(msToNextCheck(m_devices.clock.msecsSinceEpoch()));
+}
+
+void MainModel::stopThisPlan()
+{
+    const int row = m_playing.focusedRow();
+    if (row >= 0)
+        guarded([this, row] { m_playback->stopRow(row); });
+}
+
+void MainModel::testPlay(const GridTable& planList)
+{
+    const std::optional<qint64> id = planList.focusedId();
+    for (size_t i = 0; id && i < m_planLists.size(); ++i) {
+        if (m_planLists[i] != &planList)
+            continue;
+        if (const Plan* plan = m_book.plan(kPlanTypeOrder[i], *id))
+            m_playback->testPlay(plan->musicUrl);
+        return;
+    }
 }
 
 void MainModel::tmrCheckPlayingTimer()

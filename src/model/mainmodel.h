@@ -2,6 +2,8 @@
 
 #include "core/datetext.h"
 #include "domain/planbook.h"
+#include "domain/playqueue.h"
+#include "lists/queueview.h"
 #include "lists/gridtable.h"
 #include "lists/listloader.h"
 #include "log/runlog.h"
@@ -53,7 +55,10 @@ public:
     GridTable& weekList() { return m_week; }
     GridTable& monthList() { return m_month; }
     GridTable& holidayList() { return m_holidays; }
+    // The playing list's table: what the operator sees of the queue.
     GridTable& playingList() { return m_playing; }
+    // The playing list itself.
+    PlayQueue& queue() { return m_queue; }
     GridTable& logList() { return m_log; }
     // The plan list of a plan type; null for any other text.
     GridTable* planList(const QString& planType);
@@ -111,6 +116,11 @@ public:
     Playback& playback() { return *m_playback; }
     VolumeControl& volume() { return m_volume; }
     ShutdownScheduler& shutdown() { return m_shutdown; }
+    // 停止所选计划: ends the playing list's selected row as stopped by the operator.
+    void stopThisPlan();
+    // 试听: plays the music of the plan selected in a plan list; nothing without a selection.
+    // A file that cannot be opened throws MediaError.
+    void testPlay(const GridTable& planList);
     // Rereads the timed shutdown and restart settings.
     void loadShutdownSettings();
 
@@ -159,7 +169,10 @@ private:
     // In the order of vocab::kPlanTypes.
     const std::array<GridTable*, vocab::kPlanTypeCount> m_planLists{&m_once, &m_day, &m_week, &m_month};
     GridTable m_holidays{GridTable::Palette::Plans};
-    GridTable m_playing{GridTable::Palette::Playing};
+    PlayQueue m_queue;
+    // Shown in queue order, whatever a header click asks.
+    GridTable m_playing{GridTable::Palette::Playing, false};
+    std::unique_ptr<QueueView> m_queueView;
     GridTable m_log{GridTable::Palette::Playing};
     ListLoader m_loader;
     RecordWriter m_writer;

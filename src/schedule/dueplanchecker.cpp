@@ -1,15 +1,14 @@
 #include "schedule/dueplanchecker.h"
 
 #include "core/datetext.h"
-#include "lists/gridtable.h"
-#include "lists/listlayouts.h"
+#include "domain/playqueue.h"
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
 
 const QString DuePlanChecker::kTurnedAway =
     QStringLiteral("【%1】%2 (%3 %4) 未能播放：播放列表中已有同名计划。");
 
-DuePlanChecker::DuePlanChecker(const PlanBook& book, GridTable& playing,
+DuePlanChecker::DuePlanChecker(const PlanBook& book, PlayQueue& playing,
                                OnceQueued onceQueued, Reporter report)
     : m_playing(playing), m_rules(book, report),
       m_onceQueued(std::move(onceQueued)), m_report(std::move(report))
@@ -42,7 +41,7 @@ void DuePlanChecker::checkSecond(const QDateTime& at)
 
 bool DuePlanChecker::queue(const Plan& plan, const QDate& date)
 {
-    if (addToPlayingList(m_playing, plan))
+    if (m_playing.append(plan))
         return true;
     // The bell is missed; the operator must know.
     m_report(kTurnedAway.arg(storedtexts::planTypeText(plan.type), plan.name,
@@ -56,25 +55,5 @@ bool DuePlanChecker::markQueued(const Plan& plan, const QDate& date)
     if (m_queued.contains(key))
         return false;
     m_queued.insert(key);
-    return true;
-}
-
-bool DuePlanChecker::addToPlayingList(GridTable& playing, const Plan& record)
-{
-    const PlanRecord plan = storedtexts::recordOf(record);
-    for (int row = 0; row < playing.rowCount(); ++row) {
-        if (playing.cell(plancol::kPlanType, row) == plan.planType
-            && playing.cell(plancol::kPlanName, row) == plan.planName)
-            return false;
-    }
-    playing.beginUpdate();
-    playing.addRows(1);
-    const int row = playing.rowCount() - 1;
-    const QStringList cells{QString::number(playing.rowCount()), plan.id, plan.planType,
-                            vocab::kStatusWaiting, plan.planName, plan.playDate, plan.beginTime,
-                            plan.endTime, plan.musicUrl, plan.limitBeginDate, plan.limitEndDate};
-    for (int column = 0; column < cells.size(); ++column)
-        playing.setCell(column, row, cells.at(column));
-    playing.endUpdate();
     return true;
 }

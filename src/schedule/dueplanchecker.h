@@ -9,7 +9,7 @@
 #include <QSet>
 #include <functional>
 
-class GridTable;
+class PlayQueue;
 
 // Finds the plans whose begin second has come (by PlanRules) and queues them as Waiting rows of
 // the playing list. Every second since the previous check is covered (SecondSweep), and a plan
@@ -26,7 +26,7 @@ public:
     static const QString kTurnedAway;
 
     // Reads the plans and holidays of the book, and queues into `playing`.
-    DuePlanChecker(const PlanBook& book, GridTable& playing, OnceQueued onceQueued,
+    DuePlanChecker(const PlanBook& book, PlayQueue& playing, OnceQueued onceQueued,
                    Reporter report);
 
     void check(const QDateTime& now);
@@ -36,16 +36,13 @@ public:
 
     PlanRules& rules() { return m_rules; }
 
-    // Appends the plan as a Waiting row unless a row of the same type and name is present.
-    static bool addToPlayingList(GridTable& playing, const Plan& plan);
-
 private:
     void checkSecond(const QDateTime& at);
     bool markQueued(const Plan& plan, const QDate& date);
     // Adds a due plan to the playing list; reports it and answers false when it was turned away.
     bool queue(const Plan& plan, const QDate& date);
 
-    GridTable& m_playing;
+    PlayQueue& m_playing;
     PlanRules m_rules;
     OnceQueued m_onceQueued;
     Reporter m_report;

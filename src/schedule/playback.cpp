@@ -2,11 +2,10 @@
 
 #include "core/clock.h"
 #include "core/datetext.h"
-#include "lists/gridtable.h"
-#include "lists/listlayouts.h"
-#include "lists/listloader.h"
+#include "domain/playqueue.h"
 #include "log/runlog.h"
 #include "schedule/mediaplayer.h"
+#include "store/storedtexts.h"
 #include "store/vocabulary.h"
 
 #include <QTimer>
@@ -19,29 +18,29 @@ namespace {
 // end was noticed, completed; what the operator or the program's stop cut short, including a
 // pause held to the end time, was stopped by the operator; a bell that could not sound, or not
 // in time, failed.
-const std::array<std::pair<Playback::End, const QString*>, 8> kEndStatuses{{
-    {Playback::End::Drained, &vocab::kStatusCompleted},
-    {Playback::End::EndTime, &vocab::kStatusCompleted},
-    {Playback::End::CountdownZero, &vocab::kStatusCompleted},
-    {Playback::End::PausedPastEnd, &vocab::kStatusStoppedByUser},
-    {Playback::End::Operator, &vocab::kStatusStoppedByUser},
-    {Playback::End::Exit, &vocab::kStatusStoppedByUser},
-    {Playback::End::Failed, &vocab::kStatusPlayFailed},
-    {Playback::End::Overdue, &vocab::kStatusPlayFailed},
+constexpr std::array<std::pair<Playback::End, PlanStatus>, 8> kEndStatuses{{
+    {Playback::End::Drained, PlanStatus::Completed},
+    {Playback::End::EndTime, PlanStatus::Completed},
+    {Playback::End::CountdownZero, PlanStatus::Completed},
+    {Playback::End::PausedPastEnd, PlanStatus::StoppedByUser},
+    {Playback::End::Operator, PlanStatus::StoppedByUser},
+    {Playback::End::Exit, PlanStatus::StoppedByUser},
+    {Playback::End::Failed, PlanStatus::PlayFailed},
+    {Playback::End::Overdue, PlanStatus::PlayFailed},
 }};
 
 } // namespace
 
-const QString& Playback::statusOf(End why)
+PlanStatus Playback::statusOf(End why)
 {
     for (const auto& [end, status] : kEndStatuses) {
         if (end == why)
-            return *status;
+            return status;
     }
-    return vocab::kStatusPlayFailed; // unreachable: every End is in the table
+    return PlanStatus::PlayFailed; // unreachable: every End is in the table
 }
 
-Playback::Playback(GridTable& playing, MediaPlayer& player, RunLog& runLog, QTimer& musicTimer,
+Playback::Playback(PlayQueue& playing, MediaPlayer& player, RunLog& runLog, QTimer& musicTimer,
                    const Clock& clock, Reporter report, OverdueCheck overdue,
                    OverdueReport overdueReport, QObject* parent)
     : QObject(parent), m_playing(playing), m_player(player), m_runLog(runLog),
@@ -94,24 +93,24 @@ void Playback::checkPlaying()
         endHead(End::PausedPastEnd);
     if (!headIsOurs()) {
         failOverdueHeads();
-        if (m_playing.cell(plancol::kStatus, 0) == vocab::kStatusWaiting) {
+        if (m_playing.is(0, PlanStatus::Waiting)) {
             startHead();
             return;
         }
     }
     // The row waiting behind the head is made ready, to sound as soon as the head's music has.
-    if (m_playing.rowCount() > 1 && m_playing.cell(plancol::kStatus, 1) == vocab::kStatusWaiting)
-        m_player.prepare(m_playing.cell(plancol::kMusicUrl, 1));
+    if (m_playing.is(1, PlanStatus::Waiting))
+        m_player.prepare(m_playing.at(1)->plan.musicUrl);
 }
 
 void Playback::failOverdueHeads()
 {
     if (!m_overdue)
         return;
-    QList<PlanRecord> overdue;
+    QList<Plan> overdue;
     QStringList reasons;
-    while (m_playing.cell(plancol::kStatus, 0) == vocab::kStatusWaiting) {
-        const PlanRecord plan = readPlanRow(m_playing, 0);
+    while (m_playing.is(0, PlanStatus::Waiting)) {
+        const Plan plan = m_playing.at(0)->plan;
         const QString why = m_overdue(plan);
         if (why.isEmpty())
             break;
@@ -126,13 +125,15 @@ void Playback::failOverdueHeads()
 
 void Playback::startHead()
 {
-    m_playing.setCell(plancol::kStatus, 0, vocab::kStatusPlaying);
-    const QString endTime = m_playing.cell(plancol::kEndTime, 0);
-    m_headEnd = datetext::textToTime(endTime);
+    m_playing.setState(0, PlanStatus::Playing);
+    const Plan& plan = m_playing.at(0)->plan;
+    m_headEnd = plan.end;
+    const QString endTime = storedtexts::fieldText(plan, PlanField::EndTime);
+    const QString musicUrl = plan.musicUrl;
     // A test listen still sounding gives way: the bell has its time.
     m_player.close();
     try {
-        openAndPlay(m_playing.cell(plancol::kMusicUrl, 0), endTime);
+        openAndPlay(musicUrl, endTime);
         m_state = State::Playing;
     } catch (const MediaError& error) {
         // A bell that cannot sound is a failure: say so, and let the next row have its turn.
@@ -187,7 +188,7 @@ void Playback::stopPlayer()
 
 void Playback::endHead(End why)
 {
-    if (m_playing.rowCount() > 0)
+    if (!m_playing.isEmpty())
         endRow(0, why);
     stopPlayer();
 }
@@ -241,10 +242,9 @@ void Playback::musicDrained()
     checkPlaying();
 }
 
-void Playback::stopThisPlan()
+void Playback::stopRow(int row)
 {
-    const int row = m_playing.focusedRow();
-    if (row < 0)
+    if (!m_playing.at(row))
         return;
     if (row == 0 && headIsOurs())
         endHead(End::Operator);
@@ -259,9 +259,8 @@ void Playback::stopForExit()
     // A repeating plan's row is not kept anywhere: it is recorded now or never. A waiting Once
     // plan is kept Waiting in the store and rings at the next start, if still in time.
     // In queue order.
-    for (int row = 0; row < m_playing.rowCount();) {
-        if (m_playing.cell(plancol::kStatus, row) == vocab::kStatusWaiting
-            && m_playing.cell(plancol::kPlanType, row) != vocab::kPlanTypeOnce)
+    for (int row = 0; row < m_playing.size();) {
+        if (m_playing.is(row, PlanStatus::Waiting) && m_playing.at(row)->plan.type != PlanType::Once)
             endRow(row, End::Exit);
         else
             ++row;
@@ -273,15 +272,11 @@ void Playback::endRow(int row, End why)
 {
     // The row leaves the list at once whatever the store says, so it is never ended twice; a
     // busy store only delays its record.
-    m_runLog.writeRunLog(readPlanRow(m_playing, row), statusOf(why));
-    m_playing.deleteRow(row);
+    m_runLog.writeRunLog(m_playing.take(row).plan, statusOf(why));
 }
 
-void Playback::testPlay(const GridTable& planList)
+void Playback::testPlay(const QString& musicUrl)
 {
-    const int row = planList.focusedRow();
-    if (row < 0)
-        return;
     // One player: the bell it would silence ends here, by the operator's hand, rather than
     // later by the tested file's countdown as if it had been played out.
     if (headIsOurs())
@@ -289,7 +284,7 @@ void Playback::testPlay(const GridTable& planList)
     m_player.close();
     m_state = State::Idle;
     try {
-        openAndPlay(planList.cell(plancol::kMusicUrl, row), vocab::kZeroTime);
+        openAndPlay(musicUrl, vocab::kZeroTime);
     } catch (const MediaError&) {
         stopPlayer();
         throw; // the caller reports it

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/planrecord.h"
+#include "domain/plan.h"
 
 #include <QObject>
 #include <QString>
@@ -8,7 +8,7 @@
 #include <functional>
 
 class Clock;
-class GridTable;
+class PlayQueue;
 class MediaPlayer;
 class QTimer;
 class RunLog;
@@ -34,9 +34,9 @@ public:
     };
     using Reporter = std::function<void(const QString&)>;
     // Why a Waiting row can no longer ring in time; empty while it still can.
-    using OverdueCheck = std::function<QString(const PlanRecord&)>;
+    using OverdueCheck = std::function<QString(const Plan&)>;
     // The report naming the rows that were about to start too late, one reason each.
-    using OverdueReport = std::function<QString(const QList<PlanRecord>&, const QStringList&)>;
+    using OverdueReport = std::function<QString(const QList<Plan>&, const QStringList&)>;
 
     enum ButtonTag { kPlay = 1, kPause = 2, kStop = 3 };
 
@@ -54,9 +54,9 @@ public:
         Exit,            // the program is stopping
     };
     // The log status of each end: the one place that decides it.
-    static const QString& statusOf(End why);
+    static PlanStatus statusOf(End why);
 
-    Playback(GridTable& playing, MediaPlayer& player, RunLog& runLog, QTimer& musicTimer,
+    Playback(PlayQueue& playing, MediaPlayer& player, RunLog& runLog, QTimer& musicTimer,
              const Clock& clock, Reporter report, OverdueCheck overdue = {},
              OverdueReport overdueReport = {}, QObject* parent = nullptr);
     ~Playback() override;
@@ -74,15 +74,15 @@ public:
     // The player has sounded all of its music: the head row ends now, with the real end as its
     // time, and the next Waiting row starts at once.
     void musicDrained();
-    // Ends the playing list's focused row as stopped by the operator.
-    void stopThisPlan();
+    // Ends the row of the playing list as stopped by the operator (停止所选计划).
+    void stopRow(int row);
     // The program is stopping: the head row that plays or is paused ends, and rows of repeating
     // plans still waiting end too, all as stopped by the operator and recorded; waiting Once
     // plans stay queued in the store, to be restored at the next start. The player closes.
     void stopForExit();
-    // Plays the music of the focused row of a plan list without touching the playing list; a
-    // bell it silences ends as stopped by the operator.
-    void testPlay(const GridTable& planList);
+    // Plays a plan's music without touching the playing list (试听); a bell it silences ends
+    // as stopped by the operator.
+    void testPlay(const QString& musicUrl);
     void buttonClicked(int tag);
 
     static QString formatMusicLength(qint64 ms);
@@ -109,7 +109,7 @@ private:
     void setButtons(bool play, bool pause, bool stop);
     void setLabels(const QString& remainingPlan, const QString& allTime, const QString& remainingTime);
 
-    GridTable& m_playing;
+    PlayQueue& m_playing;
     MediaPlayer& m_player;
     RunLog& m_runLog;
     QTimer& m_musicTimer;
