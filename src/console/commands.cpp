@@ -10,6 +10,7 @@
 #include "core/datetext.h"
 #include "core/texthelpers.h"
 #include "store/database.h"
+#include "store/planrecord.h"
 #include "store/statements.h"
 #include "store/storedtexts.h"
 #include "store/storeerror.h"
@@ -37,11 +38,7 @@ void printRows(Database& db, const Statement& statement, const QStringList& colu
     }
 }
 
-const QStringList kPlanColumns = {
-    QStringLiteral("ID"),          QStringLiteral("PlanType"), QStringLiteral("Status"),
-    QStringLiteral("PlanName"),    QStringLiteral("PlayDate"), QStringLiteral("BeginTime"),
-    QStringLiteral("EndTime"),     QStringLiteral("MusicUrl"), QStringLiteral("LimitBeginDate"),
-    QStringLiteral("LimitEndDate")};
+const QStringList& kPlanColumns = kPlanColumnNames;
 const QStringList kHolidayColumns = {QStringLiteral("ID"), QStringLiteral("HolidayName"),
                                      QStringLiteral("Status"), QStringLiteral("BeginDate"),
                                      QStringLiteral("EndDate")};

@@ -9,18 +9,10 @@
 #include <deque>
 #include <optional>
 
-const QStringList ListLoader::kPlanFields = {
-    QStringLiteral("ID"),       QStringLiteral("PlanType"),       QStringLiteral("Status"),
-    QStringLiteral("PlanName"), QStringLiteral("PlayDate"),       QStringLiteral("BeginTime"),
-    QStringLiteral("EndTime"),  QStringLiteral("MusicUrl"),       QStringLiteral("LimitBeginDate"),
-    QStringLiteral("LimitEndDate")};
-
 namespace {
-const QStringList kLogFields = {
-    QStringLiteral("ID"),        QStringLiteral("CreateTime"), QStringLiteral("PlanType"),
-    QStringLiteral("Status"),    QStringLiteral("PlanName"),   QStringLiteral("PlayDate"),
-    QStringLiteral("BeginTime"), QStringLiteral("EndTime"),    QStringLiteral("MusicUrl"),
-    QStringLiteral("LimitBeginDate"), QStringLiteral("LimitEndDate")};
+// A log record is a plan row stamped with its CreateTime, its status the plan's end.
+const QStringList kLogFields =
+    QStringList{kPlanColumnNames.first(), QStringLiteral("CreateTime")} + kPlanColumnNames.mid(1);
 } // namespace
 
 void ListLoader::fill(GridTable& table, ResultTable& result, const QStringList& fields)
@@ -55,19 +47,24 @@ PlanRecord readPlanRow(const GridTable& table, int row)
             table.cell(kLimitEndDate, row)};
 }
 
+GridTable::Row planRowCells(const Plan& plan, int serial, PlanStatus shownStatus)
+{
+    PlanRecord record = storedtexts::recordOf(plan);
+    if (shownStatus != plan.status)
+        record.status = storedtexts::statusText(shownStatus);
+    GridTable::Row cells;
+    cells.set(plancol::kSerial, QString::number(serial));
+    const QStringList fields = record.fields();
+    for (qsizetype f = 0; f < fields.size(); ++f)
+        cells.set(static_cast<size_t>(plancol::kId + f), fields.at(f));
+    return cells;
+}
+
 void showPlans(GridTable& table, const QList<Plan>& plans)
 {
     std::deque<GridTable::Row> rows;
-    for (const Plan& plan : plans) {
-        const PlanRecord record = storedtexts::recordOf(plan);
-        GridTable::Row& cells = rows.emplace_back();
-        const QString texts[] = {QString::number(rows.size()), record.id, record.planType,
-                                 record.status, record.planName, record.playDate, record.beginTime,
-                                 record.endTime, record.musicUrl, record.limitBeginDate,
-                                 record.limitEndDate};
-        for (size_t column = 0; column < std::size(texts); ++column)
-            cells.set(column, texts[column]);
-    }
+    for (const Plan& plan : plans)
+        rows.push_back(planRowCells(plan, static_cast<int>(rows.size()) + 1, plan.status));
     table.setRows(std::move(rows));
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "domain/plan.h"
+#include "lists/gridtable.h"
 #include "store/planrecord.h"
 
 #include <QString>
 #include <QStringList>
 
 class Database;
-class GridTable;
 class ResultTable;
 
 // Fills lists from the store. Each load queries first, so a failed query (StoreError) leaves the
@@ -20,13 +20,14 @@ public:
     // Answers the newest record's CreateTime (empty for none): the first in query order.
     QString loadLogList(GridTable& log, const QString& day);
 
-    static const QStringList kPlanFields;
-
 private:
     static void fill(GridTable& table, ResultTable& result, const QStringList& fields);
     Database& m_db;
 };
 
+// The cells of a plan-layout row: the serial number, then the plan's stored texts, its status
+// shown as `shownStatus` (a queued plan shows its place in the queue).
+GridTable::Row planRowCells(const Plan& plan, int serial, PlanStatus shownStatus);
 // Shows typed rows in a list as the store holds their texts, with serial numbers from 1.
 void showPlans(GridTable& table, const QList<Plan>& plans);
 void showHolidays(GridTable& table, const QList<Holiday>& holidays);

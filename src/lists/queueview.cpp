@@ -3,29 +3,10 @@
 #include "domain/playqueue.h"
 #include "lists/gridtable.h"
 #include "lists/listlayouts.h"
+#include "lists/listloader.h"
 #include "store/storedtexts.h"
 
 #include <deque>
-
-namespace {
-
-GridTable::Row cellsOf(const PlayQueue::Row& row, int serial)
-{
-    const PlanRecord record = storedtexts::recordOf(row.plan);
-    const QString texts[] = {QString::number(serial),        record.id,
-                             record.planType,                storedtexts::statusText(row.state),
-                             record.planName,                record.playDate,
-                             record.beginTime,               record.endTime,
-                             record.musicUrl,                record.limitBeginDate,
-                             record.limitEndDate};
-    GridTable::Row cells;
-    for (size_t column = 0; column < std::size(texts); ++column)
-        cells.set(column, texts[column]);
-    return cells;
-}
-
-} // namespace
-
 QueueView::QueueView(const PlayQueue& queue, GridTable& table, QObject* parent)
     : QObject(parent), m_queue(queue), m_table(table)
 {
@@ -38,12 +19,18 @@ QueueView::QueueView(const PlayQueue& queue, GridTable& table, QObject* parent)
 void QueueView::showAppended()
 {
     const int row = m_queue.size() - 1;
-    const GridTable::Row cells = cellsOf(*m_queue.at(row), row + 1);
+    const GridTable::Row cells = cellsOf(row);
     m_table.beginUpdate();
     m_table.addRows(1);
     for (int column = 0; column <= plancol::kLimitEndDate; ++column)
         m_table.setCell(column, row, cells[static_cast<size_t>(column)]);
     m_table.endUpdate();
+}
+
+GridTable::Row QueueView::cellsOf(int row) const
+{
+    const PlayQueue::Row& queued = *m_queue.at(row);
+    return planRowCells(queued.plan, row + 1, queued.state);
 }
 
 void QueueView::showState(int row)
@@ -55,6 +42,6 @@ void QueueView::showAll()
 {
     std::deque<GridTable::Row> rows;
     for (int row = 0; row < m_queue.size(); ++row)
-        rows.push_back(cellsOf(*m_queue.at(row), row + 1));
+        rows.push_back(cellsOf(row));
     m_table.setRows(std::move(rows));
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "lists/gridtable.h"
+
 #include <QObject>
 
-class GridTable;
 class PlayQueue;
 
 // Shows the playing list in its list table: each change of the queue becomes the same change of
@@ -17,6 +18,8 @@ private:
     void showAppended();
     void showState(int row);
     void showAll();
+    // The cells of a queue row, numbered as its place.
+    GridTable::Row cellsOf(int row) const;
 
     const PlayQueue& m_queue;
     GridTable& m_table;

@@ -13,13 +13,10 @@ QList<Plan> readPlans(ResultTable result)
     QList<Plan> plans;
     plans.reserve(result.rowCount());
     for (; !result.eof(); result.next()) {
-        const auto field = [&result](const char* name) {
-            return result.fieldText(QString::fromLatin1(name));
-        };
-        plans << storedtexts::planFrom(
-            {field("ID"), field("PlanType"), field("Status"), field("PlanName"), field("PlayDate"),
-             field("BeginTime"), field("EndTime"), field("MusicUrl"), field("LimitBeginDate"),
-             field("LimitEndDate")});
+        QStringList fields;
+        for (const QString& column : kPlanColumnNames)
+            fields << result.fieldText(column);
+        plans << storedtexts::planFrom(PlanRecord::fromFields(fields));
     }
     return plans;
 }
