@@ -93,6 +93,8 @@ struct Form {
 struct PlanEditorTest : ::testing::Test {
     Simulation sim{QDateTime(kToday, QTime(7, 0))};
     MainModel& model = *sim.model;
+    // The music files of these plans do not exist: the operator saves them anyway.
+    PlanEditorTest() { sim.prompter.unanswered = true; }
 
     // "name|playDate|begin|end|music|limitBegin|limitEnd|status" of every stored plan of the type.
     QStringList stored(const QString& type)
@@ -280,6 +282,31 @@ TEST_F(PlanEditorTest, ChecksRefuseBadInputWithTheirHint)
     }
 }
 
+// The operator hears of a missing music file, and of a plan it would share its time with, when
+// saving, not at the bell: a No keeps the editor open with its input, a Yes saves.
+TEST_F(PlanEditorTest, WarningsAreAskedBeforeSaving)
+{
+    sim.prompter.unanswered = false;
+    sim.addPlan(kPlanTypeDaily, t("课间"), t("每天"), t("08:04:00"), t("08:06:00"), t("/m/x.mp3"));
+    model.loadPlanList(kPlanTypeDaily);
+    Form<DayEditor> f(model);
+    f.fill("早操"); // 08:00:00 to 08:05:00, /music/bell.mp3
+    sim.prompter.answers = {false};
+    QTest::mouseClick(f.template get<QPushButton>("btnOK"), Qt::LeftButton);
+    EXPECT_EQ(sim.prompter.questions, QStringList{t("音乐文件不存在，仍然保存吗？\r/music/bell.mp3")});
+    EXPECT_EQ(sim.column(model.dayList(), plancol::kPlanName), QStringList{t("课间")});
+    EXPECT_EQ(f.name()->text(), t("早操"));
+
+    sim.prompter.questions.clear();
+    sim.prompter.answers = {true, true};
+    QTest::mouseClick(f.template get<QPushButton>("btnOK"), Qt::LeftButton);
+    EXPECT_EQ(sim.prompter.questions,
+              (QStringList{t("音乐文件不存在，仍然保存吗？\r/music/bell.mp3"),
+                           t("与【每天定时播放】课间（08:04:00 至 08:06:00）在同一天的播放时间重叠：后开始的计划将排在先开始的计划之后等待播放。\r仍然保存吗？")}));
+    EXPECT_EQ(f.hint()->text(), t("提示: 添加成功！"));
+    EXPECT_EQ(sim.column(model.dayList(), plancol::kPlanName), (QStringList{t("早操"), t("课间")}));
+}
+
 TEST_F(PlanEditorTest, EachEditorWritesItsPlayDate)
 {
     {
@@ -287,10 +314,14 @@ TEST_F(PlanEditorTest, EachEditorWritesItsPlayDate)
         EXPECT_EQ(f.get<QDateEdit>("deDate")->date(), kToday);
         EXPECT_FALSE(f.limit()->isEnabled() || f.limitBegin()->isEnabled() || f.limitEnd()->isEnabled());
         f.fill("past");
-        f.get<QDateEdit>("deDate")->setDate(QDate(2015, 1, 1)); // a date in the past is accepted
+        f.get<QDateEdit>("deDate")->setDate(QDate(2015, 1, 1)); // it could never ring
+        f.ok();
+        EXPECT_EQ(f.hint()->text(), t("提示: 【播放日期】的【开始时间】已过，此计划不会再播放！"));
+        EXPECT_EQ(stored(kPlanTypeOnce), QStringList());
+        f.get<QDateEdit>("deDate")->setDate(QDate(2016, 2, 11));
         f.ok();
         EXPECT_EQ(stored(kPlanTypeOnce),
-                  QStringList{t("past|2015-01-01|08:00:00|08:05:00|/music/bell.mp3|不限制|不限制|已启用")});
+                  QStringList{t("past|2016-02-11|08:00:00|08:05:00|/music/bell.mp3|不限制|不限制|已启用")});
     }
     {
         Form<DayEditor> f(model);

@@ -153,6 +153,26 @@ TEST(Database, HostileTextsAreStoredAsTheyAre)
               schemaBefore);
 }
 
+// One-time plans are listed by their moment, date first; the others by their time of day.
+TEST(Database, OneTimePlansAreListedByDateAndTime)
+{
+    TempData data;
+    for (const auto& [date, begin] : {std::pair{"2026-12-20", "07:00:00"}, {"2026-12-19", "09:00:00"},
+                                      {"2026-12-20", "06:00:00"}}) {
+        PlanRecord plan = dailyPlan(QString::fromLatin1(date) + QLatin1Char(' ') + QString::fromLatin1(begin));
+        plan.planType = vocab::kPlanTypeOnce;
+        plan.playDate = QString::fromLatin1(date);
+        plan.beginTime = QString::fromLatin1(begin);
+        plan.endTime = QStringLiteral("23:00:00");
+        data.exec(statements::insertPlan(plan));
+    }
+    QStringList names;
+    for (ResultTable r = data.db().query(statements::selectPlans(vocab::kPlanTypeOnce)); !r.eof(); r.next())
+        names << r.fieldText(QStringLiteral("PlanName"));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("2026-12-19 09:00:00"), QStringLiteral("2026-12-20 06:00:00"),
+                                  QStringLiteral("2026-12-20 07:00:00")}));
+}
+
 TEST(Database, ValuesBecomeTextAndEmptyResultsAreAtTheirEnd)
 {
     TempData data;

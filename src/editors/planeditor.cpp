@@ -271,14 +271,15 @@ void PlanEditor::btnOKClick()
     m_model.guarded([this] {
         m_pending = composePlan();
         PlanService& service = m_model.planService();
+        const auto ask = [this](const QString& warning) { return m_model.prompter().confirm(warning); };
         if (isAddMode()) {
-            const PlanService::Outcome outcome = service.addPlan(m_pending);
+            const PlanService::Outcome outcome = service.addPlan(m_pending, ask);
             showRefusal(outcome);
             if (outcome.ok())
                 clearInput();
             return;
         }
-        const PlanService::Outcome outcome = service.updatePlan(m_pending);
+        const PlanService::Outcome outcome = service.updatePlan(m_pending, ask);
         using Problem = PlanService::Problem;
         if (outcome.ok() || outcome.problem == Problem::StoreFailed
             || outcome.problem == Problem::NotSaved) {

@@ -69,6 +69,7 @@ MainModel::MainModel(const Devices& devices, QObject* parent)
     for (GridTable* list : {&m_once, &m_day, &m_week, &m_month, &m_playing})
         buildPlanColumns(*list);
     m_queueView = std::make_unique<QueueView>(m_queue, m_playing);
+    m_service.setClock(&devices.clock);
     buildHolidayColumns(m_holidays);
     buildLogColumns(m_log);
 

@@ -14,6 +14,8 @@ inline const QString kLimitOrder = QStringLiteral("提示: 必须【开始日期
 inline const QString kNameTaken = QStringLiteral("提示: 此计划名称已存在: ");
 inline const QString kAdded = QStringLiteral("提示: 添加成功！");
 inline const QString kAddFailed = QStringLiteral("提示: 添加失败！");
+inline const QString kOncePassed =
+    QStringLiteral("提示: 【播放日期】的【开始时间】已过，此计划不会再播放！");
 inline const QString kEdited = QStringLiteral("修改成功！");
 inline const QString kEditFailed = QStringLiteral("修改失败！");
 
@@ -22,5 +24,16 @@ inline const QString kHolidayDateOrder = QStringLiteral("提示: 【结束日期
 inline const QString kHolidayNameTaken = QStringLiteral("此节假日名称已存在: ");
 inline const QString kHolidayAdded = QStringLiteral("添加成功！");
 inline const QString kHolidayAddFailed = QStringLiteral("添加失败！");
+
+// Warnings before a plan is saved; the operator may still save it (a stick may be plugged in
+// later; a plan may wait its turn on purpose). %1 is the cause, %2 the file.
+inline const QString kMusicFileQuestion = QStringLiteral("音乐文件%1，仍然保存吗？\r%2");
+inline const QString kMusicFileMissing = QStringLiteral("不存在");
+inline const QString kMusicFileUnreadable = QStringLiteral("无法读取");
+inline const QString kMusicFileNotMp3 = QStringLiteral("不是MP3格式");
+// %1 plan type, %2 name, %3 and %4 its begin and end time.
+inline const QString kOverlapQuestion = QStringLiteral(
+    "与【%1】%2（%3 至 %4）在同一天的播放时间重叠：后开始的计划将排在先开始的计划之后等待播放。"
+    "\r仍然保存吗？");
 
 } // namespace planmessages

@@ -1,11 +1,17 @@
 #include "service/planservice.h"
 
+#include "core/clock.h"
+#include "core/datetext.h"
 #include "core/texthelpers.h"
 #include "service/planmessages.h"
 #include "store/database.h"
+#include "store/planstore.h"
 #include "store/statements.h"
 #include "store/storedtexts.h"
 #include "store/storeerror.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 using namespace planmessages;
 
@@ -100,29 +106,121 @@ bool PlanService::holidayNameTaken(const QString& name, qint64 exceptId)
     return m_db.exists(statements::holidayNameTaken(name));
 }
 
-PlanService::Outcome PlanService::addPlan(const Plan& draft)
+QString PlanService::musicFileProblem(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return kMusicFileMissing;
+    // A FIFO or a device would block the open: only a regular file is opened at all.
+    if (!file.isFile() || !file.isReadable())
+        return kMusicFileUnreadable;
+    QFile music(path);
+    if (!music.open(QIODevice::ReadOnly))
+        return kMusicFileUnreadable;
+    const QByteArray head = music.read(3);
+    // An ID3 tag, or the sync bits of an MPEG audio frame.
+    const bool mp3 = head.startsWith("ID3")
+                     || (head.size() >= 2 && static_cast<quint8>(head[0]) == 0xFF
+                         && (static_cast<quint8>(head[1]) & 0xE0) == 0xE0);
+    return mp3 ? QString() : kMusicFileNotMp3;
+}
+
+namespace {
+
+// Whether two plans' day rules can name the same day. A one-time plan's date is tested against
+// the other's rule and limit range; two repeating rules meet on some day unless both name
+// weekdays, or both days of the month, and none in common.
+bool daysCanMeet(const Plan& a, const Plan& b)
+{
+    const auto ringsOn = [](const Plan& plan, const QDate& date) {
+        return plan.day.matches(date) && (!plan.limit || !plan.limit->contains(date));
+    };
+    if (a.type == PlanType::Once)
+        return ringsOn(b, a.day.date());
+    if (b.type == PlanType::Once)
+        return ringsOn(a, b.day.date());
+    if (a.type == PlanType::Weekly && b.type == PlanType::Weekly)
+        return (a.day.weekdays() & b.day.weekdays()).any();
+    if (a.type == PlanType::Monthly && b.type == PlanType::Monthly)
+        return (a.day.monthDays() & b.day.monthDays()).any();
+    return true;
+}
+
+bool timesOverlap(const Plan& a, const Plan& b)
+{
+    return a.begin < b.end && b.begin < a.end;
+}
+
+} // namespace
+
+QStringList PlanService::warnings(const Plan& plan)
+{
+    QStringList warnings;
+    if (const QString problem = musicFileProblem(plan.musicUrl); !problem.isEmpty())
+        warnings << kMusicFileQuestion.arg(problem, plan.musicUrl);
+    for (const PlanType type : kPlanTypeOrder) {
+        for (const Plan& other : planstore::plans(m_db, type)) {
+            const bool itself = other.type == plan.type && other.id == plan.id && plan.id != 0;
+            if (itself || other.status != PlanStatus::Enabled || !timesOverlap(plan, other)
+                || !daysCanMeet(plan, other))
+                continue;
+            warnings << kOverlapQuestion.arg(storedtexts::planTypeText(other.type), other.name,
+                                             datetext::timeToText(other.begin),
+                                             datetext::timeToText(other.end));
+        }
+    }
+    return warnings;
+}
+
+bool PlanService::stillToCome(const Plan& plan) const
+{
+    if (plan.type != PlanType::Once || !m_clock)
+        return true;
+    return QDateTime(plan.day.date(), plan.begin) > m_clock->now();
+}
+
+bool PlanService::confirmed(const Plan& plan, const Confirm& confirm)
+{
+    if (!confirm)
+        return true;
+    for (const QString& warning : warnings(plan)) {
+        if (!confirm(warning))
+            return false;
+    }
+    return true;
+}
+
+PlanService::Outcome PlanService::addPlan(const Plan& draft, const Confirm& confirm)
 {
     Plan plan = normalized(draft);
     plan.id = 0;
     plan.status = PlanStatus::Enabled;
     if (Outcome check = checkPlan(plan); !check.ok())
         return check;
+    if (!stillToCome(plan))
+        return refused(Problem::OncePassed, kOncePassed);
     if (planNameTaken(plan.type, plan.name))
         return refused(Problem::NameTaken, kNameTaken + texthelpers::withoutQuotes(plan.name));
+    if (!confirmed(plan, confirm))
+        return refused(Problem::Declined, {});
     if (!run([&] { return statements::insertPlan(storedtexts::recordOf(plan)); }))
         return refused(Problem::StoreFailed, kAddFailed);
     m_changed(plan.type);
     return {Problem::None, kAdded};
 }
 
-PlanService::Outcome PlanService::updatePlan(const Plan& draft)
+PlanService::Outcome PlanService::updatePlan(const Plan& draft, const Confirm& confirm)
 {
     const Plan plan = normalized(draft);
     if (Outcome check = checkPlan(plan); !check.ok())
         return check;
+    if (!stillToCome(plan))
+        return refused(Problem::OncePassed, kOncePassed);
     // A rename may not take the name of another shown plan of the type; keeping its own is fine.
     if (planNameTaken(plan.type, plan.name, plan.id))
         return refused(Problem::NameTaken, kNameTaken + texthelpers::withoutQuotes(plan.name));
+    if (!confirmed(plan, confirm))
+        return refused(Problem::Declined, {});
     // The plan may have been deleted, queued or finished since it was loaded; then no row
     // changes and the edit has nothing to save.
     const std::optional<int> changed =

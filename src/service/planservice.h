@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class Clock;
 class Database;
 
 // The one place where plans and holidays are checked and changed: the editors, the import and any
@@ -27,8 +28,10 @@ public:
         NoHolidayName,
         HolidayDateOrder,
         HolidayNameTaken,
+        OncePassed,  // a one-time plan whose moment has passed: it can never ring
         StoreFailed, // the store refused the statement (already reported)
         NotSaved,    // the row is gone or no longer editable: nothing changed
+        Declined,    // the operator chose not to save after a warning
     };
     struct Outcome {
         Problem problem = Problem::None;
@@ -40,8 +43,13 @@ public:
     using Reporter = std::function<void(const QString&)>;
     // A list changed in the store: the plans of a type, or the holidays when empty.
     using Changed = std::function<void(std::optional<PlanType>)>;
+    // Asked before saving a plan that would likely not ring as meant; true to save anyway.
+    using Confirm = std::function<bool(const QString& warning)>;
 
     PlanService(Database& db, Reporter report, Changed changed);
+
+    // With a clock, a one-time plan whose moment has passed is refused.
+    void setClock(const Clock* clock) { m_clock = clock; }
 
     // A plan or holiday as it is stored: the name and the music file without surrounding blanks.
     static Plan normalized(Plan plan);
@@ -56,10 +64,18 @@ public:
     bool planNameTaken(PlanType type, const QString& name, qint64 exceptId = 0);
     bool holidayNameTaken(const QString& name, qint64 exceptId = 0);
 
-    // Adds an Enabled plan; the checks first, then the name.
-    Outcome addPlan(const Plan& plan);
+    // Why the music file will not play now (missing, unreadable, not MP3), in the operator's
+    // words; empty when it looks playable. Never blocks on a file that is not a regular one.
+    static QString musicFileProblem(const QString& path);
+    // What the operator is warned of before the plan is saved: its music file, and the enabled
+    // plans it overlaps on some day. Throws StoreError.
+    QStringList warnings(const Plan& plan);
+
+    // Adds an Enabled plan: the checks first, then the name, then the warnings, each put to
+    // `confirm` (none asked without one).
+    Outcome addPlan(const Plan& plan, const Confirm& confirm = {});
     // Saves an edit of the plan with its ID, while it is still Enabled or Disabled.
-    Outcome updatePlan(const Plan& plan);
+    Outcome updatePlan(const Plan& plan, const Confirm& confirm = {});
     Outcome addHoliday(const Holiday& holiday);
     Outcome updateHoliday(const Holiday& holiday);
 
@@ -78,7 +94,13 @@ private:
     template <class Make>
     std::optional<int> run(const Make& make);
 
+    // Whether the plan's moment is still to come; always for repeating plans or without a clock.
+    bool stillToCome(const Plan& plan) const;
+    // Puts each warning to the operator; false when one was declined.
+    bool confirmed(const Plan& plan, const Confirm& confirm);
+
     Database& m_db;
+    const Clock* m_clock = nullptr;
     Reporter m_report;
     Changed m_changed;
 };

@@ -49,7 +49,10 @@ Statement selectPlans(const QString& planType)
     return lines({QStringLiteral(" select * "), QStringLiteral(" from tb_Plan "),
                   QStringLiteral(" where PlanType =?"),
                   QStringLiteral(" and Status in('已启用','已禁用')"),
-                  QStringLiteral(" order by BeginTime asc ")},
+                  // One-time plans by their moment, the others by their time of day.
+                  planType == vocab::kPlanTypeOnce
+                      ? QStringLiteral(" order by PlayDate asc, BeginTime asc ")
+                      : QStringLiteral(" order by BeginTime asc ")},
                  {planType});
 }
 

@@ -18,7 +18,7 @@ public:
         if (onConfirm)
             onConfirm();
         if (answers.empty())
-            return false;
+            return unanswered;
         const bool answer = answers.front();
         answers.pop_front();
         return answer;
@@ -33,6 +33,7 @@ public:
     void report(const QString& text) override { reports << text; }
 
     std::deque<bool> answers;
+    bool unanswered = false; // the answer once `answers` is used up
     std::function<void()> onConfirm; // runs while the question is "open"
     std::function<void()> onInfo;    // runs while the box is "open"
     QStringList questions, infos, errors, reports;
