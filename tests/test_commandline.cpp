@@ -270,8 +270,8 @@ TEST(Calendar, OneEventPerBellInLocalTimeWithItsZone)
         icalendar::calendar(bells, berlin, QDateTime(QDate(2025, 3, 1), QTime(0, 0), Qt::UTC)));
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     EXPECT_EQ(text.count(QStringLiteral("BEGIN:VEVENT")), 2);
-    EXPECT_TRUE(lines.contains(s("DTSTART;TZID=Europe/Berlin:20250329T080000")));
-    EXPECT_TRUE(lines.contains(s("DTEND;TZID=Europe/Berlin:20250330T081000")));
+    EXPECT_TRUE(lines.contains(s("DTSTART;TZID=\"Europe/Berlin\":20250329T080000")));
+    EXPECT_TRUE(lines.contains(s("DTEND;TZID=\"Europe/Berlin\":20250330T081000")));
     EXPECT_TRUE(lines.contains(s("SUMMARY:早操\\, \"bell\"\\; one\\ntwo")));
     EXPECT_TRUE(lines.contains(s("TZID:Europe/Berlin")));
     EXPECT_TRUE(lines.contains(s("DTSTART:20250330T020000")));
@@ -282,6 +282,40 @@ TEST(Calendar, OneEventPerBellInLocalTimeWithItsZone)
                 lines.at(lines.size() - 2) == s("END:VCALENDAR"));
     for (const QString& line : lines)
         EXPECT_LE(line.toUtf8().size(), 75) << line.toStdString();
+}
+
+TEST(Calendar, TextValuesLeaveOutControlCharactersAndTheZoneParameterIsQuoted)
+{
+    struct Case {
+        QString text, written;
+    };
+    const std::vector<Case> cases = {
+        {s("a\x1b]0;t\x07z"), s("a]0\\;tz")},
+        {QString(QChar(0)) + s("\x01\x08\x0b\x0c\x1f\x7f铃"), s("铃")},
+        {s("tab\tkept"), s("tab\tkept")},
+        {s("one\r\ntwo\rthree\nfour"), s("one\\ntwo\\nthree\\nfour")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(icalendar::escapeText(c.text), c.written) << c.text.toStdString();
+
+    // A zone whose name holds a ':' (and would end the parameter there unquoted).
+    const QTimeZone fixed = QTimeZone(5 * 3600 + 30 * 60);
+    ASSERT_EQ(fixed.id(), QByteArray("UTC+05:30"));
+    const Plan plan = storedtexts::planFrom({s("3"), kPlanTypeDaily, kStatusEnabled,
+                                             s("\x1b]0;owned\x07早操\x7f"), kPlayDateDaily,
+                                             s("08:00:00"), s("08:10:00"), s("/m\x01.mp3"),
+                                             kUnlimited, kUnlimited});
+    const QList<ComingBells::Bell> bells = {
+        {QDateTime(QDate(2025, 3, 29), QTime(8, 0), fixed).toLocalTime(), plan}};
+    const QStringList lines =
+        QString::fromUtf8(icalendar::calendar(bells, fixed,
+                                              QDateTime(QDate(2025, 3, 1), QTime(0, 0), Qt::UTC)))
+            .split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.contains(s("DTSTART;TZID=\"UTC+05:30\":20250329T080000")))
+        << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines.contains(s("TZID:UTC+05:30")));
+    EXPECT_TRUE(lines.contains(s("SUMMARY:]0\\;owned早操")));
+    EXPECT_TRUE(lines.contains(s("DESCRIPTION:每天定时播放\\n/m.mp3")));
 }
 
 TEST(Calendar, LongLinesFoldWithoutSplittingACharacter)

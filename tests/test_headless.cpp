@@ -1,5 +1,6 @@
 // The run without a screen, as its own process: it plays, a stop signal ends the playing bell as
 // stopped by the operator and records it, and it never runs twice on one Data folder.
+#include "console/commandline.h"
 #include "console/streamprompter.h"
 #include "core/clock.h"
 #include "model/texts.h"
@@ -102,7 +103,7 @@ TEST(Headless, NeverTwoSchedulersOnOneDataFolder)
         headless::run(kProgram,
                       {QStringLiteral("--headless"), QStringLiteral("--data-dir"), data.dir()},
                       &output, headless::screenlessEnvironment()),
-        1);
+        kExitAlreadyRunning);
     EXPECT_TRUE(output.contains(texts::kAlreadyRunning)) << output.toStdString();
 
     first.terminate();

@@ -1,6 +1,7 @@
 // CSV export and import through the commands, on a real keyed store.
 #include "console/commandline.h"
 #include "console/commands.h"
+#include "console/csv.h"
 #include "console/instancelock.h"
 #include "console/planexchange.h"
 #include "core/clock.h"
@@ -116,6 +117,63 @@ TEST(Import, TheExportIsUtf8CsvWithAHeaderAndQuotedFieldsWhereNeeded)
                 .toUtf8());
 }
 
+// A field a spreadsheet would run as a formula is written with a leading ' and read back without.
+TEST(Import, FieldsThatASpreadsheetWouldRunAreWrittenAsTextAndReadBackExactly)
+{
+    struct Case {
+        QString field, written;
+    };
+    const std::vector<Case> cases = {
+        {s("=1+1"), s("'=1+1")},
+        {s("=HYPERLINK(\"http://x\",\"y\")"), s("\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"")},
+        {s("+31 6"), s("'+31 6")},
+        {s("-2"), s("'-2")},
+        {s("@SUM(A1)"), s("'@SUM(A1)")},
+        {s("\t=1"), s("'\t=1")},
+        {s("\r=1"), s("\"'\r=1\"")},
+        // Already a guard before a formula: one more, so that reading takes exactly one off.
+        {s("'=1"), s("''=1")},
+        {s("''-1"), s("'''-1")},
+        // Nothing to guard.
+        {s("'plain"), s("'plain")},
+        {s("a=b"), s("a=b")},
+        {s("'"), s("'")},
+        {QString(), QString()},
+        {s("早操"), s("早操")},
+    };
+    for (const Case& c : cases) {
+        const QString written = csv::line({c.field, c.field});
+        EXPECT_EQ(written, c.written + QLatin1Char(',') + c.written + QStringLiteral("\r\n"))
+            << c.field.toStdString();
+        const csv::Parsed read = csv::parse(written.toUtf8());
+        ASSERT_EQ(read.records.size(), 1u) << c.field.toStdString();
+        EXPECT_EQ(read.records.front().fields, (QStringList{c.field, c.field}))
+            << c.field.toStdString();
+    }
+
+    // Through the commands: a schedule of such names exports guarded and imports as it was.
+    TempData from;
+    from.exec(statements::importPlan({QString(), kPlanTypeDaily, kStatusEnabled,
+                                      s("=cmd|' /C calc'!A0"), kPlayDateDaily, s("08:00:00"),
+                                      s("08:00:30"), s("-m.mp3"), kUnlimited, kUnlimited}));
+    from.exec(
+        statements::importHoliday(s("@假期"), kStatusEnabled, s("2025-10-01"), s("2025-10-07")));
+    from.exec(
+        statements::importHoliday(s("'+1"), kStatusEnabled, s("2025-11-01"), s("2025-11-01")));
+    const QString file = QDir(from.dir()).filePath(QStringLiteral("schedule.csv"));
+    ASSERT_EQ(command(Invocation::Mode::ExportCsv, from.dir(), file).status, 0);
+    const QString raw = QString::fromUtf8(readRawFile(file));
+    EXPECT_TRUE(raw.contains(s(",'=cmd|' /C calc'!A0,每天,08:00:00,08:00:30,'-m.mp3,")))
+        << raw.toStdString();
+    EXPECT_TRUE(raw.contains(s(",'@假期,"))) << raw.toStdString();
+    EXPECT_TRUE(raw.contains(s(",''+1,"))) << raw.toStdString();
+
+    TempData to;
+    const Outcome imported = command(Invocation::Mode::Import, to.dir(), file);
+    ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
+    EXPECT_EQ(contents(to.db()), contents(from.db()));
+}
+
 struct BadRow {
     const char* check;
     QByteArray row;
@@ -128,6 +186,9 @@ const std::vector<BadRow> kBadRows = {
      "kind 'note' is neither plan nor holiday"},
     {"plan type", "plan,每年定时播放,已启用,x,每天,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
      "unknown plan type '每年定时播放'"},
+    {"control bytes in the reason",
+     "plan,\x1b]0;title\x07,已启用,x,每天,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
+     "unknown plan type '\\x1b]0;title\\x07'"},
     {"plan status", "plan,每天定时播放,正在播放,x,每天,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
      "status '正在播放' is neither"},
     {"plan name", "plan,每天定时播放,已启用, ,每天,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",

@@ -1,6 +1,7 @@
 #include "settings/inifile.h"
 #include "support/rawfile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -94,6 +95,66 @@ TEST_F(IniFileTest, ReadsStringOfItsOwnSectionOnly)
               QStringLiteral("dflt"));
     EXPECT_TRUE(ini.contains(kMain, QStringLiteral("key")));
     EXPECT_FALSE(ini.contains(QStringLiteral("Nowhere"), QStringLiteral("Key")));
+}
+
+TEST_F(IniFileTest, ReadsLinesEndingInCrLfLfOrALoneCr)
+{
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"CR LF", "[Database]\r\nKey=k1\r\n[Main]\r\nAutorun=-1\r\nShutTime1=08:30:00\r\n"},
+        {"LF", "[Database]\nKey=k1\n[Main]\nAutorun=-1\nShutTime1=08:30:00\n"},
+        {"CR", "[Database]\rKey=k1\r[Main]\rAutorun=-1\rShutTime1=08:30:00\r"},
+        {"mixed, no last line end", "[Database]\rKey=k1\r\n[Main]\nAutorun=-1\rShutTime1=08:30:00"},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        writeRaw(text);
+        const IniFile ini(path());
+        EXPECT_EQ(ini.readString(QStringLiteral("Database"), QStringLiteral("Key")),
+                  QStringLiteral("k1"));
+        EXPECT_TRUE(ini.readBool(kMain, QStringLiteral("Autorun")));
+        EXPECT_EQ(ini.readTime(kMain, QStringLiteral("ShutTime1")), QTime(8, 30));
+        // A write keeps every other line, each now ending in CR LF.
+        ASSERT_TRUE(ini.writeString(kMain, QStringLiteral("Autorun"), QStringLiteral("0")));
+        EXPECT_EQ(readRaw(), QByteArray("[Database]\r\nKey=k1\r\n[Main]\r\nAutorun=0\r\n"
+                                        "ShutTime1=08:30:00\r\n"));
+        EXPECT_FALSE(ini.readBool(kMain, QStringLiteral("Autorun"), true));
+    }
+}
+
+// Every key of a large file comes from one reading of it: once read, the file is not read again
+// until it changes.
+TEST_F(IniFileTest, ALargeFileIsReadOnceForAllItsKeys)
+{
+    const QDateTime stamp(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::UTC);
+    const auto store = [&](const QByteArray& tail) {
+        QByteArray text = "[Database]\r\nKey=k1\r\n[Main]\r\n";
+        for (int i = 0; i < 100000; ++i)
+            text += "; a comment line that makes the file large, " + QByteArray::number(i % 10) +
+                    "\r\n";
+        writeRaw(text + tail);
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    };
+    store("Autorun=-1\r\nShutTime1=08:30:00\r\n");
+    const IniFile ini(path());
+    EXPECT_TRUE(ini.readBool(kMain, QStringLiteral("Autorun")));
+
+    // Other bytes of the same size and time: what is answered now was read before.
+    store("Autorun=00\r\nShutTime1=09:45:00\r\n");
+    EXPECT_TRUE(ini.readBool(kMain, QStringLiteral("Autorun")));
+    EXPECT_EQ(ini.readTime(kMain, QStringLiteral("ShutTime1")), QTime(8, 30));
+    EXPECT_EQ(ini.readString(QStringLiteral("Database"), QStringLiteral("Key")),
+              QStringLiteral("k1"));
+
+    // A file changed since is read again.
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(stamp.addSecs(1), QFileDevice::FileModificationTime));
+    }
+    EXPECT_FALSE(ini.readBool(kMain, QStringLiteral("Autorun"), true));
+    EXPECT_EQ(ini.readTime(kMain, QStringLiteral("ShutTime1")), QTime(9, 45));
 }
 
 TEST_F(IniFileTest, MissingFileReadsDefaults)

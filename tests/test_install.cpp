@@ -1,5 +1,6 @@
 // The installed program: `cmake --install` into a staging folder, then the staged program run
 // from there on a fresh XDG data folder, with no display, playing a plan.
+#include "console/commandline.h"
 #include "console/datafolder.h"
 #include "store/database.h"
 #include "store/statements.h"
@@ -128,6 +129,45 @@ TEST_F(StagedInstall, TheStagedProgramMakesItsDataFolderAndPlaysWithoutADisplay)
     EXPECT_EQ(run.exitCode(), 0);
     EXPECT_EQ(db->query(statements::selectLog(std::nullopt)).fieldText(QStringLiteral("Status")),
               kStatusStoppedByUser);
+}
+
+// Any prefix: the unit names the program as systemd reads an ExecStart= word, and a start that
+// finds a scheduler running already is not restarted.
+TEST(InstallPrefix, TheUnitNamesTheProgramAsSystemdReadsItAndDoesNotRestartASecondScheduler)
+{
+    struct Case {
+        const char* prefix;
+        const char* execStart;
+    };
+    const std::vector<Case> cases = {
+        {"/opt/bell ringer", "\"/opt/bell ringer/bin/zivevediza\" --headless"},
+        {"/opt/100%$HOME", "/opt/100%%$$HOME/bin/zivevediza --headless"},
+        {"/opt/a \"b\"", "\"/opt/a \\\"b\\\"/bin/zivevediza\" --headless"},
+        // Last, so that the unit left in the build folder is the usual one.
+        {"/usr", "/usr/bin/zivevediza --headless"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir stage;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DESTDIR"), stage.path());
+        QString output;
+        ASSERT_EQ(headless::run(QStringLiteral(ZV_CMAKE),
+                                {QStringLiteral("--install"), QStringLiteral(ZV_BUILD_DIR),
+                                 QStringLiteral("--prefix"), s(c.prefix)},
+                                &output, env),
+                  0)
+            << output.toStdString();
+        const QString unitFile =
+            stage.path() + s(c.prefix) + QStringLiteral("/lib/systemd/user/zivevediza.service");
+        const QStringList unit = QString::fromUtf8(readRawFile(unitFile)).split(QLatin1Char('\n'));
+        EXPECT_TRUE(unit.contains(QStringLiteral("ExecStart=") + s(c.execStart)))
+            << c.prefix << "\n"
+            << unit.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(unit.contains(QStringLiteral("Restart=on-failure")));
+        EXPECT_TRUE(
+            unit.contains(QStringLiteral("RestartPreventExitStatus=%1").arg(kExitAlreadyRunning)))
+            << unit.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 } // namespace

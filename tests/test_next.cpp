@@ -160,7 +160,7 @@ TEST_P(NextAgainstScheduler, ListsExactlyTheBellsTheSchedulerRings)
 INSTANTIATE_TEST_SUITE_P(Cases, NextAgainstScheduler, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::to_string(info.index); });
 
-TEST(Next, EscapesTabsLineBreaksAndBackslashesInsideFields)
+TEST(Next, EscapesTabsLineBreaksBackslashesAndControlCharactersInsideFields)
 {
     struct Row {
         QString text, written;
@@ -169,6 +169,11 @@ TEST(Next, EscapesTabsLineBreaksAndBackslashesInsideFields)
         {s("a\tb"), s("a\\tb")},        {s("a\r\nb"), s("a\\nb")},
         {s("a\rb\nc"), s("a\\nb\\nc")}, {s("C:\\music\\铃.mp3"), s("C:\\\\music\\\\铃.mp3")},
         {s("\\n"), s("\\\\n")},
+        // A name that would set the terminal's title, and other control characters.
+        {s("\x1b]0;owned\x07铃"), s("\\x1b]0;owned\\x07铃")},
+        {QString(QChar(0)) + s("\x01\x08\x0b\x0c\x1f"), s("\\x00\\x01\\x08\\x0b\\x0c\\x1f")},
+        {s("a\x7f b ~"), s("a\\x7f b ~")},
+        {s("\\x1b"), s("\\\\x1b")},
     };
     for (const Row& row : rows)
         EXPECT_EQ(tabtext::escapeField(row.text), row.written) << row.text.toStdString();

@@ -1,8 +1,11 @@
 #include "app/desktopsetup.h"
 #include "app/editorhub.h"
 #include "app/mainwindow.h"
+#include "app/messageboxprompter.h"
+#include "app/reportwindow.h"
 #include "app/splittermemory.h"
 #include "app/trayicon.h"
+#include "editors/holidayeditor.h"
 #include "editors/planeditor.h"
 #include "lists/gridview.h"
 #include "lists/listlayouts.h"
@@ -22,14 +25,19 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace vocab;
 
@@ -302,6 +310,89 @@ TEST_F(NextBellTest, TrayNamesTheNextBellAndQuitsOnlyAfterTheClosingQuestion)
     sim.prompter.answers = {true};
     quit->trigger();
     EXPECT_FALSE(window->isVisible());
+}
+
+// What a text shows when Qt decides its format the way a tooltip or an AutoText label does.
+static QString shownAsAuto(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
+// A plan named like markup (the image is harmless here; "/dev/zero" would be read until memory
+// runs out) is shown as written in every view of it.
+TEST_F(NextBellTest, TextsOfPlansAndFilesAreShownAsWrittenNeverAsMarkup)
+{
+    const QString name = t("<img src=\"/dev/null\"><font size=7 color=red>x</font> &amp; <b>");
+    const QString music = t("/m/<b>粗</b>.mp3");
+    sim.addPlan(kPlanTypeDaily, name, kPlayDateDaily, t("08:00:00"), t("08:10:00"), music);
+    open();
+
+    // The panel and every label of the window that shows a changing text.
+    for (const char* object : {"lblNextName", "lblNextType", "lblNextWhen", "lblNextCountdown",
+                               "lblHolidayToday", "pnlTime", "lblLogTip", "lblRemainingPlan",
+                               "lblAllTime", "lblRemainingTime"}) {
+        QLabel* shown = label(object);
+        ASSERT_NE(shown, nullptr) << object;
+        EXPECT_EQ(shown->textFormat(), Qt::PlainText) << object;
+    }
+    EXPECT_EQ(label("lblNextName")->text(), name);
+    // The editors' hint lines, which name plans and holidays.
+    for (const QString* type : kPlanTypes)
+        EXPECT_EQ(hub->planEditor(*type)->findChild<QLabel*>(QStringLiteral("lblMsg"))->textFormat(),
+                  Qt::PlainText);
+    EXPECT_EQ(hub->holidayEditor().findChild<QLabel*>(QStringLiteral("lblMsg"))->textFormat(), Qt::PlainText);
+
+    // Tooltips: the timeline's mark, the plan list's cell, the tray.
+    const QString markTip = shownAsAuto(toolTipAt(window->timeline(), window->timeline()->markCenter(0)));
+    EXPECT_TRUE(markTip.startsWith(name + t("（"))) << markTip.toStdString();
+    EXPECT_TRUE(markTip.contains(t("播放内容: ") + music)) << markTip.toStdString();
+    EXPECT_TRUE(markTip.contains(t("开始时间: 08:00:00  结束时间: 08:10:00"))) << markTip.toStdString();
+    GridView* day = window->dayView();
+    window->planTabs()->setCurrentWidget(day);
+    const int row = sim.column(sim.model->dayList(), plancol::kPlanName).indexOf(name);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(shownAsAuto(toolTipAt(day->viewport(),
+                                    day->visualRect(day->model()->index(row, plancol::kPlanName)).center())),
+              name);
+    TrayIcon tray(*window, sim.model->forecast());
+    EXPECT_EQ(shownAsAuto(tray.icon().toolTip()), t("zivevediza\n下一次播放: ") + name + t(" 08:00:00"));
+
+    // Message boxes and the report window, with a lone CR still a line break.
+    MessageBoxPrompter prompter(sim.clock, window.get());
+    const QString text = name + t("\r第二行");
+    const QString asShown = name + t("\n第二行");
+    const std::vector<std::pair<const char*, std::function<void()>>> boxes = {
+        {"confirm", [&] { prompter.confirm(text); }},
+        {"info", [&] { prompter.info(text); }},
+        {"error", [&] { prompter.error(text); }},
+    };
+    for (const auto& [kind, ask] : boxes) {
+        SCOPED_TRACE(kind);
+        std::optional<Qt::TextFormat> format;
+        QString boxText;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            format = box->textFormat();
+            boxText = box->text();
+            box->done(QMessageBox::No);
+        });
+        ask();
+        ASSERT_TRUE(format.has_value());
+        EXPECT_EQ(*format, Qt::PlainText);
+        EXPECT_EQ(boxText, asShown);
+    }
+    prompter.report(text);
+    auto* reports = window->findChild<ReportWindow*>();
+    ASSERT_NE(reports, nullptr);
+    auto* view = reports->findChild<QPlainTextEdit*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->toPlainText().endsWith(t("  ") + asShown)) << view->toPlainText().toStdString();
 }
 
 // Last: the translation stays installed for the rest of the program.

@@ -40,7 +40,11 @@ int runWindow(int argc, char** argv, const QString& requestedDataDir)
 
     const DataFolder dataFolder = DataFolder::resolve(DataFolder::processPlaces(requestedDataDir));
     if (!dataFolder.error.isEmpty()) {
-        QMessageBox::critical(nullptr, texts::kCaption, dataFolder.error);
+        // The text names folders, shown as written.
+        QMessageBox box(QMessageBox::Critical, texts::kCaption, QString(), QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(dataFolder.error);
+        box.exec();
         return 1;
     }
     const QString& dataDir = dataFolder.path;

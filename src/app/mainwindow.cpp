@@ -38,6 +38,7 @@ namespace {
 QLabel* bigLabel(const QString& text, int pointSize)
 {
     auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPointSize(pointSize);
     font.setBold(true);
@@ -60,6 +61,7 @@ QWidget* captioned(const QString& caption, QWidget* content, QLabel** labelOut =
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* label = new QLabel(caption);
+    label->setTextFormat(Qt::PlainText);
     layout->addWidget(label);
     layout->addWidget(content);
     if (labelOut)

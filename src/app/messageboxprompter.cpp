@@ -12,26 +12,36 @@ MessageBoxPrompter::~MessageBoxPrompter()
         delete m_reports.data();
 }
 
+namespace {
+
+// Texts name plans, files and folders: a box shows them as written, never as markup.
+int ask(QMessageBox::Icon icon, const QString& title, const QString& text,
+        QMessageBox::StandardButtons buttons, QWidget* owner)
+{
+    QMessageBox box(icon, title, QString(), buttons, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(texthelpers::displayText(text));
+    if (buttons.testFlag(QMessageBox::Yes))
+        box.setDefaultButton(QMessageBox::Yes);
+    return box.exec();
+}
+
+} // namespace
+
 bool MessageBoxPrompter::confirm(const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("确认"), texthelpers::displayText(text),
-                    QMessageBox::Yes | QMessageBox::No, m_owner);
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    return ask(QMessageBox::Question, QStringLiteral("确认"), text,
+               QMessageBox::Yes | QMessageBox::No, m_owner) == QMessageBox::Yes;
 }
 
 void MessageBoxPrompter::info(const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("完成"), texthelpers::displayText(text),
-                    QMessageBox::Ok, m_owner);
-    box.exec();
+    ask(QMessageBox::Information, QStringLiteral("完成"), text, QMessageBox::Ok, m_owner);
 }
 
 void MessageBoxPrompter::error(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("错误"), texthelpers::displayText(text),
-                    QMessageBox::Ok, m_owner);
-    box.exec();
+    ask(QMessageBox::Critical, QStringLiteral("错误"), text, QMessageBox::Ok, m_owner);
 }
 
 void MessageBoxPrompter::report(const QString& text)

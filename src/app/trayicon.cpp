@@ -1,6 +1,7 @@
 #include "app/trayicon.h"
 
 #include "app/mainwindow.h"
+#include "core/texthelpers.h"
 #include "model/texts.h"
 #include "schedule/bellforecast.h"
 
@@ -38,7 +39,9 @@ TrayIcon::~TrayIcon() { delete m_menu; }
 
 QString TrayIcon::toolTipText() const
 {
-    return texts::kCaption + QStringLiteral("\n下一次播放: ") + m_forecast.summary();
+    // Plain however the plan is named: the first line, which decides, is the fixed caption.
+    return texthelpers::plainToolTip(texts::kCaption + QStringLiteral("\n下一次播放: ") +
+                                     m_forecast.summary());
 }
 
 void TrayIcon::showWindow()

@@ -27,8 +27,9 @@ const QString kUsage = QStringLiteral(R"(usage:
 Every command takes --data-dir DIR. The Data folder is DIR, else a Data folder beside the
 executable, else $XDG_DATA_HOME/zivevediza/Data (~/.local/share/zivevediza/Data), made on the
 first start. Output is one line per row, fields separated by tabs; a tab, line break or
-backslash inside a field is written \t, \n or \\.
-Exit status: 0 done, 1 a store error or refused import, 2 a bad command line.
+backslash inside a field is written \t, \n or \\, any other control character \xHH.
+Exit status: 0 done, 1 a store error or refused import, 2 a bad command line, 3 a scheduler
+runs on the Data folder already (--headless).
 )");
 
 } // namespace

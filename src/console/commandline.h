@@ -39,3 +39,6 @@ QString usageText();
 
 constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 1;
+// Another scheduler holds the Data folder. The systemd unit names it in RestartPreventExitStatus,
+// so a service started beside a running window is not restarted every few seconds.
+constexpr int kExitAlreadyRunning = 3;

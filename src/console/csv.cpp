@@ -2,11 +2,42 @@
 
 namespace csv {
 
+namespace {
+
+constexpr QChar kGuard = QLatin1Char('\'');
+
+bool startsFormula(const QString& text, qsizetype from)
+{
+    return from < text.size() && QStringView(u"=+-@\t\r").contains(text.at(from));
+}
+
+// Whether `text` is guards (at least `least` of them) followed by what starts a formula.
+bool guardsBeforeFormula(const QString& text, qsizetype least)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == kGuard)
+        ++i;
+    return i >= least && startsFormula(text, i);
+}
+
+} // namespace
+
+QString guardFormula(const QString& field)
+{
+    return guardsBeforeFormula(field, 0) ? kGuard + field : field;
+}
+
+QString unguardFormula(const QString& field)
+{
+    return guardsBeforeFormula(field, 1) ? field.mid(1) : field;
+}
+
 QString line(const QStringList& fields)
 {
     QStringList out;
     out.reserve(fields.size());
-    for (const QString& field : fields) {
+    for (const QString& unguarded : fields) {
+        const QString field = guardFormula(unguarded);
         const bool quote = field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) ||
                            field.contains(QLatin1Char('\r')) || field.contains(QLatin1Char('\n'));
         if (!quote) {
@@ -88,7 +119,7 @@ Parsed parse(const QByteArray& bytes)
                     field += text.at(i++);
                 }
             }
-            record.fields << field;
+            record.fields << unguardFormula(field);
             field.clear();
             if (i < n && text.at(i) == QLatin1Char(',')) {
                 ++i;

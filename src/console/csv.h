@@ -9,6 +9,14 @@
 // holds a comma, a quote or a line break, a quote inside doubled.
 namespace csv {
 
+// A spreadsheet runs a cell that starts with = + - @ (or a tab or CR before one) as a formula,
+// so such a field is written with a leading ' , which the spreadsheet shows as text; reading
+// takes that ' off again. A field that already starts with ' before one of them gets one more,
+// so that writing and reading give back every text exactly.
+QString guardFormula(const QString& field);
+QString unguardFormula(const QString& field);
+
+// One record with its CRLF, each field guarded and quoted where needed.
 QString line(const QStringList& fields);
 
 struct Record {
@@ -21,7 +29,7 @@ struct Parsed {
     QString error;
     int errorLine = 0;
 };
-// Reads every record; blank lines between records are skipped. Accepts LF line ends and a
+// Reads every record, each field unguarded; blank lines between records are skipped. Accepts LF line ends and a
 // leading byte-order mark as spreadsheets write them.
 Parsed parse(const QByteArray& bytes);
 

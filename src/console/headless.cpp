@@ -1,5 +1,6 @@
 #include "console/headless.h"
 
+#include "console/commandline.h"
 #include "console/datafolder.h"
 #include "console/instancelock.h"
 #include "console/stopsignals.h"
@@ -32,7 +33,7 @@ int runHeadless(const QString& dataDir)
         break;
     case InstanceLock::Result::Busy:
         prompter.write(texts::kAlreadyRunning + QStringLiteral(" (") + dataDir + QLatin1Char(')'));
-        return 1;
+        return kExitAlreadyRunning;
     case InstanceLock::Result::Unavailable:
         // Nothing to guard (the store will say what is wrong with the folder): start anyway.
         prompter.write(QStringLiteral("no instance lock: ") + instanceLock.errorText());

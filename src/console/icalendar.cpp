@@ -7,6 +7,12 @@ namespace icalendar {
 
 namespace {
 
+// The controls a TEXT or parameter value may not hold: all but the tab.
+bool isControl(QChar c)
+{
+    return (c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7F;
+}
+
 const QString kLocalForm = QStringLiteral("yyyyMMdd'T'HHmmss");
 
 QString offsetText(int seconds)
@@ -37,12 +43,24 @@ QStringList observance(bool daylight, const QDateTime& onsetUtc, int from, int t
     return lines;
 }
 
+// A parameter value (TZID=...) in double quotes, without the quotes and controls it cannot hold.
+QString paramValue(const QString& value)
+{
+    // Quoted, so that a ':' ';' or ',' in it (a zone "UTC+01:00") is no delimiter.
+    QString kept;
+    for (const QChar c : value) {
+        if (c != QLatin1Char('"') && !isControl(c))
+            kept += c;
+    }
+    return QLatin1Char('"') + kept + QLatin1Char('"');
+}
+
 // The zone's offsets over the bells' time: the one in force at the first bell, and each change
 // up to the last.
 QStringList timeZoneLines(const QTimeZone& zone, const QDateTime& first, const QDateTime& last)
 {
     QStringList lines{QStringLiteral("BEGIN:VTIMEZONE"),
-                      QStringLiteral("TZID:") + QString::fromUtf8(zone.id())};
+                      QStringLiteral("TZID:") + escapeText(QString::fromUtf8(zone.id()))};
     const QTimeZone::OffsetData now = zone.offsetData(first);
     const QDateTime epoch = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
     lines << observance(zone.isDaylightTime(first), epoch, now.offsetFromUtc, now.offsetFromUtc,
@@ -72,7 +90,8 @@ QString escapeText(const QString& text)
                 text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
             escaped += QStringLiteral("\\n");
-        } else {
+        } else if (!isControl(c)) {
+            // A TEXT value holds no other control character: a reader may refuse the whole file.
             escaped += c;
         }
     }
@@ -110,7 +129,8 @@ QByteArray calendar(const QList<ComingBells::Bell>& bells, const QTimeZone& zone
         if (!local)
             return QLatin1String(property) + QLatin1Char(':') + at.toUTC().toString(kLocalForm) +
                    QLatin1Char('Z');
-        return QLatin1String(property) + QStringLiteral(";TZID=") + tzid + QLatin1Char(':') +
+        return QLatin1String(property) + QStringLiteral(";TZID=") + paramValue(tzid) +
+               QLatin1Char(':') +
                at.toTimeZone(zone).toString(kLocalForm);
     };
 

@@ -15,7 +15,8 @@ namespace icalendar {
 QByteArray calendar(const QList<ComingBells::Bell>& bells, const QTimeZone& zone,
                     const QDateTime& stamp);
 
-// A TEXT value: backslash, semicolon, comma and line breaks escaped.
+// A TEXT value: backslash, semicolon, comma and line breaks escaped, other control characters
+// but the tab left out.
 QString escapeText(const QString& text);
 // One content line folded at 75 octets, never inside a UTF-8 sequence, with its CRLF.
 QByteArray foldLine(const QString& line);

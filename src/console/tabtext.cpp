@@ -18,6 +18,9 @@ QString escapeField(const QString& text)
                 text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
             escaped += QStringLiteral("\\n");
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            // Any other control byte would reach the terminal as a command (a title, a colour).
+            escaped += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
         } else {
             escaped += c;
         }

@@ -1,5 +1,7 @@
 #include "core/texthelpers.h"
 
+#include <QTextDocument>
+
 namespace texthelpers {
 
 QString displayText(QString text)
@@ -7,6 +9,11 @@ QString displayText(QString text)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
+}
+
+QString plainToolTip(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
 }
 
 QString withoutQuotes(QString text) { return text.remove(QLatin1Char('\'')); }

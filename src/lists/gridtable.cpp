@@ -1,5 +1,6 @@
 #include "lists/gridtable.h"
 
+#include "core/texthelpers.h"
 #include "store/vocabulary.h"
 
 #include <QColor>
@@ -342,8 +343,9 @@ QVariant GridTable::data(const QModelIndex& index, int role) const
     const QString& text = m_rows[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return text;
+    case Qt::ToolTipRole:
+        return texthelpers::plainToolTip(text);
     case Qt::ForegroundRole:
         return foreground(text);
     case Qt::BackgroundRole:

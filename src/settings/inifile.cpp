@@ -3,38 +3,91 @@
 #include "store/vocabulary.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
-// The file's lines; nullopt when it exists but cannot be read (a missing file has no lines).
-std::optional<QStringList> readLinesOf(const QString& path)
+// Calls f with each line of text; a line ends in CR LF, LF or a CR alone (old Mac files).
+template <typename F>
+void forEachLine(QStringView text, F&& f)
+{
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        f(text.sliced(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        f(text.sliced(start));
+}
+
+// The file's text; nullopt when it exists but cannot be read (a missing file is empty).
+std::optional<QString> readTextOf(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (file.exists())
             return std::nullopt;
-        return QStringList();
+        return QString();
     }
-    QString text = QString::fromUtf8(file.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    return QString::fromUtf8(file.readAll());
+}
+
+// The file's lines; nullopt when it exists but cannot be read (a missing file has no lines).
+std::optional<QStringList> readLinesOf(const QString& path)
+{
+    const std::optional<QString> text = readTextOf(path);
+    if (!text)
+        return std::nullopt;
+    QStringList lines;
+    forEachLine(*text, [&lines](QStringView line) { lines << line.toString(); });
     return lines;
 }
 
-QStringList readLines(const QString& path) { return readLinesOf(path).value_or(QStringList()); }
-
-std::optional<QString> sectionName(const QString& line)
+std::optional<QStringView> sectionName(QStringView line)
 {
-    const QString trimmed = line.trimmed();
+    const QStringView trimmed = line.trimmed();
     if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']')))
-        return trimmed.mid(1, trimmed.size() - 2).trimmed();
+        return trimmed.sliced(1, trimmed.size() - 2).trimmed();
     return std::nullopt;
+}
+
+// What tells that the file changed since it was read.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    static FileStamp of(const QString& path)
+    {
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+            return {};
+        return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+    }
+    bool operator==(const FileStamp& other) const
+    {
+        return exists == other.exists && device == other.device && inode == other.inode &&
+               size == other.size && modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+QString lookupKey(QStringView section, QStringView key)
+{
+    return section.toString().toCaseFolded() + QLatin1Char('\n') + key.toString().toCaseFolded();
 }
 
 bool isKeyLine(const QString& line, const QString& key)
@@ -88,22 +141,49 @@ int sectionHeaderLine(const QStringList& lines, const QString& section)
 
 } // namespace
 
+struct IniFile::Reading {
+    FileStamp stamp;
+    // Each section's keys, by lookupKey; the first line of a key counts, as for the writer.
+    QHash<QString, QString> values;
+};
+
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+
+const IniFile::Reading& IniFile::current() const
+{
+    // Stamped before reading: a change during the read shows as a changed stamp next time.
+    const FileStamp stamp = FileStamp::of(m_path);
+    if (m_reading && m_reading->stamp == stamp)
+        return *m_reading;
+    auto reading = std::make_shared<Reading>();
+    reading->stamp = stamp;
+    const QString text = readTextOf(m_path).value_or(QString());
+    std::optional<QString> section;
+    forEachLine(text, [&](QStringView line) {
+        if (const auto name = sectionName(line)) {
+            section = name->toString().toCaseFolded();
+            return;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (!section || eq <= 0)
+            return;
+        const QString key = lookupKey(*section, line.first(eq).trimmed());
+        if (!reading->values.contains(key))
+            reading->values.insert(key, line.sliced(eq + 1).trimmed().toString());
+    });
+    m_reading = std::move(reading);
+    return *m_reading;
+}
 
 bool IniFile::contains(const QString& section, const QString& key) const
 {
-    return locate(readLines(m_path), section, key).keyLine >= 0;
+    return current().values.contains(lookupKey(section, key));
 }
 
 QString IniFile::readString(const QString& section, const QString& key,
                             const QString& defaultValue) const
 {
-    const QStringList lines = readLines(m_path);
-    const Location at = locate(lines, section, key);
-    if (at.keyLine < 0)
-        return defaultValue;
-    const QString& line = lines.at(at.keyLine);
-    return line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+    return current().values.value(lookupKey(section, key), defaultValue);
 }
 
 bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const
@@ -142,5 +222,6 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    m_reading.reset();
     return file.commit();
 }

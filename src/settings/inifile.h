@@ -2,10 +2,13 @@
 
 #include <QString>
 #include <QTime>
+#include <memory>
 
-// A settings file of "[Section]" headers and "key=value" lines. Each read and each write touches
-// one key; a write replaces that key's line (or adds it) and keeps every other line as it was.
-// Section and key names match without regard to case.
+// A settings file of "[Section]" headers and "key=value" lines ending in CR LF, LF or a lone CR.
+// The file is read once and every key answered from that reading until the file changes (another
+// inode, size or modification time), so loading many keys of a large file costs one read. A
+// write replaces one key's line (or adds it) and keeps every other line as it was. Section and key
+// names match without regard to case.
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -27,5 +30,10 @@ public:
     bool contains(const QString& section, const QString& key) const;
 
 private:
+    struct Reading;
+    // The values as the file holds them now: the last reading, or a new one when it changed.
+    const Reading& current() const;
+
     QString m_path;
+    mutable std::shared_ptr<const Reading> m_reading;
 };

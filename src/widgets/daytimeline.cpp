@@ -1,6 +1,7 @@
 #include "widgets/daytimeline.h"
 
 #include "core/datetext.h"
+#include "core/texthelpers.h"
 #include "schedule/bellforecast.h"
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
@@ -134,7 +135,8 @@ bool DayTimeline::event(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const int index = markAt(help->pos());
         if (index >= 0)
-            QToolTip::showText(help->globalPos(), toolTipOf(index), this);
+            QToolTip::showText(help->globalPos(), texthelpers::plainToolTip(toolTipOf(index)),
+                               this);
         else
             QToolTip::hideText();
         return true;

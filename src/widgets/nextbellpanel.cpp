@@ -11,6 +11,8 @@ QLabel* line(const char* name, int pointSize, bool bold)
 {
     auto* label = new QLabel;
     label->setObjectName(QLatin1String(name));
+    // A plan's name is shown as it is written, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     QFont font = label->font();

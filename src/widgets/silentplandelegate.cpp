@@ -1,5 +1,7 @@
 #include "widgets/silentplandelegate.h"
 
+#include "core/texthelpers.h"
+
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QToolTip>
@@ -25,7 +27,7 @@ bool SilentPlanDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     if (event && index.isValid()) {
         const QString reason = m_reason(index.row());
         if (!reason.isEmpty()) {
-            QToolTip::showText(event->globalPos(), reason, view);
+            QToolTip::showText(event->globalPos(), texthelpers::plainToolTip(reason), view);
             return true;
         }
     }
