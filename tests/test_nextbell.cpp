@@ -18,6 +18,7 @@
 #include "widgets/nextbellpanel.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -213,6 +214,60 @@ TEST_F(NextBellTest, TimelineDimsRungBellsHighlightsTheNextAndFollowsTheClock)
     }
     EXPECT_TRUE(toolTipAt(timeline, timeline->markCenter(0)).contains(t("/m/a.mp3")));
     EXPECT_TRUE(toolTipAt(timeline, timeline->markCenter(0)).contains(t("已过")));
+}
+
+// The operator hears in the morning which of today's bells will not sound, once a day, and the
+// panel shows the coming bell in red while its file is missing.
+TEST_F(NextBellTest, TodaysMissingMusicIsToldOnceADayAndTheNextBellShowsRed)
+{
+    const QString present = QDir(sim.data.dir()).filePath(QStringLiteral("ok.mp3"));
+    QFile file(present);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("ID3") + QByteArray(64, '\0'));
+    file.close();
+    const QString missing = QDir(sim.data.dir()).filePath(QStringLiteral("missing.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("已过"), kPlayDateDaily, t("07:00:00"), t("07:10:00"), missing);
+    sim.addPlan(kPlanTypeDaily, t("有文件"), kPlayDateDaily, t("09:00:00"), t("09:10:00"), present);
+    sim.addPlan(kPlanTypeDaily, t("缺文件"), kPlayDateDaily, t("10:00:00"), t("10:10:00"), missing);
+    open();
+    const QString told = texts::kTodaysMusicProblems
+                         + t("【每天定时播放】缺文件（10:00:00）：音乐文件不存在：") + missing;
+    EXPECT_EQ(sim.prompter.reports, QStringList{told});
+    QLabel* name = label("lblNextName");
+    EXPECT_EQ(name->text(), t("有文件"));
+    EXPECT_TRUE(name->styleSheet().isEmpty());
+
+    tickAt("2016-02-10 09:00:01.000");
+    EXPECT_EQ(name->text(), t("缺文件"));
+    EXPECT_TRUE(name->styleSheet().contains(QStringLiteral("color")));
+    EXPECT_FALSE(name->toolTip().isEmpty());
+    QFile::copy(present, missing); // the stick is plugged in
+    tickAt("2016-02-10 09:00:02.000");
+    EXPECT_TRUE(name->styleSheet().isEmpty());
+    EXPECT_EQ(sim.prompter.reports.size(), 1); // once a day
+
+    QFile::remove(missing);
+    tickAt("2016-02-11 06:00:00.000");
+    EXPECT_EQ(sim.prompter.reports.size(), 2);
+}
+
+// A one-time plan leaves its list when it is queued; it stays on today's timeline as rung.
+TEST_F(NextBellTest, AOneTimePlanThatRangTodayStaysOnTheTimeline)
+{
+    sim.addPlan(kPlanTypeOnce, t("讲座"), t("2016-02-10"), t("08:00:00"), t("08:00:05"), t("/m/x.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("午饭"), kPlayDateDaily, t("12:00:00"), t("12:10:00"), t("/m/y.mp3"));
+    open();
+    ASSERT_EQ(sim.model->forecast().todayBells().size(), 2);
+    sim.runUntil(at("2016-02-10 08:00:30.000"));
+    EXPECT_EQ(sim.logRecords(), QStringList{t("讲座:成功完成")});
+    EXPECT_EQ(sim.model->onceList().rowCount(), 0);
+    QCoreApplication::processEvents(); // the search after the reload
+    tickAt("2016-02-10 08:00:31.000");
+    const QList<PlanRules::Bell>& bells = sim.model->forecast().todayBells();
+    ASSERT_EQ(bells.size(), 2);
+    EXPECT_EQ(bells.first().plan.name, t("讲座"));
+    EXPECT_EQ(sim.model->forecast().stateOf(bells.first()), BellForecast::MarkState::Rung);
+    EXPECT_EQ(sim.model->forecast().next()->plan.name, t("午饭"));
 }
 
 TEST_F(NextBellTest, DoubleClickOnAMarkOpensThatPlansEditor)

@@ -22,6 +22,10 @@ public:
         m_holidays = std::move(holidays);
         ++m_revision;
     }
+    // One-time plans that have left their list (queued or rung), for the day they were loaded for.
+    const QList<Plan>& onceGone() const { return m_onceGone; }
+    void setOnceGone(QList<Plan> plans) { m_onceGone = std::move(plans); }
+
     // The plan of a type with the ID; null when there is none.
     const Plan* plan(PlanType type, qint64 id) const
     {
@@ -46,5 +50,6 @@ public:
 private:
     std::array<QList<Plan>, kPlanTypeCount> m_plans;
     QList<Holiday> m_holidays;
+    QList<Plan> m_onceGone;
     quint64 m_revision = 0;
 };

@@ -97,6 +97,7 @@ MainModel::MainModel(const Devices& devices, QObject* parent)
         });
     connect(&m_runLog, &RunLog::onceStatusWritten, this, [this] { load(Load::Once); });
     m_forecast = std::make_unique<BellForecast>(m_checker->rules(), devices.clock);
+    connect(m_forecast.get(), &BellForecast::changed, this, &MainModel::checkTodaysMusicFiles);
 }
 
 MainModel::~MainModel() = default;
@@ -154,6 +155,8 @@ void MainModel::runLoad(Load which)
     const auto index = static_cast<size_t>(which);
     if (index < m_planLists.size()) {
         const PlanType type = kPlanTypeOrder[index];
+        if (type == PlanType::Once)
+            m_book.setOnceGone(planstore::oncePlansGoneOn(m_devices.db, m_devices.clock.now().date()));
         m_book.setPlans(type, planstore::plans(m_devices.db, type));
         showPlans(*m_planLists[index], m_book.plans(type));
         return;
@@ -373,6 +376,28 @@ void MainModel::tmrCheckPlanTimer()
     }
     if (m_tmrCheckPlan.isActive())
         m_tmrCheckPlan.start(msToNextCheck(m_devices.clock.msecsSinceEpoch()));
+}
+
+void MainModel::checkTodaysMusicFiles()
+{
+    // Once a day, when every list is in: told in the morning, not at the bell.
+    const QDate today = m_forecast->today();
+    if (!listsReady() || today == m_musicCheckedDay)
+        return;
+    m_musicCheckedDay = today;
+    const QDateTime now = m_devices.clock.now();
+    QStringList lines;
+    for (const PlanRules::Bell& bell : m_forecast->todayBells()) {
+        if (bell.moment() < now)
+            continue;
+        const QString problem = PlanService::musicFileProblem(bell.plan.musicUrl);
+        if (!problem.isEmpty())
+            lines << texts::kTodaysMusicProblem.arg(storedtexts::planTypeText(bell.plan.type),
+                                                    bell.plan.name, datetext::timeToText(bell.begin),
+                                                    problem, bell.plan.musicUrl);
+    }
+    if (!lines.isEmpty())
+        m_devices.prompter.report(texts::kTodaysMusicProblems + lines.join(QLatin1Char('\r')));
 }
 
 void MainModel::stopThisPlan()

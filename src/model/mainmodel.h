@@ -159,6 +159,8 @@ private:
     quint64 checkedListsRevision() const;
     // Whether a plan check has work: a new second, or a list it reads changed since the last.
     bool needsCheck(qint64 second) const;
+    // Reports today's coming bells whose music file will not play, once a day.
+    void checkTodaysMusicFiles();
 
     Devices m_devices;
     PlanBook m_book;
@@ -184,6 +186,7 @@ private:
     // The second the plan check last looked at, and the state of its lists then: a tick in the
     // same second over the same lists would find nothing new.
     qint64 m_checkedSecond = -1;
+    QDate m_musicCheckedDay; // the day whose music files were last looked at
     quint64 m_checkedRevision = 0;
     // Lists the plan check needs that have not loaded yet: it waits for them, so it never works
     // from a list that is empty only because the store was busy at the start.

@@ -17,6 +17,11 @@ inline const QString kOverdueOncePlans =
     QStringLiteral("以下一次性计划未能按时播放，已记为播放失败：\r");
 // Queued plans about to start when their time was over (they waited behind another): the
 // heading, then one kOverdueOnce line each.
+// At the start and when the day turns: today's coming bells whose music will not play.
+inline const QString kTodaysMusicProblems =
+    QStringLiteral("今天还要播放的以下计划，音乐文件有问题，到时将无法播放：\r");
+// Plan type, name, begin time, the cause, the file.
+inline const QString kTodaysMusicProblem = QStringLiteral("【%1】%2（%3）：音乐文件%4：%5");
 inline const QString kOverduePlans = QStringLiteral("以下计划未能按时播放，已记为播放失败：\r");
 // One plan of either report: plan type, name, date, begin time, why.
 inline const QString kOverdueOnce = QStringLiteral("【%1】%2 (%3 %4)：%5");

@@ -5,6 +5,7 @@
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 const QString BellForecast::kNothing = QStringLiteral("无");
@@ -38,6 +39,17 @@ void BellForecast::recompute()
     m_holidayToday = m_rules.isHoliday(m_today);
     m_todayBells = m_rules.bellsOn(m_today);
     m_next = m_rules.nextBell(now, kHorizonDays, &m_todayBells);
+    // One-time plans that rang today have left their list; they stay on today's marks.
+    bool added = false;
+    for (const Plan& gone : m_rules.book().onceGone()) {
+        if (gone.day.date() == m_today && gone.begin.isValid()) {
+            m_todayBells << PlanRules::Bell{m_today, gone.begin, gone};
+            added = true;
+        }
+    }
+    if (added)
+        std::stable_sort(m_todayBells.begin(), m_todayBells.end(),
+                         [](const PlanRules::Bell& a, const PlanRules::Bell& b) { return a.begin < b.begin; });
     Q_EMIT changed();
 }
 
@@ -96,6 +108,8 @@ BellForecast::PanelTexts BellForecast::panelTexts() const
         return texts;
     }
     texts.name = m_next->plan.name;
+    // Looked at every second: a stick pulled out shows at once.
+    texts.fileMissing = !QFileInfo(m_next->plan.musicUrl).isFile();
     texts.type = storedtexts::planTypeText(m_next->plan.type);
     texts.when = whenText(*m_next);
     texts.countdown = countdownText(m_clock.now(), momentOf(*m_next));

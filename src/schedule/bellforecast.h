@@ -31,6 +31,7 @@ public:
         QString when;      // begin time, with the date in front when not today
         QString countdown; // "还有 HH:mm:ss", with days in front when a day or more away
         QString holiday;   // the holiday notice while today is a holiday, else empty
+        bool fileMissing = false; // the next bell's music file is not there now
     };
 
     static const QString kNothing;
@@ -53,7 +54,7 @@ public:
     const std::optional<PlanRules::Bell>& next() const { return m_next; }
     QDate today() const { return m_today; }
     bool holidayToday() const { return m_holidayToday; }
-    // Today's bells in the order they ring.
+    // Today's bells in the order they ring, with the one-time plans that have rung today.
     const QList<PlanRules::Bell>& todayBells() const { return m_todayBells; }
     // Whether a bell of today has rung, rings next or is still to come, at the clock's time.
     MarkState stateOf(const PlanRules::Bell& bell) const;

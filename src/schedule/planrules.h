@@ -47,6 +47,8 @@ public:
     std::optional<Bell> nextBell(const QDateTime& from, int days = 366,
                                  const QList<Bell>* fromDayBells = nullptr);
 
+    const PlanBook& book() const { return m_book; }
+
     // Whether an enabled holiday covers the date; unreadable holidays do not count.
     bool isHoliday(const QDate& date);
     // Whether the date lies outside the plan's limit range (both ends excluded days).

@@ -1,5 +1,6 @@
 #include "store/planstore.h"
 
+#include "core/datetext.h"
 #include "store/database.h"
 #include "store/statements.h"
 #include "store/storedtexts.h"
@@ -31,6 +32,11 @@ QList<Plan> plans(Database& db, PlanType type)
 QList<Plan> queuedOncePlans(Database& db)
 {
     return readPlans(db.query(statements::selectQueuedOncePlans()));
+}
+
+QList<Plan> oncePlansGoneOn(Database& db, const QDate& date)
+{
+    return readPlans(db.query(statements::selectOncePlansGoneOn(datetext::dateToText(date))));
 }
 
 QList<Holiday> holidays(Database& db)

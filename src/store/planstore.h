@@ -15,6 +15,9 @@ namespace planstore {
 QList<Plan> plans(Database& db, PlanType type);
 // The Once plans queued (Waiting or Playing) when the program last stopped, by begin time.
 QList<Plan> queuedOncePlans(Database& db);
+// The Once plans of the date that have left their list (queued, playing or ended), by begin time:
+// the bells of that day that have rung.
+QList<Plan> oncePlansGoneOn(Database& db, const QDate& date);
 // Every holiday, by begin date.
 QList<Holiday> holidays(Database& db);
 

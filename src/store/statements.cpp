@@ -56,6 +56,15 @@ Statement selectPlans(const QString& planType)
                  {planType});
 }
 
+Statement selectOncePlansGoneOn(const QString& date)
+{
+    return lines({QStringLiteral(" select * "), QStringLiteral(" from tb_Plan "),
+                  QStringLiteral(" where PlanType =?"), QStringLiteral(" and PlayDate =?"),
+                  QStringLiteral(" and Status not in('已启用','已禁用')"),
+                  QStringLiteral(" order by BeginTime asc ")},
+                 {vocab::kPlanTypeOnce, date});
+}
+
 Statement selectQueuedOncePlans()
 {
     return lines({QStringLiteral(" select * "), QStringLiteral(" from tb_Plan "),

@@ -14,6 +14,8 @@ namespace statements {
 
 Statement selectPlans(const QString& planType);
 Statement selectQueuedOncePlans();
+// The Once plans of a "yyyy-MM-dd" date that have left their list: queued, playing or ended.
+Statement selectOncePlansGoneOn(const QString& date);
 Statement selectHolidays();
 // The whole log, or the records whose CreateTime starts with the given "yyyy-MM-dd" day.
 Statement selectLog(const std::optional<QString>& day);

@@ -7,6 +7,8 @@
 
 namespace {
 
+const QString kFileMissingTip = QStringLiteral("音乐文件不存在，到时将无法播放");
+
 QLabel* line(const char* name, int pointSize, bool bold)
 {
     auto* label = new QLabel;
@@ -56,5 +58,11 @@ void NextBellPanel::refresh()
     for (const auto& [label, text] : lines) {
         label->setText(*text);
         label->setVisible(!text->isEmpty());
+    }
+    // A bell whose file is missing now would fail: shown in red while there is time to mend it.
+    if (texts.fileMissing != m_markedMissing) {
+        m_markedMissing = texts.fileMissing;
+        m_name->setStyleSheet(m_markedMissing ? QStringLiteral("color: #c00000;") : QString());
+        m_name->setToolTip(m_markedMissing ? kFileMissingTip : QString());
     }
 }

@@ -22,4 +22,5 @@ private:
     QLabel* m_when = nullptr;
     QLabel* m_countdown = nullptr;
     QLabel* m_holiday = nullptr;
+    bool m_markedMissing = false;
 };
