@@ -22,7 +22,8 @@ struct Parsed {
     int errorLine = 0;
 };
 // Reads every record; blank lines between records are skipped. Accepts LF line ends and a
-// leading byte-order mark as spreadsheets write them.
+// leading byte-order mark as spreadsheets write them. Bytes that are not UTF-8 text, or a NUL
+// byte, stop it with the line they are on.
 Parsed parse(const QByteArray& bytes);
 
 } // namespace csv
