@@ -12,6 +12,9 @@ CREATE TABLE tb_Plan (
     LimitEndDate   TEXT
 );
 CREATE INDEX ix_Plan_TypeStatus ON tb_Plan (PlanType, Status);
+-- The name checks of the editors and the import (a store made without them gets them when
+-- opened: store/statements.cpp, laterIndexes).
+CREATE INDEX ix_Plan_TypeName ON tb_Plan (PlanType, PlanName);
 
 CREATE TABLE tb_Holiday (
     ID          INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -20,6 +23,7 @@ CREATE TABLE tb_Holiday (
     BeginDate   TEXT,
     EndDate     TEXT
 );
+CREATE INDEX ix_Holiday_Name ON tb_Holiday (HolidayName);
 
 CREATE TABLE tb_Log (
     ID             INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -5,18 +5,25 @@
 #include "console/datafolder.h"
 #include "console/icalendar.h"
 #include "core/clock.h"
+#include "settings/inifile.h"
+#include "store/databasemaker.h"
 #include "store/planrecord.h"
 #include "store/statements.h"
 #include "store/storedtexts.h"
+#include "store/storeerror.h"
 #include "store/vocabulary.h"
+#include "support/heapwatch.h"
 #include "support/rawfile.h"
 #include "support/tempdata.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimeZone>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace vocab;
@@ -188,21 +195,44 @@ protected:
     {
         return QDir(root.path()).filePath(QLatin1String(relative));
     }
-    DataFolder::Places places(const char* requested = "") const
+    DataFolder::Places places(const char* requested = "", const char* xdg = "xdg") const
     {
         return {s(requested).isEmpty() ? QString() : path(requested), path("prefix/bin"),
-                path("xdg"), path("home")};
+                path(xdg), path("home")};
     }
+    static inline const QByteArray kTemplateKey = QByteArrayLiteral("abcdefg");
+    static inline const QByteArray kTemplateConfig =
+        QByteArrayLiteral("[Database]\nKey=abcdefg\n[Main]\nAutorun=0\n");
     void SetUp() override
     {
         QDir().mkpath(path("prefix/bin"));
         QDir().mkpath(path("prefix/share/zivevediza/Data"));
-        ASSERT_TRUE(
-            writeRawFile(path("prefix/share/zivevediza/Data/Data.dll"), "template database"));
-        ASSERT_TRUE(writeRawFile(path("prefix/share/zivevediza/Data/Config.ini"),
-                                 "[Database]\nKey=abcdefg\n"));
+        QFile schema(QStringLiteral(ZV_SCHEMA_PATH));
+        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+        ASSERT_EQ(makeDatabase(path("prefix/share/zivevediza/Data/Data.dll"), kTemplateKey,
+                               QString::fromUtf8(schema.readAll())),
+                  QString());
+        ASSERT_TRUE(writeRawFile(path("prefix/share/zivevediza/Data/Config.ini"), kTemplateConfig));
         QFile::setPermissions(path("prefix/share/zivevediza/Data/Data.dll"),
                               QFile::ReadOwner | QFile::ReadOther);
+        QFile::setPermissions(path("prefix/share/zivevediza/Data/Config.ini"),
+                              QFile::ReadOwner | QFile::ReadOther);
+    }
+    static QString keyOf(const QString& dataDir)
+    {
+        return IniFile(QDir(dataDir).filePath(kConfigFile)).readString(kSectionDatabase,
+                                                                       kKeyDatabaseKey);
+    }
+    // Whether the folder's store opens with the key its settings hold: reads a table.
+    static bool opens(const QString& dataDir)
+    {
+        try {
+            openStore(dataDir, [](const QString&) {})->query(statements::selectHolidays());
+            return true;
+        } catch (const StoreError& error) {
+            ADD_FAILURE() << error.text().toStdString();
+            return false;
+        }
     }
 };
 
@@ -211,13 +241,11 @@ TEST_F(DataFolderChoice, TheFirstStartMakesTheUsersFolderFromTheInstalledTemplat
     const DataFolder made = DataFolder::resolve(places());
     EXPECT_EQ(made.error, QString());
     EXPECT_EQ(made.path, path("xdg/zivevediza/Data"));
-    EXPECT_EQ(readRawFile(path("xdg/zivevediza/Data/Data.dll")), QByteArray("template database"));
-    EXPECT_EQ(readRawFile(path("xdg/zivevediza/Data/Config.ini")),
-              QByteArray("[Database]\nKey=abcdefg\n"));
     EXPECT_TRUE(QFile::permissions(path("xdg/zivevediza/Data/Data.dll")) & QFile::WriteOwner);
     EXPECT_EQ(QDir(path("xdg/zivevediza"))
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{s("Data")});
+    EXPECT_TRUE(opens(made.path));
 
     // Later starts keep what the user has, even a folder that lost its database.
     ASSERT_TRUE(writeRawFile(path("xdg/zivevediza/Data/Data.dll"), "the user's plans"));
@@ -227,6 +255,117 @@ TEST_F(DataFolderChoice, TheFirstStartMakesTheUsersFolderFromTheInstalledTemplat
     EXPECT_EQ(DataFolder::resolve(places()).error, QString());
     EXPECT_FALSE(QFile::exists(path("xdg/zivevediza/Data/Data.dll")));
 }
+
+// The installed template's key is the same on every machine: a made folder has its own, and
+// its settings file is its owner's alone.
+TEST_F(DataFolderChoice, AMadeFolderHasARandomKeyOfItsOwnInAPrivateSettingsFile)
+{
+    const DataFolder one = DataFolder::resolve(places("", "xdg1"));
+    const DataFolder two = DataFolder::resolve(places("", "xdg2"));
+    ASSERT_EQ(one.error, QString());
+    ASSERT_EQ(two.error, QString());
+    const QRegularExpression shape(QStringLiteral("^[A-Za-z0-9]{7}$"));
+    for (const DataFolder* folder : {&one, &two}) {
+        const QString key = keyOf(folder->path);
+        EXPECT_TRUE(shape.match(key).hasMatch()) << "key of the wrong shape";
+        EXPECT_NE(key.toUtf8(), kTemplateKey);
+        EXPECT_TRUE(opens(folder->path));
+        const QString config = QDir(folder->path).filePath(kConfigFile);
+        EXPECT_EQ(QFile::permissions(config), QFile::ReadOwner | QFile::WriteOwner
+                                                  | QFile::ReadUser | QFile::WriteUser);
+        // The other settings come along as the template has them.
+        EXPECT_EQ(IniFile(config).readString(kSectionMain, kKeyAutorun), s("0"));
+        // The template's key opens it no more.
+        Database withTemplateKey(QDir(folder->path).filePath(kDatabaseFile),
+                                 [] { return kTemplateKey; });
+        EXPECT_THROW(withTemplateKey.query(statements::selectHolidays()), StoreError);
+    }
+    EXPECT_NE(keyOf(one.path), keyOf(two.path));
+    // The template itself is as installed.
+    EXPECT_EQ(readRawFile(path("prefix/share/zivevediza/Data/Config.ini")), kTemplateConfig);
+    Database installed(path("prefix/share/zivevediza/Data/Data.dll"), [] { return kTemplateKey; });
+    EXPECT_NO_THROW(installed.query(statements::selectHolidays()));
+}
+
+TEST_F(DataFolderChoice, AnExistingFoldersKeyNeverChangesByItself)
+{
+    const QString made = DataFolder::resolve(places()).path;
+    const QString key = keyOf(made);
+    const QByteArray store = readRawFile(QDir(made).filePath(kDatabaseFile));
+    for (int start = 0; start < 3; ++start) {
+        const DataFolder again = DataFolder::resolve(places());
+        ASSERT_EQ(again.path, made);
+        EXPECT_TRUE(opens(again.path));
+        EXPECT_EQ(keyOf(again.path), key);
+    }
+    EXPECT_EQ(readRawFile(QDir(made).filePath(kDatabaseFile)), store);
+}
+
+// A first start that cannot finish (here the template's key does not open its store) leaves no
+// folder behind, so a store never sits beside a settings file without its key; the next start
+// tries afresh.
+TEST_F(DataFolderChoice, AFirstStartThatFailsHalfWayLeavesNothing)
+{
+    const QString config = path("prefix/share/zivevediza/Data/Config.ini");
+    QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(writeRawFile(config, "[Database]\nKey=wrong00\n"));
+    const DataFolder failed = DataFolder::resolve(places());
+    EXPECT_NE(failed.error, QString());
+    EXPECT_FALSE(failed.error.contains(s("wrong00"))) << "the error shows a key";
+    EXPECT_FALSE(QFile::exists(path("xdg/zivevediza/Data")));
+    EXPECT_EQ(QDir(path("xdg/zivevediza"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+
+    ASSERT_TRUE(writeRawFile(config, kTemplateConfig));
+    const DataFolder made = DataFolder::resolve(places());
+    EXPECT_EQ(made.error, QString());
+    EXPECT_TRUE(opens(made.path));
+}
+
+struct ConfigMode {
+    QFile::Permissions mode;
+    bool narrowed;
+};
+
+class ConfigNarrowing : public ::testing::TestWithParam<ConfigMode> {};
+
+// A settings file that others can read gives its key away: the first start makes it its
+// owner's, says so once, and never shows the key.
+TEST_P(ConfigNarrowing, ASettingsFileOthersCanReadIsMadePrivateWithOneReport)
+{
+    TempData data;
+    constexpr QFile::Permissions kOwner = QFile::ReadOwner | QFile::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(data.configPath(), GetParam().mode));
+    for (int start = 0; start < 2; ++start) {
+        Invocation invocation;
+        invocation.mode = Mode::Holidays;
+        ManualClock clock(QDateTime(QDate(2025, 9, 1), QTime(7, 0)));
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        EXPECT_EQ(runCommand(invocation, data.dir(), clock, out, err), 0) << errText.toStdString();
+        const bool reported = start == 0 && GetParam().narrowed;
+        EXPECT_EQ(errText.count(QLatin1Char('\n')), reported ? 1 : 0) << errText.toStdString();
+        if (reported) {
+            EXPECT_TRUE(errText.contains(data.configPath())) << errText.toStdString();
+        }
+        EXPECT_FALSE(errText.contains(QString::fromLatin1(TempData::kKey)));
+    }
+    const QFile::Permissions owner = QFile::permissions(data.configPath())
+                                     & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    EXPECT_EQ(owner, GetParam().narrowed ? kOwner : GetParam().mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ConfigNarrowing,
+    ::testing::Values(
+        ConfigMode{QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther,
+                   true}, // 0644
+        ConfigMode{QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup, true}, // 0640
+        ConfigMode{QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther, true}, // 0604
+        ConfigMode{QFile::ReadOwner | QFile::WriteOwner | QFile::WriteGroup, true}, // 0620
+        ConfigMode{QFile::ReadOwner | QFile::WriteOwner, false},                    // 0600
+        ConfigMode{QFile::ReadOwner, false}));                                      // 0400
 
 TEST_F(DataFolderChoice, AFolderBesideTheExecutableWinsAndDataDirWinsOverAll)
 {
@@ -332,6 +471,69 @@ TEST(Calendar, LongLinesFoldWithoutSplittingACharacter)
     unfolded = QByteArray(folded).replace("\r\n ", "");
     EXPECT_EQ(QString::fromUtf8(unfolded),
               QStringLiteral("SUMMARY:") + name + QStringLiteral("\r\n"));
+}
+
+// A hundred days of daily plans on both sides of a clock change, in the system's zone.
+void storeDailyPlans(TempData& data, int count)
+{
+    StatementGroup plans;
+    for (int i = 0; i < count; ++i)
+        plans << statements::importPlan(
+            {QString(), kPlanTypeDaily, kStatusEnabled, QStringLiteral("铃 %1").arg(i),
+             kPlayDateDaily, QTime(2, 0).addSecs(i * 600).toString(QStringLiteral("HH:mm:ss")),
+             QTime(2, 5).addSecs(i * 600).toString(QStringLiteral("HH:mm:ss")),
+             QStringLiteral("/m/%1.mp3").arg(i), kUnlimited, kUnlimited});
+    data.db().execAll(plans);
+}
+
+// `export --ical` writes what the calendar of the coming bells holds, found day by day.
+TEST(Calendar, TheExportIsTheCalendarOfTheComingBells)
+{
+    TempData data;
+    storeDailyPlans(data, 6);
+    Invocation invocation;
+    invocation.mode = Mode::ExportIcal;
+    invocation.days = 100;
+    invocation.file = QDir(data.dir()).filePath(QStringLiteral("bells.ics"));
+    const QDateTime now(QDate(2025, 3, 1), QTime(2, 30, 0, 500));
+    ManualClock clock(now);
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    ASSERT_EQ(runCommand(invocation, data.dir(), clock, out, err), 0) << errText.toStdString();
+
+    ComingBells coming(data.db(), [](const QString&) {});
+    const QList<ComingBells::Bell> bells = coming.between(now, now.addDays(100));
+    // Two on the first day (from 02:30:01), four on the last (up to 02:30:00.5), six on each day
+    // between but for 30 March, when 02:00 to 02:59 never comes.
+    EXPECT_EQ(bells.size(), 2 + 98 * 6 + 4);
+    EXPECT_EQ(readRawFile(invocation.file),
+              icalendar::calendar(bells, QTimeZone::systemTimeZone(), now));
+
+    // None at all: the head and the end only.
+    QBuffer none;
+    none.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(icalendar::writeCalendar(none, coming, now, now, QTimeZone::systemTimeZone(), now));
+    EXPECT_EQ(none.data(), icalendar::calendar({}, QTimeZone::systemTimeZone(), now));
+}
+
+
+TEST(Calendar, TenYearsOfBellsAreWrittenAsTheyAreFound)
+{
+    constexpr int kPlans = 20;
+    constexpr int kDays = 3660;
+    TempData data;
+    storeDailyPlans(data, kPlans);
+    const QDateTime from(QDate(2025, 1, 1), QTime(0, 0));
+    ComingBells coming(data.db(), [](const QString&) {});
+    HeapWatchingSink sink("BEGIN:VEVENT");
+    const size_t before = heapInUse();
+    ASSERT_TRUE(icalendar::writeCalendar(sink, coming, from, from.addDays(kDays),
+                                         QTimeZone::systemTimeZone(), from));
+    // Every plan every day, but for the hour the clock skips each spring.
+    EXPECT_GT(sink.count, qint64(kPlans - 6) * kDays);
+    // The whole text would be some thirty megabytes.
+    EXPECT_LT(heapGrowth(sink, before), size_t(8) << 20)
+        << "peak heap growth " << ((heapGrowth(sink, before)) >> 20) << " MB";
 }
 
 } // namespace

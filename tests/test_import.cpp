@@ -11,8 +11,11 @@
 #include "support/rawfile.h"
 #include "support/tempdata.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace vocab;
@@ -251,6 +254,33 @@ const std::vector<BadRow> kBadRows = {
      "a holiday named '寒假' exists already"},
     {"field count", "holiday,,已启用,x,2025-01-02,2025-01-03", "6 fields where the header has 12"},
     {"unclosed quote", "plan,每天定时播放,已启用,\"x,每天", "a quoted field is not closed"},
+    // Longer than the editors take (vocab::kMaxNameLength and kin).
+    {"long plan name",
+     "plan,每天定时播放,已启用," + QByteArray(256, 'n') + ",每天,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
+     "Name is longer than 255 characters"},
+    {"long plan name in Chinese",
+     "plan,每天定时播放,已启用," + QStringLiteral("铃").repeated(256).toUtf8()
+         + ",每天,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
+     "Name is longer than 255 characters"},
+    {"long music file",
+     "plan,每天定时播放,已启用,x,每天,08:00:00,08:01:00,/" + QByteArray(4096, 'm')
+         + ",不限制,不限制,,",
+     "MusicUrl is longer than 4096 characters"},
+    {"long holiday name", "holiday,,已启用," + QByteArray(256, 'h') + ",,,,,,,2025-01-01,2025-01-01",
+     "Name is longer than 255 characters"},
+    {"long other field",
+     "plan,每天定时播放,已启用,x,每天" + QByteArray(300, ' ') + ",08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
+     "PlayDate is longer than 255 characters"},
+    // Bytes that are no text: refused where they are, never turned into U+FFFD or stored.
+    {"not UTF-8", "holiday,,已启用,\xff,,,,,,,2025-01-01,2025-01-01", "not valid UTF-8"},
+    {"lone continuation byte", "holiday,,已启用,x\x80y,,,,,,,2025-01-01,2025-01-01",
+     "not valid UTF-8"},
+    {"cut short", "holiday,,已启用,\xe9\x93,,,,,,,2025-01-01,2025-01-01", "not valid UTF-8"},
+    {"overlong slash", "holiday,,已启用,\xc0\xaf,,,,,,,2025-01-01,2025-01-01", "not valid UTF-8"},
+    {"surrogate", "holiday,,已启用,\xed\xa0\x80,,,,,,,2025-01-01,2025-01-01", "not valid UTF-8"},
+    {"beyond U+10FFFF", "holiday,,已启用,\xf4\x90\x80\x80,,,,,,,2025-01-01,2025-01-01",
+     "not valid UTF-8"},
+    {"NUL byte", QByteArray("holiday,,已启用,a") + '\0' + "b,,,,,,,2025-01-01,2025-01-01", "a NUL byte"},
 };
 
 class ImportCheck : public ::testing::TestWithParam<BadRow> {};
@@ -361,5 +391,120 @@ TEST(Import, AHeaderWithoutAColumnIsRefused)
     EXPECT_TRUE(run.err.startsWith(file + QStringLiteral(":1: the header has no column PlayDate")))
         << run.err.toStdString();
 }
+
+// A bad byte inside a quoted field that spans lines is named by its own line.
+TEST(Import, ABadByteIsNamedByItsOwnLineAlsoInsideAQuotedField)
+{
+    TempData data;
+    const QString file = QDir(data.dir()).filePath(QStringLiteral("in.csv"));
+    ASSERT_TRUE(writeRawFile(
+        file, kHeader + "holiday,,已启用,\"two\r\nlines\nand\rthe \xfe\",,,,,,,2025-01-01,2025-01-02\r\n"));
+    const Outcome run = command(Invocation::Mode::Import, data.dir(), file);
+    EXPECT_EQ(run.status, kExitFailure);
+    EXPECT_TRUE(run.err.startsWith(file + QStringLiteral(":5: not valid UTF-8\n")))
+        << run.err.toStdString();
+}
+
+// At the limits exactly, a row is taken.
+TEST(Import, FieldsAsLongAsTheEditorsTakeAreImported)
+{
+    TempData data;
+    const QString file = QDir(data.dir()).filePath(QStringLiteral("in.csv"));
+    const QString name = QStringLiteral("铃").repeated(kMaxNameLength);
+    const QString music = QLatin1Char('/') + QString(kMaxMusicUrlLength - 1, QLatin1Char('m'));
+    ASSERT_TRUE(writeRawFile(file, kHeader + "plan,每天定时播放,已启用," + name.toUtf8()
+                                       + ",每天,08:00:00,08:01:00," + music.toUtf8()
+                                       + ",不限制,不限制,,\r\n"));
+    const Outcome run = command(Invocation::Mode::Import, data.dir(), file);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(contents(data.db()),
+              QStringList(s("每天定时播放|已启用|") + name + s("|每天|08:00:00|08:01:00|") + music
+                          + s("|不限制|不限制")));
+}
+
+// A file too big to hold is refused before it is read: a regular file by its size (this one is
+// sparse, so it takes no room), anything else after one byte more than the limit.
+TEST(Import, AFileOverTheLimitIsRefusedBeforeItIsRead)
+{
+    TempData data;
+    const QString sparse = QDir(data.dir()).filePath(QStringLiteral("big.csv"));
+    {
+        QFile file(sparse);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.write(kHeader));
+        ASSERT_TRUE(file.resize(planexchange::kMaxFileBytes + 1));
+    }
+    for (const QString& path : {sparse, QStringLiteral("/dev/zero")}) {
+        const Outcome run = command(Invocation::Mode::Import, data.dir(), path);
+        EXPECT_EQ(run.status, kExitFailure);
+        EXPECT_EQ(run.err, path + QStringLiteral(":1: the file is larger than 64 MB\n"
+                                                 "zivevediza: nothing imported\n"));
+        EXPECT_EQ(contents(data.db()), QStringList());
+    }
+}
+
+// Zero bytes, as many as asked for, from a device that has no size.
+class ZeroStream : public QIODevice {
+public:
+    explicit ZeroStream(qint64 length) : m_left(length) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = std::min(maxSize, m_left);
+        std::fill_n(data, n, '\0');
+        m_left -= n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 m_left;
+};
+
+struct FileSize {
+    const char* what;
+    bool regular; // a sparse file on disk, else a stream without a size
+    qint64 bytes;
+    bool refused;
+};
+
+class ImportFileSize : public ::testing::TestWithParam<FileSize> {};
+
+TEST_P(ImportFileSize, UpToTheLimitIsReadWholeAndOneByteMoreIsRefused)
+{
+    const FileSize& size = GetParam();
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("f.csv"));
+    planexchange::FileBytes read;
+    if (size.regular) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(size.bytes));
+        read = planexchange::readImportFile(file, path);
+    } else {
+        ZeroStream stream(size.bytes);
+        read = planexchange::readImportFile(stream, path);
+    }
+    if (size.refused) {
+        EXPECT_EQ(read.problem, path + QStringLiteral(":1: the file is larger than 64 MB"));
+        EXPECT_EQ(read.bytes.size(), 0);
+    } else {
+        EXPECT_EQ(read.problem, QString());
+        EXPECT_EQ(read.bytes.size(), size.bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ImportFileSize,
+    ::testing::Values(FileSize{"file_empty", true, 0, false},
+                      FileSize{"file_at_limit", true, planexchange::kMaxFileBytes, false},
+                      FileSize{"file_over", true, planexchange::kMaxFileBytes + 1, true},
+                      FileSize{"stream_small", false, 1000, false},
+                      FileSize{"stream_at_limit", false, planexchange::kMaxFileBytes, false},
+                      FileSize{"stream_over", false, planexchange::kMaxFileBytes + 1, true},
+                      FileSize{"stream_far_over", false, 4 * planexchange::kMaxFileBytes, true}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace

@@ -7,9 +7,13 @@
 #include "lists/listlayouts.h"
 #include "store/statements.h"
 #include "store/vocabulary.h"
+#include "support/heapwatch.h"
 #include "support/simulation.h"
+#include "support/tempdata.h"
 
+#include <QIODevice>
 #include <QTextStream>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace vocab;
@@ -177,6 +181,40 @@ TEST(Next, EscapesTabsLineBreaksBackslashesAndControlCharactersInsideFields)
     };
     for (const Row& row : rows)
         EXPECT_EQ(tabtext::escapeField(row.text), row.written) << row.text.toStdString();
+}
+
+
+// Ten years of bells of a hundred daily plans are 366,000 lines: each day's are written as they
+// are found, never all of them held first.
+TEST(Next, ALongRangeIsWrittenDayByDay)
+{
+    constexpr int kPlans = 100;
+    constexpr int kDays = 3660;
+    TempData data;
+    StatementGroup plans;
+    for (int i = 0; i < kPlans; ++i)
+        plans << statements::importPlan(
+            {QString(), kPlanTypeDaily, kStatusEnabled, QStringLiteral("plan %1").arg(i),
+             kPlayDateDaily, QTime(6, 0).addSecs(i * 60).toString(kTimeFormat),
+             QTime(6, 0, 30).addSecs(i * 60).toString(kTimeFormat), s("/m.mp3"), kUnlimited,
+             kUnlimited});
+    data.db().execAll(plans);
+
+    Invocation invocation;
+    invocation.mode = Invocation::Mode::Next;
+    invocation.days = kDays;
+    invocation.from = QDateTime(QDate(2025, 1, 1), QTime(0, 0));
+    ManualClock clock(invocation.from);
+    HeapWatchingSink sink("\n");
+    QTextStream out(&sink);
+    QString errText;
+    QTextStream err(&errText);
+    const size_t before = heapInUse();
+    ASSERT_EQ(runCommand(invocation, data.dir(), clock, out, err), 0) << errText.toStdString();
+    EXPECT_EQ(sink.count, qint64(kPlans) * kDays);
+    // Holding them all would take tens of megabytes (a bell is over a hundred bytes).
+    EXPECT_LT(heapGrowth(sink, before), size_t(16) << 20)
+        << "peak heap growth " << ((heapGrowth(sink, before)) >> 20) << " MB";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "store/database.h"
+#include "store/databasemaker.h"
 #include "store/planrecord.h"
 #include "store/statements.h"
 #include "store/storeerror.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 #include <cstdio>
@@ -314,4 +316,92 @@ TEST(Database, LockedDatabaseFailsAfterAShortWait)
     sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(data.db().query(statements::selectHolidays()).rowCount(), 1);
+}
+
+namespace {
+
+// The query plan of a statement, as the engine explains it.
+QString queryPlanOf(Database& db, const Statement& statement)
+{
+    ResultTable rows =
+        db.query(Statement(QStringLiteral("explain query plan ") + statement.sql, statement.values));
+    QStringList steps;
+    for (; !rows.eof(); rows.next())
+        steps << rows.fieldText(QStringLiteral("detail"));
+    return steps.join(QLatin1Char('\n'));
+}
+
+struct NameCheck {
+    const char* what;
+    Statement statement;
+    const char* index;
+};
+
+} // namespace
+
+// A name check on a big store looks the name up instead of reading every row of its type.
+TEST(Database, NameChecksLookTheNameUp)
+{
+    const std::vector<NameCheck> checks = {
+        {"plan", statements::planNameTaken(QStringLiteral("早操"), vocab::kPlanTypeDaily),
+         "ix_Plan_TypeName"},
+        {"plan, but the edited one",
+         statements::planNameTakenByOther(QStringLiteral("早操"), vocab::kPlanTypeDaily,
+                                          QStringLiteral("7")),
+         "ix_Plan_TypeName"},
+        {"holiday", statements::holidayNameTaken(QStringLiteral("国庆")), "ix_Holiday_Name"},
+        {"holiday, but the edited one",
+         statements::holidayNameTakenByOther(QStringLiteral("国庆"), QStringLiteral("7")),
+         "ix_Holiday_Name"},
+    };
+    TempData data;
+    for (const NameCheck& check : checks) {
+        const QString plan = queryPlanOf(data.db(), check.statement);
+        EXPECT_TRUE(plan.contains(QLatin1String(check.index)))
+            << check.what << ": " << plan.toStdString();
+    }
+}
+
+// A store made before the name indexes existed gets them when it is opened, and answers as before.
+TEST(Database, AnOlderStoreGainsTheNameIndexesWhenOpened)
+{
+    QFile schemaFile(QStringLiteral(ZV_SCHEMA_PATH));
+    ASSERT_TRUE(schemaFile.open(QIODevice::ReadOnly));
+    QStringList older;
+    for (const QString& line : QString::fromUtf8(schemaFile.readAll()).split(QLatin1Char('\n'))) {
+        if (!line.contains(QLatin1String("ix_Plan_TypeName"))
+            && !line.contains(QLatin1String("ix_Holiday_Name")))
+            older << line;
+    }
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(vocab::kDatabaseFile);
+    const QByteArray key = QByteArrayLiteral("old1234");
+    ASSERT_EQ(makeDatabase(path, key, older.join(QLatin1Char('\n'))), QString());
+    const Statement indexes(QStringLiteral(
+        "select name from sqlite_master where type = 'index' and name like 'ix_%' order by name"));
+    {
+        // Read without the store's own open: as an older version left it.
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        sqlite3_key(raw, key.constData(), static_cast<int>(key.size()));
+        int count = -1;
+        sqlite3_exec(
+            raw, "select count(*) from sqlite_master where type = 'index' and name like 'ix_%'",
+            [](void* into, int, char** values, char**) {
+                *static_cast<int*>(into) = std::atoi(values[0]);
+                return 0;
+            },
+            &count, nullptr);
+        sqlite3_close(raw);
+        ASSERT_EQ(count, 2);
+    }
+    Database db(path, [key] { return key; });
+    db.exec(statements::insertPlan(dailyPlan(QStringLiteral("早操"))));
+    QStringList names;
+    for (ResultTable rows = db.query(indexes); !rows.eof(); rows.next())
+        names << rows.fieldText(QStringLiteral("name"));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("ix_Holiday_Name"), QStringLiteral("ix_Log_CreateTime"),
+                                  QStringLiteral("ix_Plan_TypeName"), QStringLiteral("ix_Plan_TypeStatus")}));
+    EXPECT_TRUE(db.exists(statements::planNameTaken(QStringLiteral("早操"), vocab::kPlanTypeDaily)));
 }

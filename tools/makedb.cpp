@@ -23,6 +23,14 @@ int main(int argc, char** argv)
     QDir().mkpath(dataDir);
 
     const IniFile config(QDir(dataDir).filePath(vocab::kConfigFile));
+    // It holds the database key: made for its owner only (a rewrite keeps the file's mode).
+    if (!QFile::exists(config.path())) {
+        QFile made(config.path());
+        if (!made.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(config.path()));
+            return 1;
+        }
+    }
     if (!config.contains(vocab::kSectionDatabase, vocab::kKeyDatabaseKey)
         && !config.writeString(vocab::kSectionDatabase, vocab::kKeyDatabaseKey,
                                vocab::kDefaultDatabaseKey)) {

@@ -69,7 +69,10 @@ int importFile(Database& db, const QString& dataDir, const QString& path, QTextS
         err << QStringLiteral("zivevediza: cannot read %1: %2\n").arg(path, file.errorString());
         return kExitFailure;
     }
-    const planexchange::ImportResult result = planexchange::importCsv(db, file.readAll(), path);
+    const planexchange::FileBytes read = planexchange::readImportFile(file, path);
+    const planexchange::ImportResult result =
+        read.problem.isEmpty() ? planexchange::importCsv(db, read.bytes, path)
+                               : planexchange::ImportResult{{read.problem}, 0, 0};
     if (!result.problems.isEmpty()) {
         for (const QString& problem : result.problems)
             err << tabtext::escapeField(problem) << '\n';
@@ -92,11 +95,15 @@ int run(const Invocation& invocation, Database& db, const QString& dataDir, cons
     case Mode::Next: {
         const QDateTime from = invocation.from.isValid() ? invocation.from : clock.now();
         ComingBells coming(db, unreadable);
-        for (const ComingBells::Bell& bell : coming.between(from, from.addDays(invocation.days)))
+        // Written as each day is found: years of bells over a big store would not fit in memory.
+        coming.visit(from, from.addDays(invocation.days), [&out](const ComingBells::Bell& bell) {
             out << tabtext::line({bell.at.toString(datetext::kStampFormat),
                                   storedtexts::planTypeText(bell.plan.type),
                                   QString::number(bell.plan.id), bell.plan.name, bell.plan.musicUrl})
                 << '\n';
+            // Nobody reads on (a closed pipe): no need to look further.
+            return out.status() == QTextStream::Ok;
+        });
         return 0;
     }
     case Mode::Plans:
@@ -117,9 +124,15 @@ int run(const Invocation& invocation, Database& db, const QString& dataDir, cons
     case Mode::ExportIcal: {
         const QDateTime now = clock.now();
         ComingBells coming(db, unreadable);
-        const QByteArray ics = icalendar::calendar(
-            coming.between(now, now.addDays(invocation.days)), QTimeZone::systemTimeZone(), now);
-        return writeFile(invocation.file, ics, err) ? 0 : kExitFailure;
+        QSaveFile file(invocation.file);
+        if (file.open(QIODevice::WriteOnly)
+            && icalendar::writeCalendar(file, coming, now, now.addDays(invocation.days),
+                                        QTimeZone::systemTimeZone(), now)
+            && file.commit())
+            return 0;
+        err << QStringLiteral("zivevediza: cannot write %1: %2\n")
+                   .arg(invocation.file, file.errorString());
+        return kExitFailure;
     }
     case Mode::Import:
         return importFile(db, dataDir, invocation.file, out, err);
@@ -137,7 +150,9 @@ int run(const Invocation& invocation, Database& db, const QString& dataDir, cons
 int runCommand(const Invocation& invocation, const QString& dataDir, const Clock& clock,
                QTextStream& out, QTextStream& err)
 {
-    const std::unique_ptr<Database> db = openStore(dataDir);
+    const std::unique_ptr<Database> db = openStore(dataDir, [&err](const QString& text) {
+        err << QStringLiteral("zivevediza: ") << text << '\n';
+    });
     try {
         const int status = run(invocation, *db, dataDir, clock, out, err);
         out.flush();

@@ -1,5 +1,7 @@
 #include "console/csv.h"
 
+#include <utility>
+
 namespace csv {
 
 namespace {
@@ -51,9 +53,43 @@ QString line(const QStringList& fields)
     return out.join(QLatin1Char(',')) + QStringLiteral("\r\n");
 }
 
+namespace {
+
+// Why the bytes are not text, and on which line (counted as parse counts them: LF, CR LF or a
+// lone CR ends a line); an empty reason when they are. Every line is checked whole, so a wrong
+// byte is refused instead of turning into U+FFFD, and a NUL never reaches the store.
+std::pair<QString, int> notText(const QByteArray& bytes)
+{
+    int lineNo = 1;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    while (start <= n) {
+        qsizetype end = start;
+        while (end < n && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        const QByteArrayView line(bytes.constData() + start, end - start);
+        if (line.contains('\0'))
+            return {QStringLiteral("a NUL byte"), lineNo};
+        if (!line.isValidUtf8())
+            return {QStringLiteral("not valid UTF-8"), lineNo};
+        if (end >= n)
+            break;
+        start = end + (bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n' ? 2 : 1);
+        ++lineNo;
+    }
+    return {};
+}
+
+} // namespace
+
 Parsed parse(const QByteArray& bytes)
 {
     Parsed parsed;
+    if (const auto [why, lineNo] = notText(bytes); !why.isEmpty()) {
+        parsed.error = why;
+        parsed.errorLine = lineNo;
+        return parsed;
+    }
     QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);

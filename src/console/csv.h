@@ -29,8 +29,9 @@ struct Parsed {
     QString error;
     int errorLine = 0;
 };
-// Reads every record, each field unguarded; blank lines between records are skipped. Accepts LF line ends and a
-// leading byte-order mark as spreadsheets write them.
+// Reads every record, each field unguarded; blank lines between records are skipped. Accepts LF
+// line ends and a leading byte-order mark as spreadsheets write them. Bytes that are not UTF-8
+// text, or a NUL byte, stop it with the line they are on.
 Parsed parse(const QByteArray& bytes);
 
 } // namespace csv

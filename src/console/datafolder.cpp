@@ -2,6 +2,7 @@
 
 #include "settings/inifile.h"
 #include "store/database.h"
+#include "store/databasemaker.h"
 #include "store/storeerror.h"
 #include "store/vocabulary.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
 
 #ifndef ZV_TEMPLATE_FROM_BINDIR
 #define ZV_TEMPLATE_FROM_BINDIR "../share/zivevediza/Data"
@@ -19,6 +21,8 @@ namespace {
 
 const QString kAppFolder = QStringLiteral("zivevediza");
 const QString kDataFolder = QStringLiteral("Data");
+// The settings file holds the database key: for its owner only.
+constexpr QFile::Permissions kConfigPermissions = QFile::ReadOwner | QFile::WriteOwner;
 
 // Copies the template into a new folder beside `target` and renames it into place, so that two
 // first starts at once never see half a folder. Empty on success, else why not.
@@ -43,6 +47,23 @@ QString makeFromTemplate(const QString& target, const QString& templateDir)
         QFile::setPermissions(copy,
                               QFile::permissions(copy) | QFile::ReadOwner | QFile::WriteOwner);
     }
+    // Every installation ships the same key: the copy gets one of its own before anyone can
+    // see it. Both the store and its key setting change inside the staging folder, so the
+    // folder appears with the two matching or not at all.
+    const QString config = QDir(staging.path()).filePath(vocab::kConfigFile);
+    const QString templateKey =
+        IniFile(config).readString(vocab::kSectionDatabase, vocab::kKeyDatabaseKey);
+    if (templateKey.isEmpty())
+        return QStringLiteral("the template in %1 has no database key setting").arg(templateDir);
+    QFile::setPermissions(config, kConfigPermissions);
+    const QString key = newDatabaseKey();
+    const QString rekeyed = rekeyDatabase(QDir(staging.path()).filePath(vocab::kDatabaseFile),
+                                          templateKey.toUtf8(), key.toUtf8());
+    if (!rekeyed.isEmpty())
+        return QStringLiteral("cannot give the copy of %1 a key of its own: %2")
+            .arg(source.filePath(vocab::kDatabaseFile), rekeyed);
+    if (!IniFile(config).writeString(vocab::kSectionDatabase, vocab::kKeyDatabaseKey, key))
+        return QStringLiteral("cannot write %1").arg(config);
     if (QDir().rename(staging.path(), target)) {
         staging.setAutoRemove(false);
         return {};
@@ -83,8 +104,35 @@ DataFolder::Places DataFolder::processPlaces(const QString& requested)
             qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath()};
 }
 
-std::unique_ptr<Database> openStore(const QString& dataDir)
+QString narrowConfigPermissions(const QString& dataDir)
 {
+    const QString path = QDir(dataDir).filePath(vocab::kConfigFile);
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return {};
+    constexpr QFile::Permissions kOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                           | QFile::ReadOther | QFile::WriteOther
+                                           | QFile::ExeOther;
+    const QFile::Permissions now = info.permissions();
+    if (!(now & kOthers))
+        return {};
+    if (!QFile::setPermissions(path, now & ~kOthers))
+        return QStringLiteral("%1 holds the database key and can be read by other users; it "
+                              "could not be made private: make it readable by its owner only")
+            .arg(path);
+    return QStringLiteral("%1 holds the database key and could be read by other users: it is now "
+                          "readable by its owner only")
+        .arg(path);
+}
+
+std::unique_ptr<Database> openStore(const QString& dataDir, const StartReporter& report)
+{
+    if (const QString narrowed = narrowConfigPermissions(dataDir); !narrowed.isEmpty()) {
+        if (report)
+            report(narrowed);
+        else
+            std::fprintf(stderr, "zivevediza: %s\n", qPrintable(narrowed));
+    }
     const QString configPath = QDir(dataDir).filePath(vocab::kConfigFile);
     return std::make_unique<Database>(QDir(dataDir).filePath(vocab::kDatabaseFile), [configPath] {
         const IniFile config(configPath);

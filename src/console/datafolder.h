@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class Database;
@@ -26,6 +27,14 @@ struct DataFolder {
     static QString templateDir(const QString& exeDir);
 };
 
+// Makes the folder's settings file, which holds the database key, private to its owner when
+// others may read or write it. Answers what the operator is told, or an empty text when the
+// file was private already (or is missing).
+QString narrowConfigPermissions(const QString& dataDir);
+
+using StartReporter = std::function<void(const QString&)>;
 // The keyed database of a Data folder, keyed from its settings file at the first store call
-// (a missing key is a StoreError then).
-std::unique_ptr<Database> openStore(const QString& dataDir);
+// (a missing key is a StoreError then). First the settings file is made private
+// (narrowConfigPermissions); what that did is told to `report`, or written to standard error
+// when there is no reporter.
+std::unique_ptr<Database> openStore(const QString& dataDir, const StartReporter& report = {});

@@ -3,6 +3,9 @@
 #include "core/datetext.h"
 #include "store/storedtexts.h"
 
+#include <QBuffer>
+#include <optional>
+
 namespace icalendar {
 
 namespace {
@@ -120,31 +123,35 @@ QByteArray foldLine(const QString& line)
     return folded + "\r\n";
 }
 
-QByteArray calendar(const QList<ComingBells::Bell>& bells, const QTimeZone& zone,
-                    const QDateTime& stamp)
-{
-    const bool local = zone.isValid();
-    const QString tzid = QString::fromUtf8(zone.id());
-    const auto when = [&](const char* property, const QDateTime& at) {
-        if (!local)
-            return QLatin1String(property) + QLatin1Char(':') + at.toUTC().toString(kLocalForm) +
-                   QLatin1Char('Z');
-        return QLatin1String(property) + QStringLiteral(";TZID=") + paramValue(tzid) +
-               QLatin1Char(':') +
-               at.toTimeZone(zone).toString(kLocalForm);
-    };
+namespace {
 
-    QStringList lines{QStringLiteral("BEGIN:VCALENDAR"), QStringLiteral("VERSION:2.0"),
-                      QStringLiteral("PRODID:-//zivevediza//bell schedule//ZH"),
-                      QStringLiteral("CALSCALE:GREGORIAN")};
-    if (local && !bells.isEmpty())
-        lines << timeZoneLines(zone, bells.first().at, bells.last().at);
-    const QString stampText = stamp.toUTC().toString(kLocalForm) + QLatin1Char('Z');
-    for (const ComingBells::Bell& bell : bells) {
-        lines << QStringLiteral("BEGIN:VEVENT")
-              << QStringLiteral("UID:%1-%2@zivevediza")
-                     .arg(QString::number(bell.plan.id), bell.at.toUTC().toString(kLocalForm))
-              << QStringLiteral("DTSTAMP:") + stampText << when("DTSTART", bell.at);
+// The calendar's lines, written part by part as the bells are found.
+class Writer {
+public:
+    Writer(QIODevice& out, const QTimeZone& zone, const QDateTime& stamp)
+        : m_out(out), m_zone(zone), m_local(zone.isValid()), m_tzid(QString::fromUtf8(zone.id())),
+          m_stamp(stamp.toUTC().toString(kLocalForm) + QLatin1Char('Z'))
+    {
+    }
+
+    // The calendar's head, and the zone's offsets from the first bell to the last.
+    bool begin(const std::optional<ComingBells::Span>& span)
+    {
+        QStringList lines{QStringLiteral("BEGIN:VCALENDAR"), QStringLiteral("VERSION:2.0"),
+                          QStringLiteral("PRODID:-//zivevediza//bell schedule//ZH"),
+                          QStringLiteral("CALSCALE:GREGORIAN")};
+        if (m_local && span)
+            lines << timeZoneLines(m_zone, span->first, span->last);
+        return write(lines);
+    }
+
+    bool event(const ComingBells::Bell& bell)
+    {
+        QStringList lines{QStringLiteral("BEGIN:VEVENT"),
+                          QStringLiteral("UID:%1-%2@zivevediza")
+                              .arg(QString::number(bell.plan.id),
+                                   bell.at.toUTC().toString(kLocalForm)),
+                          QStringLiteral("DTSTAMP:") + m_stamp, when("DTSTART", bell.at)};
         // The end time of the same day; a stored end that is no later time gives no end.
         const QDateTime end =
             bell.plan.end.isValid() ? QDateTime(bell.at.date(), bell.plan.end) : QDateTime();
@@ -155,13 +162,63 @@ QByteArray calendar(const QList<ComingBells::Bell>& bells, const QTimeZone& zone
                      escapeText(storedtexts::planTypeText(bell.plan.type) + QLatin1Char('\n')
                                 + bell.plan.musicUrl)
               << QStringLiteral("END:VEVENT");
+        return write(lines);
     }
-    lines << QStringLiteral("END:VCALENDAR");
 
-    QByteArray text;
-    for (const QString& line : lines)
-        text += foldLine(line);
-    return text;
+    bool end() { return write({QStringLiteral("END:VCALENDAR")}); }
+
+private:
+    QString when(const char* property, const QDateTime& at) const
+    {
+        if (!m_local)
+            return QLatin1String(property) + QLatin1Char(':') + at.toUTC().toString(kLocalForm) +
+                   QLatin1Char('Z');
+        return QLatin1String(property) + QStringLiteral(";TZID=") + paramValue(m_tzid) + QLatin1Char(':') +
+               at.toTimeZone(m_zone).toString(kLocalForm);
+    }
+
+    bool write(const QStringList& lines)
+    {
+        QByteArray text;
+        for (const QString& line : lines)
+            text += foldLine(line);
+        return m_out.write(text) == text.size();
+    }
+
+    QIODevice& m_out;
+    const QTimeZone& m_zone;
+    const bool m_local;
+    const QString m_tzid;
+    const QString m_stamp;
+};
+
+} // namespace
+
+QByteArray calendar(const QList<ComingBells::Bell>& bells, const QTimeZone& zone,
+                    const QDateTime& stamp)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    Writer writer(buffer, zone, stamp);
+    writer.begin(bells.isEmpty() ? std::nullopt
+                                 : std::optional(ComingBells::Span{bells.first().at,
+                                                                   bells.last().at}));
+    for (const ComingBells::Bell& bell : bells)
+        writer.event(bell);
+    writer.end();
+    return buffer.data();
+}
+
+bool writeCalendar(QIODevice& out, ComingBells& bells, const QDateTime& from,
+                   const QDateTime& until, const QTimeZone& zone, const QDateTime& stamp)
+{
+    Writer writer(out, zone, stamp);
+    bool written = writer.begin(bells.span(from, until));
+    bells.visit(from, until, [&](const ComingBells::Bell& bell) {
+        written = writer.event(bell);
+        return written;
+    });
+    return written && writer.end();
 }
 
 } // namespace icalendar

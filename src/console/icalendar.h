@@ -3,6 +3,7 @@
 #include "console/comingbells.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QDateTime>
 #include <QList>
 #include <QTimeZone>
@@ -14,6 +15,12 @@ namespace icalendar {
 // `stamp` is when the file is made. An invalid zone writes the times in UTC instead.
 QByteArray calendar(const QList<ComingBells::Bell>& bells, const QTimeZone& zone,
                     const QDateTime& stamp);
+
+// The same calendar over the bells between two moments, written to `out` as they are found day
+// by day (ComingBells::visit), so a long range is never held whole. False when `out` refuses a
+// write.
+bool writeCalendar(QIODevice& out, ComingBells& bells, const QDateTime& from,
+                   const QDateTime& until, const QTimeZone& zone, const QDateTime& stamp);
 
 // A TEXT value: backslash, semicolon, comma and line breaks escaped, other control characters
 // but the tab left out.

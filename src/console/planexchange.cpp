@@ -9,6 +9,8 @@
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
 
+#include <QFileDevice>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -54,6 +56,19 @@ QString reasonOf(PlanService::Problem problem)
     }
 }
 
+// The longest text each column may hold; the editors' limits for names and music files.
+int maxLength(Column column)
+{
+    switch (column) {
+    case kName:
+        return vocab::kMaxNameLength;
+    case kMusicUrl:
+        return vocab::kMaxMusicUrlLength;
+    default:
+        return vocab::kMaxOtherFieldLength;
+    }
+}
+
 } // namespace
 
 const QStringList kColumns = {
@@ -83,6 +98,27 @@ QByteArray exportCsv(Database& db)
                        QString(), QString(), QString(), QString(), f("BeginDate"), f("EndDate")});
     }
     return text.toUtf8();
+}
+
+FileBytes readImportFile(QIODevice& file, const QString& fileName)
+{
+    const QString tooBig = QStringLiteral("%1:1: the file is larger than %2 MB")
+                               .arg(fileName)
+                               .arg(kMaxFileBytes / (1024 * 1024));
+    // A regular file says its size; a device or a pipe only ends, if at all, when read.
+    const auto* onDisk = qobject_cast<QFileDevice*>(&file);
+    if (onDisk && QFileInfo(onDisk->fileName()).isFile() && onDisk->size() > kMaxFileBytes)
+        return {{}, tooBig};
+    FileBytes read;
+    while (read.bytes.size() <= kMaxFileBytes) {
+        const QByteArray chunk = file.read(kMaxFileBytes + 1 - read.bytes.size());
+        if (chunk.isEmpty())
+            break;
+        read.bytes += chunk;
+    }
+    if (read.bytes.size() > kMaxFileBytes)
+        return {{}, tooBig};
+    return read;
 }
 
 ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fileName)
@@ -127,6 +163,18 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
             continue;
         }
         const auto f = [&](Column c) { return record.fields.at(at[c]); };
+        bool tooLong = false;
+        for (int c = 0; c < kColumnCount && !tooLong; ++c) {
+            const int most = maxLength(static_cast<Column>(c));
+            if (f(static_cast<Column>(c)).size() > most) {
+                problem(record.line, QStringLiteral("%1 is longer than %2 characters")
+                                         .arg(kColumns.at(c))
+                                         .arg(most));
+                tooLong = true;
+            }
+        }
+        if (tooLong)
+            continue;
         if (f(kKind) == kKindPlan) {
             const PlanRecord plan{QString(),          f(kPlanType),    f(kStatus),  f(kName),
                                   f(kPlayDate),       f(kBeginTime),   f(kEndTime), f(kMusicUrl),

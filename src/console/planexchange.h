@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class Database;
+class QIODevice;
 
 // Plans and holidays in one CSV file, for moving a schedule to another machine or preparing one
 // away from it. A row's first column says whether it is a plan or a holiday; a plan row leaves the
@@ -18,6 +19,19 @@ extern const QStringList kColumns;
 
 // The plans of the four plan lists (enabled or disabled) and every holiday. Throws StoreError.
 QByteArray exportCsv(Database& db);
+
+// The largest file import reads: far more than any schedule needs, and small enough to hold.
+inline constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+
+struct FileBytes {
+    QByteArray bytes;
+    // "FILE:1: reason" when the file is refused unread; empty when `bytes` holds all of it.
+    QString problem;
+};
+// Reads an open file to import. A regular file larger than kMaxFileBytes is refused by its size
+// before any of it is read; anything else (a pipe, a device) is read up to one byte more than
+// the limit and refused when it has that byte.
+FileBytes readImportFile(QIODevice& file, const QString& fileName);
 
 struct ImportResult {
     // "FILE:LINE: reason" for every row that cannot be stored; nothing was stored when not empty.

@@ -1,5 +1,6 @@
 #include "store/database.h"
 
+#include "store/statements.h"
 #include "store/storeerror.h"
 
 #include <QStringList>
@@ -146,7 +147,33 @@ sqlite3* Database::connection()
         closeConnection();
         throw StoreError(text, code);
     }
+    addLaterIndexes();
     return m_db;
+}
+
+void Database::addLaterIndexes()
+{
+    // Only speed depends on them: a store that cannot take one now (busy, read-only, or a wrong
+    // key, which the caller's own statement reports) works without it and is tried again at
+    // the next open.
+    for (const statements::LaterIndex& index : statements::laterIndexes()) {
+        sqlite3_stmt* stmt = nullptr;
+        const QString sql =
+            QStringLiteral("select 1 from sqlite_master where type = 'index' and name = ?");
+        if (sqlite3_prepare16_v2(m_db, sql.utf16(), -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return;
+        }
+        sqlite3_bind_text16(stmt, 1, index.name.utf16(), static_cast<int>(index.name.size() * 2),
+                            SQLITE_TRANSIENT);
+        const int found = sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+        if (found == SQLITE_ROW)
+            continue;
+        if (found != SQLITE_DONE)
+            return;
+        sqlite3_exec(m_db, index.create.toUtf8().constData(), nullptr, nullptr, nullptr);
+    }
 }
 
 qint64 Database::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }

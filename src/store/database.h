@@ -45,6 +45,8 @@ public:
 private:
     sqlite3* connection();
     void closeConnection();
+    // Makes the indexes a store made by an older version lacks (statements::laterIndexes).
+    void addLaterIndexes();
     // Prepares the statement and binds its values into `stmt`; throws StoreError when either
     // fails.
     void prepare(sqlite3* db, const Statement& statement, sqlite3_stmt** stmt);

@@ -6,3 +6,13 @@
 // Creates a keyed database file from a schema script. Returns an error text, empty on success.
 // An existing file is left alone and counts as success.
 QString makeDatabase(const QString& filePath, const QByteArray& key, const QString& schemaSql);
+
+// Gives an existing database file a new key: opened with `oldKey`, rewritten under `newKey`, and
+// opened once more with the new key to be sure. Returns an error text, empty on success; the
+// error never holds either key.
+QString rekeyDatabase(const QString& filePath, const QByteArray& oldKey, const QByteArray& newKey);
+
+// A fresh database key of the setting's shape: kDatabaseKeyLength letters and digits from the
+// system's cryptographic random source.
+QString newDatabaseKey();
+inline constexpr int kDatabaseKeyLength = 7;

@@ -44,6 +44,17 @@ const QString kInsertPlanLine5 = QStringLiteral(" LimitBeginDate, LimitEndDate )
 
 } // namespace
 
+QList<LaterIndex> laterIndexes()
+{
+    // As in data/schema.sql.
+    return {{QStringLiteral("ix_Plan_TypeName"),
+             QStringLiteral("create index if not exists ix_Plan_TypeName"
+                            " on tb_Plan (PlanType, PlanName)")},
+            {QStringLiteral("ix_Holiday_Name"),
+             QStringLiteral("create index if not exists ix_Holiday_Name"
+                            " on tb_Holiday (HolidayName)")}};
+}
+
 Statement selectPlans(const QString& planType)
 {
     return lines({QStringLiteral(" select * "), QStringLiteral(" from tb_Plan "),

@@ -3,6 +3,7 @@
 #include "store/statement.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Every statement the system issues, built line by line (each line ends in CR LF) with
@@ -11,6 +12,14 @@
 struct PlanRecord;
 
 namespace statements {
+
+// The indexes added after the first stores were made, each as its name and the statement that
+// makes it where it is missing; the store makes them when it opens a file that lacks them.
+struct LaterIndex {
+    QString name;
+    QString create;
+};
+QList<LaterIndex> laterIndexes();
 
 Statement selectPlans(const QString& planType);
 Statement selectQueuedOncePlans();

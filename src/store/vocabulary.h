@@ -65,6 +65,14 @@ inline QString unreadableHolidayDate(const QString& holidayName, const QString& 
     return QStringLiteral("无法读取节假日“%1”的%2: '%3'").arg(holidayName, column, text);
 }
 
+// The longest texts a plan or holiday may hold, in UTF-16 code units as a line edit counts them.
+// The editors' line edits set no limit of their own (a line edit's default is 32767); these are
+// the limits the import holds a file's fields to.
+inline constexpr int kMaxNameLength = 255;
+inline constexpr int kMaxMusicUrlLength = 4096;
+// Any other field of a file (types, statuses, dates, times) is far shorter when it is right.
+inline constexpr int kMaxOtherFieldLength = 255;
+
 // Data folder and its files.
 inline const QString kDatabaseFile = QStringLiteral("Data.dll");
 inline const QString kConfigFile = QStringLiteral("Config.ini");

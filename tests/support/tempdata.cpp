@@ -17,6 +17,8 @@ TempData::TempData()
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     IniFile(configPath()).writeString(vocab::kSectionDatabase, vocab::kKeyDatabaseKey,
                                       QString::fromLatin1(kKey));
+    // As the program keeps it: the key is its owner's alone.
+    QFile::setPermissions(configPath(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 QString TempData::databasePath() const { return QDir(dir()).filePath(vocab::kDatabaseFile); }
