@@ -107,7 +107,7 @@ int main(int argc, char** argv)
         QElapsedTimer timer;
         timer.start();
         const planexchange::ImportResult result =
-            planexchange::importCsv(db, file, QStringLiteral("bench.csv"));
+            planexchange::importCsv(db, file, QStringLiteral("bench.csv"), QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
         seconds.push_back(timer.nsecsElapsed() / 1e9);
         if (!result.problems.isEmpty() || result.plans != rows) {
             std::fprintf(stderr, "import refused: %s\n", qPrintable(result.problems.value(0)));

@@ -244,6 +244,9 @@ const std::vector<BadRow> kBadRows = {
      "a 每天定时播放 plan named '课间操' exists already"},
     {"holiday taken in the store, with blanks around",
      "holiday,,已启用,寒假 ,,,,,,,2025-01-02,2025-01-03", "a holiday named '寒假' exists already"},
+    {"one-time plan in the past",
+     "plan,一次性定时播放,已启用,x,2025-09-01,07:00:00,08:01:00,/m.mp3,不限制,不限制,,",
+     "a one-time plan whose date and begin time have passed can never ring"},
     {"holiday status", "holiday,,假,x,,,,,,,2025-01-01,2025-01-01", "status '假' is neither"},
     {"holiday name", "holiday,,已启用,,,,,,,,2025-01-01,2025-01-01", "holiday name is empty"},
     {"holiday date", "holiday,,已启用,x,,,,,,,2025-1-1,2025-01-02",
@@ -328,6 +331,28 @@ TEST(Import, StoresNamesAndPathsAsTheEditorsDo)
     EXPECT_EQ(contents(data.db()),
               (QStringList{s("国庆|已启用|2025-10-01|2025-10-07"),
                            s("每天定时播放|已启用|早操|每天|07:00:00|07:10:00|/m/b.mp3|不限制|不限制")}));
+}
+
+// A music file that is not there now is no reason to refuse a row (it may be copied later), but
+// the operator hears of it, row by row; and one plan is one plan.
+TEST(Import, MusicFilesThatWouldNotPlayAreWarnedOfAndImported)
+{
+    TempData data;
+    const QString file = QDir(data.dir()).filePath(QStringLiteral("in.csv"));
+    const QString notes = QDir(data.dir()).filePath(QStringLiteral("notes.mp3"));
+    ASSERT_TRUE(writeRawFile(notes, "plain text"));
+    ASSERT_TRUE(writeRawFile(
+        file, kHeader + "plan,每天定时播放,已启用,早操,每天,07:00:00,07:10:00,/no/such.mp3,不限制,不限制,,\r\n"
+                  + "plan,每天定时播放,已启用,午操,每天,12:00:00,12:10:00," + notes.toUtf8()
+                  + ",不限制,不限制,,\r\n"));
+    const Outcome run = command(Invocation::Mode::Import, data.dir(), file);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, file + s(":2: warning: music file '/no/such.mp3' does not exist\n") + file
+                           + s(":3: warning: music file '") + notes + s("' is not an MP3 file\n"));
+    EXPECT_EQ(run.out, s("imported 2 plans and 0 holidays\n"));
+
+    ASSERT_TRUE(writeRawFile(file, kHeader + "holiday,,已启用,国庆,,,,,,,2025-10-01,2025-10-07\r\n"));
+    EXPECT_EQ(command(Invocation::Mode::Import, data.dir(), file).out, s("imported 0 plans and 1 holiday\n"));
 }
 
 TEST(Import, EveryBadRowIsReportedNotOnlyTheFirst)

@@ -107,7 +107,7 @@ TEST_F(StagedInstall, TheStagedProgramMakesItsDataFolderAndPlaysWithoutADisplay)
     const QString rows =
         s("Kind,PlanType,Status,Name,PlayDate,BeginTime,EndTime,MusicUrl,"
           "LimitBeginDate,LimitEndDate,BeginDate,EndDate\r\n"
-          "plan,一次性定时播放,已启用,安装后第一声,%1,00:00:00,23:59:59,%2,不限制,不限制,,\r\n")
+          "plan,一次性定时播放,已启用,安装后第一声,%1,23:59:58,23:59:59,%2,不限制,不限制,,\r\n")
             .arg(today, tone);
     ASSERT_TRUE(writeRawFile(csv, rows.toUtf8()));
     QString output;

@@ -53,7 +53,7 @@ bool writeFile(const QString& path, const QByteArray& bytes, QTextStream& err)
     return false;
 }
 
-int importFile(Database& db, const QString& dataDir, const QString& path, QTextStream& out,
+int importFile(Database& db, const QString& dataDir, const QString& path, const QDateTime& now, QTextStream& out,
                QTextStream& err)
 {
     // Held to the end, so that no scheduler starts on half an import either.
@@ -71,17 +71,21 @@ int importFile(Database& db, const QString& dataDir, const QString& path, QTextS
     }
     const planexchange::FileBytes read = planexchange::readImportFile(file, path);
     const planexchange::ImportResult result =
-        read.problem.isEmpty() ? planexchange::importCsv(db, read.bytes, path)
-                               : planexchange::ImportResult{{read.problem}, 0, 0};
+        read.problem.isEmpty() ? planexchange::importCsv(db, read.bytes, path, now)
+                               : planexchange::ImportResult{{read.problem}, {}, 0, 0};
     if (!result.problems.isEmpty()) {
         for (const QString& problem : result.problems)
             err << tabtext::escapeField(problem) << '\n';
         err << QStringLiteral("zivevediza: nothing imported\n");
         return kExitFailure;
     }
-    out << QStringLiteral("imported %1 plans and %2 holidays\n")
-               .arg(result.plans)
-               .arg(result.holidays);
+    for (const QString& warning : result.warnings)
+        err << tabtext::escapeField(warning) << '\n';
+    const auto count = [](int n, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    out << QStringLiteral("imported %1 and %2\n")
+               .arg(count(result.plans, "plan", "plans"), count(result.holidays, "holiday", "holidays"));
     return 0;
 }
 
@@ -135,7 +139,7 @@ int run(const Invocation& invocation, Database& db, const QString& dataDir, cons
         return kExitFailure;
     }
     case Mode::Import:
-        return importFile(db, dataDir, invocation.file, out, err);
+        return importFile(db, dataDir, invocation.file, clock.now(), out, err);
     case Mode::Window:
     case Mode::Headless:
     case Mode::Help:

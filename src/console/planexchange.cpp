@@ -32,6 +32,22 @@ enum Column {
     kEndDate,
     kColumnCount
 };
+// Why a plan's music file will not play now; empty when it looks playable.
+QString musicFileWarning(const QString& path)
+{
+    switch (PlanService::checkMusicFile(path)) {
+    case PlanService::MusicFile::Missing:
+        return QStringLiteral("music file '%1' does not exist").arg(path);
+    case PlanService::MusicFile::Unreadable:
+        return QStringLiteral("music file '%1' cannot be read").arg(path);
+    case PlanService::MusicFile::NotMp3:
+        return QStringLiteral("music file '%1' is not an MP3 file").arg(path);
+    case PlanService::MusicFile::Playable:
+        break;
+    }
+    return {};
+}
+
 // Why the plan service refuses a readable row, in the words of the import's other reasons.
 QString reasonOf(PlanService::Problem problem)
 {
@@ -121,7 +137,8 @@ FileBytes readImportFile(QIODevice& file, const QString& fileName)
     return read;
 }
 
-ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fileName)
+ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fileName,
+                       const QDateTime& now)
 {
     ImportResult result;
     const auto problem = [&](int line, const QString& why) {
@@ -183,6 +200,8 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
             const Plan typed = PlanService::normalized(storedtexts::planFrom(plan));
             if (why.isEmpty())
                 why = reasonOf(PlanService::checkPlan(typed).problem);
+            if (why.isEmpty() && !PlanService::stillToCome(typed, now))
+                why = QStringLiteral("a one-time plan whose date and begin time have passed can never ring");
             const QString key = plan.planType + QLatin1Char('\n') + typed.name;
             if (why.isEmpty()
                 && (planNames.contains(key) || service.planNameTaken(typed.type, typed.name)))
@@ -195,6 +214,9 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
             planNames.insert(key);
             plans << typed;
             ++result.plans;
+            // Imported all the same: the file may be copied there later.
+            if (const QString why = musicFileWarning(typed.musicUrl); !why.isEmpty())
+                result.warnings << QStringLiteral("%1:%2: warning: %3").arg(fileName).arg(record.line).arg(why);
         } else if (f(kKind) == kKindHoliday) {
             const importchecks::Holiday holiday{f(kName), f(kStatus), f(kBeginDate), f(kEndDate)};
             QString why = importchecks::checkHoliday(holiday);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -36,11 +37,15 @@ FileBytes readImportFile(QIODevice& file, const QString& fileName);
 struct ImportResult {
     // "FILE:LINE: reason" for every row that cannot be stored; nothing was stored when not empty.
     QStringList problems;
+    // "FILE:LINE: warning: reason" for rows imported that will likely not ring as meant.
+    QStringList warnings;
     int plans = 0;
     int holidays = 0;
 };
 // Checks every row as the editors would and stores all of them in one transaction, or none.
 // Throws StoreError when the store fails.
-ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fileName);
+// A one-time plan whose moment is not after `now` can never ring and is refused.
+ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fileName,
+                       const QDateTime& now);
 
 } // namespace planexchange

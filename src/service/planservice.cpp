@@ -106,23 +106,43 @@ bool PlanService::holidayNameTaken(const QString& name, qint64 exceptId)
     return m_db.exists(statements::holidayNameTaken(name));
 }
 
-QString PlanService::musicFileProblem(const QString& path)
+PlanService::MusicFile PlanService::checkMusicFile(const QString& path)
 {
     const QFileInfo file(path);
     if (!file.exists())
-        return kMusicFileMissing;
+        return MusicFile::Missing;
     // A FIFO or a device would block the open: only a regular file is opened at all.
     if (!file.isFile() || !file.isReadable())
-        return kMusicFileUnreadable;
+        return MusicFile::Unreadable;
     QFile music(path);
     if (!music.open(QIODevice::ReadOnly))
-        return kMusicFileUnreadable;
+        return MusicFile::Unreadable;
     const QByteArray head = music.read(3);
     // An ID3 tag, or the sync bits of an MPEG audio frame.
     const bool mp3 = head.startsWith("ID3")
                      || (head.size() >= 2 && static_cast<quint8>(head[0]) == 0xFF
                          && (static_cast<quint8>(head[1]) & 0xE0) == 0xE0);
-    return mp3 ? QString() : kMusicFileNotMp3;
+    return mp3 ? MusicFile::Playable : MusicFile::NotMp3;
+}
+
+QString PlanService::musicFileProblem(const QString& path)
+{
+    switch (checkMusicFile(path)) {
+    case MusicFile::Missing:
+        return kMusicFileMissing;
+    case MusicFile::Unreadable:
+        return kMusicFileUnreadable;
+    case MusicFile::NotMp3:
+        return kMusicFileNotMp3;
+    case MusicFile::Playable:
+        break;
+    }
+    return {};
+}
+
+bool PlanService::stillToCome(const Plan& plan, const QDateTime& now)
+{
+    return plan.type != PlanType::Once || QDateTime(plan.day.date(), plan.begin) > now;
 }
 
 namespace {
@@ -174,9 +194,7 @@ QStringList PlanService::warnings(const Plan& plan)
 
 bool PlanService::stillToCome(const Plan& plan) const
 {
-    if (plan.type != PlanType::Once || !m_clock)
-        return true;
-    return QDateTime(plan.day.date(), plan.begin) > m_clock->now();
+    return !m_clock || stillToCome(plan, m_clock->now());
 }
 
 bool PlanService::confirmed(const Plan& plan, const Confirm& confirm)

@@ -64,9 +64,14 @@ public:
     bool planNameTaken(PlanType type, const QString& name, qint64 exceptId = 0);
     bool holidayNameTaken(const QString& name, qint64 exceptId = 0);
 
-    // Why the music file will not play now (missing, unreadable, not MP3), in the operator's
-    // words; empty when it looks playable. Never blocks on a file that is not a regular one.
+    // Why a music file will not play now.
+    enum class MusicFile { Playable, Missing, Unreadable, NotMp3 };
+    // Looks at the file; never opens (and so never blocks on) one that is not a regular file.
+    static MusicFile checkMusicFile(const QString& path);
+    // The same in the operator's words; empty when it looks playable.
     static QString musicFileProblem(const QString& path);
+    // Whether a one-time plan's moment is still to come at `now`; always for repeating plans.
+    static bool stillToCome(const Plan& plan, const QDateTime& now);
     // What the operator is warned of before the plan is saved: its music file, and the enabled
     // plans it overlaps on some day. Throws StoreError.
     QStringList warnings(const Plan& plan);
@@ -96,6 +101,7 @@ private:
 
     // Whether the plan's moment is still to come; always for repeating plans or without a clock.
     bool stillToCome(const Plan& plan) const;
+
     // Puts each warning to the operator; false when one was declined.
     bool confirmed(const Plan& plan, const Confirm& confirm);
 
