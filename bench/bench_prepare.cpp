@@ -4,14 +4,13 @@
 // places in the second and timed one by one.
 // Run beside a private sound server:
 //   scripts/with-sound-server build/bench/bench_prepare [runs]
+#include "benchdevices.h"
+
 #include "core/clock.h"
-#include "core/prompter.h"
 #include "lists/gridtable.h"
 #include "model/mainmodel.h"
 #include "schedule/pulsemp3player.h"
-#include "schedule/volumedevice.h"
 #include "settings/inifile.h"
-#include "settings/powercommands.h"
 #include "store/database.h"
 #include "store/databasemaker.h"
 #include "store/planrecord.h"
@@ -28,27 +27,6 @@
 #include <cstdio>
 
 namespace {
-
-class PrintingPrompter : public Prompter {
-public:
-    bool confirm(const QString&) override { return false; }
-    void info(const QString&) override {}
-    void error(const QString& text) override { report(text); }
-    void report(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-};
-
-class NoVolume : public VolumeDevice {
-public:
-    quint32 volume() override { return 0; }
-    void setVolume(quint32) override {}
-};
-
-class NoPower : public PowerCommands {
-public:
-    void shutdown() override {}
-    void restart() override {}
-    void abort() override {}
-};
 
 // One minute of tone encoded without a length tag, sixty times over: an hour the decoder can only
 // learn the length of by reading every frame.
