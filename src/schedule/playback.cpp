@@ -251,11 +251,14 @@ void Playback::musicDrained()
         stopPlayer();
         return;
     }
-    if (m_state != State::Playing)
+    if (m_state != State::Playing || m_playing.isEmpty())
         return;
-    endHead(End::Drained);
-    // The next row sounds right after, not at the next check.
+    // The next row sounds right after, not at the next check, and before the ended row's record
+    // is written: the store's commit waits for the disk and must not stand between two bells.
+    const Plan ended = m_playing.take(0).plan;
+    stopPlayer();
     checkPlaying();
+    m_runLog.writeRunLog(ended, statusOf(End::Drained));
 }
 
 void Playback::stopRow(int row)
