@@ -12,6 +12,7 @@
 #include "store/vocabulary.h"
 #include "support/simulation.h"
 #include "widgets/daytimeline.h"
+#include "widgets/glyphlabel.h"
 #include "widgets/nextbellpanel.h"
 
 #include <QApplication>
@@ -73,9 +74,12 @@ struct NextBellTest : ::testing::Test {
     {
         QStringList lines;
         for (const char* name : {"lblNextName", "lblNextType", "lblNextWhen", "lblNextCountdown", "lblHolidayToday"}) {
-            QLabel* l = label(name);
-            if (l && l->isVisibleTo(window.get()))
+            if (QLabel* l = label(name); l && l->isVisibleTo(window.get()))
                 lines << l->text();
+            // The countdown, which changes every second, is drawn from cached glyphs.
+            auto* g = window->findChild<GlyphLabel*>(QLatin1String(name));
+            if (g && g->isVisibleTo(window.get()))
+                lines << g->text();
         }
         return lines;
     }
