@@ -1,7 +1,6 @@
 // Through the real timers, scheduler, playback and MP3 player, as heard at the sound server's
 // output (its default sink's monitor, recorded beside the program):
-//   latency: from the start of a plan's begin second to its first sound at the sink, and, for
-//            comparison, to the first decoded audio handed to the server;
+//   latency: from the start of a plan's begin second to its first sound at the sink;
 //   back to back: two plans due in the same second with 1 s sounds, the time from the end of
 //            the first sound to the start of the second at the sink.
 // Run beside a private sound server:
@@ -28,7 +27,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <functional>
 
@@ -97,7 +95,6 @@ public:
           m_config(dir + QLatin1Char('/') + vocab::kConfigFile),
           m_model({m_clock, m_db, m_prompter, m_player, m_volume, m_power, m_config})
     {
-        m_player.setFirstAudioCallback([this] { m_handedOverMs = QDateTime::currentMSecsSinceEpoch(); });
         m_model.formShow();
         m_model.startTimers();
     }
@@ -128,8 +125,6 @@ public:
         playing().setFocusedRow(0);
         m_model.stopThisPlan();
     }
-
-    std::atomic<qint64> m_handedOverMs{-1};
 
 private:
     QString m_dir;
@@ -176,26 +171,21 @@ int main(int argc, char** argv)
 
     // The first stream on a sink nothing has played through yet is dated unreliably by the
     // server (the monitor's timing settles with it): one run not counted.
-    Figures atSink, handedOver;
+    Figures atSink;
     for (int run = -1; run < runs; ++run) {
         const QDateTime begin = bench.addPlan(QStringLiteral("run %1").arg(run), tone, Bench::secondsAhead(2));
         bench.reload();
         const qint64 beginUs = begin.toMSecsSinceEpoch() * 1000;
-        bench.m_handedOverMs = -1;
         runEventsUntil([&] { return monitor.firstAtLeast(beginUs - 500000, kHeard) >= 0; }, 5000);
         const qint64 heardUs = monitor.firstAtLeast(beginUs - 500000, kHeard);
-        if (heardUs < 0 || bench.m_handedOverMs < 0) {
+        if (heardUs < 0) {
             std::fprintf(stderr, "run %d: no sound within 5 s\n", run);
             return 1;
         }
         const qint64 sinkMs = (heardUs - beginUs) / 1000;
-        const qint64 handedMs = bench.m_handedOverMs - begin.toMSecsSinceEpoch();
-        std::printf("run %2d: at the sink %lld ms, handed over %lld ms\n", run,
-                    static_cast<long long>(sinkMs), static_cast<long long>(handedMs));
-        if (run >= 0) {
+        std::printf("run %2d: at the sink %lld ms\n", run, static_cast<long long>(sinkMs));
+        if (run >= 0)
             atSink.values.push_back(sinkMs);
-            handedOver.values.push_back(handedMs);
-        }
         bench.stopHead();
         bench.clearPlans();
         runEventsUntil([] { return false; }, 300);
@@ -236,7 +226,6 @@ int main(int argc, char** argv)
 
     if (!atSink.values.empty()) {
         atSink.print("begin second to first sound at the sink");
-        handedOver.print("begin second to first audio handed to the server");
     }
     if (!gaps.values.empty())
         gaps.print("end of one sound to the start of the next at the sink");

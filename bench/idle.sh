@@ -4,12 +4,14 @@
 # with the window shown, read from /proc/PID/stat (all threads) over a quiet stretch.
 # Usage, from the repository root after a build:
 #   scripts/with-sound-server bench/idle.sh [plans...]      (default: 0 10000)
-# ZV_IDLE_SECONDS (default 60) sets the idle stretch, ZV_STARTS (default 5) the starts timed;
+# ZV_IDLE_SECONDS (default 60) sets the idle stretch, ZV_STARTS (default 5) the starts timed,
+# ZV_BUILD (default build) the build folder;
 # with ZV_PERF=DIR the idle stretch is also recorded by `perf record` into DIR/idle-PLANS.data,
 # to see where the time goes (`perf report -i ... --no-children`).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${ZV_IDLE_SECONDS:-60}
+build=${ZV_BUILD:-build}
 starts=${ZV_STARTS:-5}
 plan_counts=("$@")
 [ ${#plan_counts[@]} -gt 0 ] || plan_counts=(0 10000)
@@ -42,7 +44,7 @@ cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { 
 start_program() {
     local t0
     t0=$(now_ms)
-    build/zivevediza --data-dir "$1" >"$work/out.log" 2>&1 &
+    "$build"/zivevediza --data-dir "$1" >"$work/out.log" 2>&1 &
     ppid_=$!
     until xwininfo -name "$title" 2>/dev/null | grep -q IsViewable; do
         kill -0 "$ppid_" 2>/dev/null || { cat "$work/out.log" >&2; exit 1; }
@@ -54,7 +56,7 @@ stop_program() { kill "$ppid_" 2>/dev/null; wait "$ppid_" 2>/dev/null || true; p
 
 for plans in "${plan_counts[@]}"; do
     data="$work/data-$plans"
-    build/bench/bench_makedata "$data" "$plans"
+    "$build"/bench/bench_makedata "$data" "$plans"
     times=()
     for _ in $(seq "$starts"); do
         start_program "$data"

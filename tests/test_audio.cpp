@@ -1,11 +1,22 @@
 // Plays real MP3 files through a private test sound server (scripts/test starts one and sets
 // ZV_TEST_PULSE=1) and listens to its output sink's monitor.
+#include "core/clock.h"
+#include "model/mainmodel.h"
+#include "model/texts.h"
 #include "schedule/pulsemp3player.h"
 #include "schedule/pulsetexts.h"
 #include "schedule/pulsevolumedevice.h"
 #include "schedule/volumecontrol.h"
+#include "settings/inifile.h"
+#include "store/database.h"
+#include "store/planrecord.h"
+#include "store/statements.h"
+#include "store/vocabulary.h"
+#include "support/fakes.h"
 #include "support/printers.h"
+#include "support/tempdata.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,6 +36,7 @@
 #include <optional>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -186,6 +198,8 @@ public:
 private:
     void pump(int waitMs)
     {
+        // The player's news comes through the event loop.
+        QCoreApplication::processEvents();
         if (m_process.bytesAvailable() == 0 && waitMs > 0)
             m_process.waitForReadyRead(waitMs);
         m_pending += m_process.readAllStandardOutput();
@@ -303,11 +317,8 @@ TEST_F(AudioTest, ResumeContinuesWhereThePauseFellAndPlayAtTheEndStartsAgain)
 {
     MonitorRecorder recorder;
     PulseMp3Player player;
-    std::atomic<int> firstAudio{0};
-    player.setFirstAudioCallback([&] { ++firstAudio; });
     const size_t start = recorder.mark();
     ASSERT_NO_FATAL_FAILURE(startTone(player, recorder));
-    EXPECT_TRUE(recorder.waitUntil([&] { return firstAudio == 1; })) << firstAudio;
 
     ASSERT_TRUE(recorder.waitUntil([&] { return recorder.loudMsSince(start) >= kToneMs / 4; }));
     player.pauseToggle();
@@ -318,8 +329,6 @@ TEST_F(AudioTest, ResumeContinuesWhereThePauseFellAndPlayAtTheEndStartsAgain)
     player.pauseToggle();
     EXPECT_FALSE(player.isPaused());
     ASSERT_TRUE(recorder.waitForSoundSince(resumed)) << "no sound after resuming";
-    // The sound held over the pause plays before the next write, so the call may come later.
-    EXPECT_TRUE(recorder.waitUntil([&] { return firstAudio == 2; })) << firstAudio;
     ASSERT_TRUE(recorder.waitForQuiet()) << "the music did not end";
     // Played once through, with nothing repeated or skipped around the pause. A restart from
     // the beginning would add at least the quarter heard before the pause; the margin below that
@@ -339,7 +348,10 @@ TEST_F(AudioTest, DrainedTellsOnceTheWholeToneHasSoundedAndNotBefore)
     MonitorRecorder recorder;
     PulseMp3Player player;
     std::atomic<int> told{0};
-    player.setDrainedNotifier([&] { ++told; });
+    player.setNewsNotifier([&](MediaPlayer::News news) {
+        if (news == MediaPlayer::News::Drained)
+            ++told;
+    });
     const size_t start = recorder.mark();
     ASSERT_NO_FATAL_FAILURE(startTone(player, recorder));
     EXPECT_FALSE(player.drained());
@@ -461,6 +473,84 @@ TEST_F(AudioTest, AMissingFileReadsAsTheOperatorsMessage)
         EXPECT_EQ(e.text(),
                   QStringLiteral("音乐文件不存在: %1 (File access error.)").arg(media().missing));
     }
+}
+
+TEST_F(AudioTest, AFifoOrADeviceNamedMp3IsRefusedAtOnceWithoutBlockingAnything)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    PulseMp3Player player;
+    QElapsedTimer held;
+    held.start();
+    // Prepared ahead, as the coming bell is, then opened at its second; and never prepared.
+    player.prepare(fifo);
+    for (const QString& file : {fifo, fifo, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(file.toStdString());
+        player.setFileName(file);
+        try {
+            player.open();
+            FAIL() << "opened";
+        } catch (const MediaError& e) {
+            const QString lead = playertexts::kNotRegular + QStringLiteral(": ") + file + QStringLiteral(" (");
+            EXPECT_TRUE(e.text().startsWith(lead)) << e.text().toStdString();
+        }
+    }
+    EXPECT_LT(held.elapsed(), 1000);
+    EXPECT_EQ(player.lengthMs(), 0);
+}
+
+// A FIFO as a plan's music, through the whole model with the real player: its row fails with a
+// report, and the bell queued behind it rings.
+TEST_F(AudioTest, AFifoAsAPlansMusicFailsItsRowAndTheNextBellRings)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    TempData data;
+    ManualClock clock(QDateTime::fromString(QStringLiteral("2016-02-10 07:59:58.000"),
+                                            QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+    FakePrompter prompter;
+    PulseMp3Player player;
+    FakeVolumeDevice volume;
+    FakePowerCommands power;
+    const IniFile config(data.configPath());
+    for (const auto& [name, music] : {std::pair{"fifo", fifo}, std::pair{"tone", media().tone}}) {
+        data.exec(statements::insertPlan(PlanRecord{
+            QString(), vocab::kPlanTypeDaily, vocab::kStatusEnabled, QLatin1String(name),
+            vocab::kPlayDateDaily, QStringLiteral("08:00:00"), QStringLiteral("08:10:00"), music,
+            vocab::kUnlimited, vocab::kUnlimited}));
+    }
+    MainModel model({clock, data.db(), prompter, player, volume, power, config});
+    model.formShow();
+    MonitorRecorder recorder;
+    ASSERT_TRUE(recorder.start());
+    const size_t before = recorder.mark();
+
+    QElapsedTimer held;
+    qint64 longestTick = 0;
+    for (int tick = 0; tick < 9; ++tick) {
+        clock.set(clock.now().addMSecs(333));
+        held.start();
+        model.tmrCheckPlanTimer();
+        longestTick = std::max(longestTick, held.elapsed());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_LT(longestTick, 1000) << "a tick was held";
+    // Told twice: in the start's look at today's music files, and when its bell failed.
+    ASSERT_EQ(prompter.reports.size(), 2);
+    EXPECT_TRUE(prompter.reports.first().startsWith(texts::kTodaysMusicProblems))
+        << prompter.reports.first().toStdString();
+    EXPECT_TRUE(prompter.reports.last().startsWith(playertexts::kNotRegular))
+        << prompter.reports.last().toStdString();
+    const QString logged = data.db()
+                               .query(QStringLiteral("select * from tb_Log where PlanName = 'fifo'"))
+                               .fieldText(QStringLiteral("Status"));
+    EXPECT_EQ(logged, vocab::kStatusPlayFailed);
+    ASSERT_EQ(model.queue().size(), 1);
+    EXPECT_EQ(model.queue().at(0)->plan.name, QStringLiteral("tone"));
+    EXPECT_TRUE(recorder.waitForSoundSince(before)) << "the next bell did not ring";
+    model.stopForExit();
 }
 
 TEST_F(AudioTest, AClosedPlayerRefusesPauseAndClosesQuietly)
@@ -635,9 +725,17 @@ bool waitFor(const std::function<bool()>& done)
     while (!done()) {
         if (deadline.hasExpired())
             return false;
+        QCoreApplication::processEvents();
         QThread::msleep(10);
     }
     return true;
+}
+
+// Whether the server plays a stream of ours: one that is there and not corked.
+bool soundingOn(const PrivateSoundServer& server)
+{
+    return server.client({QStringLiteral("list"), QStringLiteral("sink-inputs")})
+        .contains(QStringLiteral("Corked: no"));
 }
 
 // What happens to the sound server while a plan plays, and what the player must say about it.
@@ -657,12 +755,15 @@ TEST_P(AudioServerFault, ThePlayerReportsItWithoutHoldingTheCallerAndPlaysOnceAS
     std::optional<EnvironmentOverride> address(std::in_place, "PULSE_SERVER", server->address());
 
     PulseMp3Player player;
-    std::atomic<int> firstAudio{0};
-    player.setFirstAudioCallback([&] { ++firstAudio; });
+    std::atomic<int> failedNews{0};
+    player.setNewsNotifier([&](MediaPlayer::News news) {
+        if (news == MediaPlayer::News::Failed)
+            ++failedNews;
+    });
     player.setFileName(media().tone);
     ASSERT_NO_THROW(player.open());
     player.play();
-    ASSERT_TRUE(waitFor([&] { return firstAudio > 0; })) << "the private server took no sound";
+    ASSERT_TRUE(waitFor([&] { return soundingOn(*server); })) << "the private server took no sound";
     EXPECT_EQ(player.failure(), QString());
 
     ((*server).*GetParam().strike)();
@@ -671,6 +772,9 @@ TEST_P(AudioServerFault, ThePlayerReportsItWithoutHoldingTheCallerAndPlaysOnceAS
     const QString lead =
         *GetParam().cause + QStringLiteral(": ") + media().tone + QStringLiteral(" (");
     EXPECT_TRUE(player.failure().startsWith(lead)) << player.failure().toStdString();
+    if (GetParam().strike == &PrivateSoundServer::kill) {
+        EXPECT_TRUE(waitFor([&] { return failedNews > 0; })) << "the player did not tell";
+    }
 
     // The next plan while the server is still dead or hung: it fails too, and neither closing the
     // last one nor opening the next holds the caller for more than a moment.
@@ -700,10 +804,9 @@ TEST_P(AudioServerFault, ThePlayerReportsItWithoutHoldingTheCallerAndPlaysOnceAS
     PrivateSoundServer back;
     ASSERT_TRUE(back.waitUntilServing()) << back.output().toStdString();
     const EnvironmentOverride backAddress("PULSE_SERVER", back.address());
-    firstAudio = 0;
     ASSERT_NO_THROW(player.open());
     player.play();
-    EXPECT_TRUE(waitFor([&] { return firstAudio > 0; })) << "nothing played on the new server";
+    EXPECT_TRUE(waitFor([&] { return soundingOn(back); })) << "nothing played on the new server";
     EXPECT_EQ(player.failure(), QString());
     player.close();
 }

@@ -9,6 +9,7 @@
 #include "support/listclicks.h"
 #include "support/simulation.h"
 #include "support/storeholder.h"
+#include "widgets/glyphlabel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -92,7 +93,7 @@ TEST_F(MainWindowTest, StartsWithCaptionOnceTabColumnsAndIdleControls)
     EXPECT_EQ(find<QSlider>("trckbrRight")->toolTip(), QStringLiteral("调整右声道"));
     EXPECT_EQ(find<QToolButton>("btnHomePage")->toolTip(), QStringLiteral("官方网站"));
     EXPECT_EQ(find<QToolButton>("btnDownload")->toolTip(), QStringLiteral("下载新版"));
-    EXPECT_EQ(find<QLabel>("pnlTime")->text(), QStringLiteral("2016年02月10日\n08:30:05"));
+    EXPECT_EQ(find<GlyphLabel>("pnlTime")->text(), QStringLiteral("2016年02月10日\n08:30:05"));
     EXPECT_EQ(find<QLabel>("lblLogTip")->text(), QStringLiteral("↓ 今天运行日志 (筛选: 请在列表框中点击鼠标右键)"));
 }
 

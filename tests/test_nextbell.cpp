@@ -15,6 +15,7 @@
 #include "store/vocabulary.h"
 #include "support/simulation.h"
 #include "widgets/daytimeline.h"
+#include "widgets/glyphlabel.h"
 #include "widgets/nextbellpanel.h"
 
 #include <QApplication>
@@ -82,9 +83,12 @@ struct NextBellTest : ::testing::Test {
     {
         QStringList lines;
         for (const char* name : {"lblNextName", "lblNextType", "lblNextWhen", "lblNextCountdown", "lblHolidayToday"}) {
-            QLabel* l = label(name);
-            if (l && l->isVisibleTo(window.get()))
+            if (QLabel* l = label(name); l && l->isVisibleTo(window.get()))
                 lines << l->text();
+            // The countdown, which changes every second, is drawn from cached glyphs.
+            auto* g = window->findChild<GlyphLabel*>(QLatin1String(name));
+            if (g && g->isVisibleTo(window.get()))
+                lines << g->text();
         }
         return lines;
     }
@@ -387,13 +391,15 @@ TEST_F(NextBellTest, TextsOfPlansAndFilesAreShownAsWrittenNeverAsMarkup)
     open();
 
     // The panel and every label of the window that shows a changing text.
-    for (const char* object : {"lblNextName", "lblNextType", "lblNextWhen", "lblNextCountdown",
-                               "lblHolidayToday", "pnlTime", "lblLogTip", "lblRemainingPlan",
-                               "lblAllTime", "lblRemainingTime"}) {
+    for (const char* object : {"lblNextName", "lblNextType", "lblNextWhen", "lblHolidayToday",
+                               "lblLogTip", "lblRemainingPlan", "lblAllTime", "lblRemainingTime"}) {
         QLabel* shown = label(object);
         ASSERT_NE(shown, nullptr) << object;
         EXPECT_EQ(shown->textFormat(), Qt::PlainText) << object;
     }
+    // The clock and the countdown paint their characters one by one: never markup.
+    for (const char* object : {"lblNextCountdown", "pnlTime"})
+        EXPECT_NE(window->findChild<GlyphLabel*>(QLatin1String(object)), nullptr) << object;
     EXPECT_EQ(label("lblNextName")->text(), name);
     // The editors' hint lines, which name plans and holidays.
     for (const QString* type : kPlanTypes)

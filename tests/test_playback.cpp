@@ -127,16 +127,17 @@ TEST_F(PlaybackTest, MusicThatHasSoundedEndsItsRowThenAndTheNextStartsAtOnce)
     EXPECT_TRUE(sim.prompter.reports.isEmpty());
 }
 
-TEST_F(PlaybackTest, TheComingBellsFileIsPreparedJustBeforeItsSecondAndTheOneBehindTheHeadWhileItPlays)
+TEST_F(PlaybackTest, TheComingBellsFileIsPreparedSecondsBeforeItsSecondAndTheOneBehindTheHeadWhileItPlays)
 {
     sim.addPlan(kPlanTypeDaily, t("first"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/a.mp3"));
     sim.addPlan(kPlanTypeDaily, t("second"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/b.mp3"));
     sim.addPlan(kPlanTypeDaily, t("later"), kPlayDateDaily, t("08:00:05"), t("08:10:00"), t("/m/c.mp3"));
     sim.model->formShow();
 
-    sim.runUntil(at("2016-02-10 07:59:59.500"));
+    // Read in the background, a long file has a few seconds to be ready.
+    sim.runUntil(at("2016-02-10 07:59:56.500"));
     EXPECT_TRUE(sim.player.prepared.isEmpty()) << "too early";
-    sim.runUntil(at("2016-02-10 07:59:59.990"));
+    sim.runUntil(at("2016-02-10 07:59:57.990"));
     QStringList prepared = sim.player.prepared;
     prepared.removeDuplicates();
     EXPECT_EQ(prepared, QStringList{t("/m/a.mp3")});
@@ -148,6 +149,30 @@ TEST_F(PlaybackTest, TheComingBellsFileIsPreparedJustBeforeItsSecondAndTheOneBeh
     // A bell that will queue behind a playing one is not prepared at its second.
     sim.runUntil(at("2016-02-10 08:00:06.000"));
     EXPECT_FALSE(sim.player.prepared.contains(t("/m/c.mp3")));
+}
+
+TEST_F(PlaybackTest, AFailureThePlayerTellsOfEndsItsRowAtOnceAndTheNextBellRings)
+{
+    sim.addPlan(kPlanTypeDaily, t("first"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/a.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("second"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/b.mp3"));
+    sim.model->formShow();
+    sim.runUntil(at("2016-02-10 08:00:00.100"));
+    ASSERT_EQ(playingStatuses(), (QStringList{kStatusPlaying, kStatusWaiting}));
+
+    // Between two countdown ticks: the news, not the next tick, ends the row.
+    sim.player.breakDown(t("server gone"));
+    deliverPlayerNews();
+    EXPECT_EQ(sim.logRecords(), QStringList{t("first:播放失败")});
+    EXPECT_EQ(sim.prompter.reports, QStringList{t("server gone")});
+    sim.runFor(333);
+    EXPECT_EQ(playingNames(), QStringList{t("second")});
+    EXPECT_EQ(sim.player.openFile, t("/m/b.mp3"));
+
+    // News of a file closed since is stale.
+    sim.player.breakDown(t("late"));
+    playback().buttonClicked(Playback::kStop);
+    deliverPlayerNews();
+    EXPECT_EQ(sim.prompter.reports, QStringList{t("server gone")});
 }
 
 TEST_F(PlaybackTest, LateNewsOfAnEndedMusicEndsNothing)
@@ -497,4 +522,24 @@ TEST(Playback, MusicLengthText)
     EXPECT_EQ(Playback::formatMusicLength(3723000), QStringLiteral("01:02:03"));
     EXPECT_EQ(Playback::formatMusicLength(999), QStringLiteral("00:00:00"));
     EXPECT_EQ(Playback::formatMusicLength(100 * 3600000LL), QStringLiteral("100:00:00"));
+}
+
+TEST(CheckTimer, IsPreciseAndItsFirstTickOfASecondStandsJustAfterTheSecondBegins)
+{
+    constexpr qint64 kSecond = 1455091200000; // a whole second
+    EXPECT_EQ(MainModel::msToNextCheck(kSecond - 1), 1 + MainModel::kCheckPhaseMs);
+    EXPECT_EQ(MainModel::msToNextCheck(kSecond + 700), 300 + MainModel::kCheckPhaseMs);
+    EXPECT_LE(MainModel::kCheckPhaseMs, 2);
+
+    Simulation sim{QDateTime::fromMSecsSinceEpoch(kSecond + 700)};
+    QTimer& timer = sim.model->tmrCheckPlan();
+    sim.model->startTimers();
+    EXPECT_EQ(timer.timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(timer.interval(), 300 + MainModel::kCheckPhaseMs);
+    // Each tick places the next one; the timer stays precise.
+    sim.clock.set(QDateTime::fromMSecsSinceEpoch(kSecond + 1000 + MainModel::kCheckPhaseMs));
+    sim.model->tmrCheckPlanTimer();
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(timer.interval(), 333);
 }

@@ -10,6 +10,7 @@
 #include "model/texts.h"
 #include "store/vocabulary.h"
 #include "widgets/daytimeline.h"
+#include "widgets/glyphlabel.h"
 #include "widgets/nextbellpanel.h"
 #include "widgets/silentplandelegate.h"
 
@@ -275,17 +276,21 @@ QWidget* MainWindow::buildRightColumn()
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    m_pnlTime = bigLabel(QString(), 18);
+    m_pnlTime = new GlyphLabel;
+    QFont clockFont = m_pnlTime->font();
+    clockFont.setPointSize(18);
+    clockFont.setBold(true);
+    m_pnlTime->setFont(clockFont);
     m_pnlTime->setObjectName(QStringLiteral("pnlTime"));
-    // A fixed size, wide enough for any date and time: the text changes every second, and a
-    // label that may change size lays out the whole column again each time.
-    const QFontMetrics metrics(m_pnlTime->font());
+    // A fixed size, wide enough for any date and time: the text changes every second, and only
+    // the panel itself is painted again then.
+    const QFontMetrics metrics(clockFont);
     QChar widestDigit = u'0';
     for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
         if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widestDigit))
             widestDigit = QChar(digit);
     }
-    m_pnlTime->setText(QStringLiteral("0000年00月00日\n00:00:00").replace(u'0', widestDigit));
+    m_pnlTime->setSample(QStringLiteral("0000年00月00日\n00:00:00").replace(u'0', widestDigit));
     m_pnlTime->setFixedSize(m_pnlTime->sizeHint());
     QGroupBox* clockGroup = groupWith(QStringLiteral("北京时间"), m_pnlTime);
     clockGroup->layout()->setAlignment(m_pnlTime, Qt::AlignHCenter);

@@ -7,6 +7,7 @@
 #include <array>
 
 class DayTimeline;
+class GlyphLabel;
 class GridView;
 class MainModel;
 class NextBellPanel;
@@ -93,7 +94,7 @@ private:
     QMenu* m_playingMenu = nullptr;
     QAction* m_stopThisPlan = nullptr;
     QMenu* m_logMenu = nullptr;
-    QLabel* m_pnlTime = nullptr;
+    GlyphLabel* m_pnlTime = nullptr;
     QLabel* m_lblLogTip = nullptr;
     QLabel* m_lblRemainingPlan = nullptr;
     QLabel* m_lblAllTime = nullptr;

@@ -17,17 +17,24 @@
 
 namespace {
 
-// From this far into a second, the plan due at the next one has its file opened ahead.
+// Once a second, from this far into it, the file of the next bell due within kPrepareAheadS
+// seconds is opened ahead: in the background, so a long file has seconds to be read.
 constexpr int kPrepareFromMs = 600;
+constexpr int kPrepareAheadS = 3;
 
-// Opens the file of the plan due at the coming second ahead of it, so that it sounds right at
-// its second. A plan that will queue behind another is made ready by the playback instead.
-void prepareComingSecond(PlanRules& rules, MediaPlayer& player, const QDateTime& now)
+// Opens the file of the first plan due in the coming seconds ahead of it, so that it sounds right
+// at its second. A plan that will queue behind another is made ready by the playback instead.
+void prepareComingBell(PlanRules& rules, MediaPlayer& player, const QDateTime& now)
 {
-    const QDateTime coming = now.addMSecs(1000 - now.time().msec());
-    const QList<Plan> due = rules.dueAt(coming.date(), coming.time());
-    if (!due.isEmpty())
-        player.prepare(due.first().musicUrl);
+    const QDateTime second = now.addMSecs(-now.time().msec());
+    for (int ahead = 1; ahead <= kPrepareAheadS; ++ahead) {
+        const QDateTime coming = second.addSecs(ahead);
+        const QList<Plan> due = rules.dueAt(coming.date(), coming.time());
+        if (!due.isEmpty()) {
+            player.prepare(due.first().musicUrl);
+            return;
+        }
+    }
 }
 
 // One line for each plan that could not ring in time, with its reason.
@@ -372,7 +379,7 @@ void MainModel::tmrCheckPlanTimer()
         && ms / 1000 != m_preparedSecond) {
         m_preparedSecond = ms / 1000;
         const QDateTime now = m_devices.clock.now();
-        guarded([&] { prepareComingSecond(m_checker->rules(), m_devices.player, now); });
+        guarded([&] { prepareComingBell(m_checker->rules(), m_devices.player, now); });
     }
     if (m_tmrCheckPlan.isActive())
         m_tmrCheckPlan.start(msToNextCheck(m_devices.clock.msecsSinceEpoch()));

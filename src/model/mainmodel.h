@@ -93,7 +93,9 @@ public:
     // How long after `now` the next plan check is due.
     static int msToNextCheck(const QDateTime& now);
     static int msToNextCheck(qint64 msecsSinceEpoch);
-    static constexpr int kCheckPhaseMs = 3;
+    // The first check of a second, this far into it: the precise timer fires at the millisecond
+    // it is set for or a little later, never before, so a bell starts within a couple of ms.
+    static constexpr int kCheckPhaseMs = 1;
     // The closing question; true when the operator answered Yes, and then the model has stopped
     // for the exit (stopForExit), its records made. Records still waiting for the store are tried
     // once more, and the operator is asked again before they would be lost; a No there calls the

@@ -48,14 +48,17 @@ Playback::Playback(PlayQueue& playing, MediaPlayer& player, RunLog& runLog, QTim
       m_overdue(std::move(overdue)), m_overdueReport(std::move(overdueReport))
 {
     m_display.remainingPlan = m_display.allTime = m_display.remainingTime = vocab::kZeroTime;
-    m_player.setDrainedNotifier([this] {
-        QMetaObject::invokeMethod(this, &Playback::musicDrained, Qt::QueuedConnection);
+    m_player.setNewsNotifier([this](MediaPlayer::News news) {
+        if (news == MediaPlayer::News::Drained)
+            musicDrained();
+        else
+            musicFailed();
     });
 }
 
 Playback::~Playback()
 {
-    m_player.setDrainedNotifier({});
+    m_player.setNewsNotifier({});
 }
 
 QString Playback::formatMusicLength(qint64 ms)
@@ -197,16 +200,8 @@ void Playback::musicTick()
 {
     if (m_state != State::Playing && m_state != State::Listening)
         return;
-    const QString failure = m_player.failure();
-    if (!failure.isEmpty()) {
-        // Music that stopped on its own did not complete.
-        m_report(failure);
-        if (m_state == State::Playing)
-            endHead(End::Failed);
-        else
-            stopPlayer();
+    if (endOnFailure())
         return;
-    }
     if (m_state == State::Listening) {
         // A test listen shows its music's length and ends when it has sounded out.
         if (m_player.drained())
@@ -226,6 +221,27 @@ void Playback::musicTick()
     }
 }
 
+bool Playback::endOnFailure()
+{
+    const QString failure = m_player.failure();
+    if (failure.isEmpty())
+        return false;
+    // Music that stopped on its own did not complete.
+    m_report(failure);
+    if (m_state == State::Playing)
+        endHead(End::Failed);
+    else
+        stopPlayer();
+    return true;
+}
+
+void Playback::musicFailed()
+{
+    // At once rather than at the next countdown tick; news about music since closed is stale.
+    if (m_state == State::Playing || m_state == State::Listening)
+        endOnFailure();
+}
+
 void Playback::musicDrained()
 {
     // News about music that was stopped, paused or replaced since is stale.
@@ -235,11 +251,14 @@ void Playback::musicDrained()
         stopPlayer();
         return;
     }
-    if (m_state != State::Playing)
+    if (m_state != State::Playing || m_playing.isEmpty())
         return;
-    endHead(End::Drained);
-    // The next row sounds right after, not at the next check.
+    // The next row sounds right after, not at the next check, and before the ended row's record
+    // is written: the store's commit waits for the disk and must not stand between two bells.
+    const Plan ended = m_playing.take(0).plan;
+    stopPlayer();
     checkPlaying();
+    m_runLog.writeRunLog(ended, statusOf(End::Drained));
 }
 
 void Playback::stopRow(int row)

@@ -74,6 +74,9 @@ public:
     // The player has sounded all of its music: the head row ends now, with the real end as its
     // time, and the next Waiting row starts at once.
     void musicDrained();
+    // The player's music stopped sounding on its own: the head row ends as failed now (a test
+    // listen is only silenced), and the next Waiting row has its turn at the next check.
+    void musicFailed();
     // Ends the row of the playing list as stopped by the operator (停止所选计划).
     void stopRow(int row);
     // The program is stopping: the head row that plays or is paused ends, and rows of repeating
@@ -101,6 +104,8 @@ private:
     // Ends the Waiting head rows whose time is over, named in one report.
     void failOverdueHeads();
     void startHead();
+    // Ends what sounds when the player tells of a failure; true when it did.
+    bool endOnFailure();
     void openAndPlay(const QString& musicUrl, const QString& remainingPlan);
     void pause();
     void resume();

@@ -51,7 +51,31 @@ DayTimeline::DayTimeline(const BellForecast& forecast, QWidget* parent)
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(&forecast, &BellForecast::changed, this, qOverload<>(&QWidget::update));
-    connect(&forecast, &BellForecast::ticked, this, qOverload<>(&QWidget::update));
+    connect(&forecast, &BellForecast::ticked, this, &DayTimeline::moveNowLine);
+}
+
+QRect DayTimeline::nowLineRect(int x) const
+{
+    const QRect axis = axisRect();
+    return {x - 7, axis.top() - 8, 15, axis.height() + 10};
+}
+
+void DayTimeline::moveNowLine()
+{
+    // A pixel of the axis is a couple of minutes: most seconds leave the line where it stands,
+    // and then nothing is painted.
+    const int x = m_forecast.now().date() == m_forecast.today()
+                      ? xOfSecond(m_forecast.now().time().msecsSinceStartOfDay() / 1000)
+                      : -1;
+    if (x == m_nowX)
+        return;
+    QRegion changed;
+    for (const int at : {m_nowX, x}) {
+        if (at >= 0)
+            changed += nowLineRect(at);
+    }
+    m_nowX = x;
+    update(changed);
 }
 
 QSize DayTimeline::sizeHint() const { return {600, minimumSizeHint().height()}; }
@@ -252,8 +276,10 @@ void DayTimeline::paintEvent(QPaintEvent*)
         painter.fillRect(QRect(x - 2, axis.top() + 3, 5, axis.height() - 6),
                          typeColour(storedtexts::planTypeText(bells.at(i).plan.type)));
     }
+    m_nowX = -1;
     if (m_forecast.now().date() == m_forecast.today()) {
         const int x = xOfSecond(m_forecast.now().time().msecsSinceStartOfDay() / 1000);
+        m_nowX = x;
         painter.setPen(QPen(kNowColour, 2));
         painter.drawLine(x, axis.top() - 2, x, axis.bottom());
         QPainterPath head;

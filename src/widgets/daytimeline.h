@@ -36,6 +36,10 @@ private:
     void paintLegend(QPainter& painter, const QRect& row);
     void paintAxis(QPainter& painter, const QRect& axis);
     QString toolTipOf(int index) const;
+    // Once a second: repaints the line at the present time only where it moved.
+    void moveNowLine();
+    QRect nowLineRect(int x) const;
 
     const BellForecast& m_forecast;
+    int m_nowX = -1; // where the line at the present time was painted; -1 for none
 };

@@ -1,6 +1,7 @@
 #include "widgets/nextbellpanel.h"
 
 #include "schedule/bellforecast.h"
+#include "widgets/glyphlabel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -34,12 +35,19 @@ NextBellPanel::NextBellPanel(const BellForecast& forecast, QWidget* parent)
     m_name = line("lblNextName", 13, true);
     m_type = line("lblNextType", 0, false);
     m_when = line("lblNextWhen", 12, false);
-    m_countdown = line("lblNextCountdown", 16, true);
+    // Drawn from glyphs laid out once, and repainted alone: it changes every second.
+    m_countdown = new GlyphLabel;
+    m_countdown->setObjectName(QStringLiteral("lblNextCountdown"));
+    QFont countdownFont = m_countdown->font();
+    countdownFont.setPointSize(16);
+    countdownFont.setBold(true);
+    m_countdown->setFont(countdownFont);
+    m_countdown->setSample(QStringLiteral("还有 00:00:00"));
     m_holiday = line("lblHolidayToday", 0, false);
     m_holiday->setStyleSheet(QStringLiteral("color: #b03a2e;"));
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(2);
-    for (QLabel* label : {m_name, m_type, m_when, m_countdown, m_holiday})
+    for (QWidget* label : std::initializer_list<QWidget*>{m_name, m_type, m_when, m_countdown, m_holiday})
         layout->addWidget(label);
 
     connect(&forecast, &BellForecast::changed, this, &NextBellPanel::refresh);
@@ -53,12 +61,13 @@ void NextBellPanel::refresh()
     const std::pair<QLabel*, const QString*> lines[] = {{m_name, &texts.name},
                                                         {m_type, &texts.type},
                                                         {m_when, &texts.when},
-                                                        {m_countdown, &texts.countdown},
                                                         {m_holiday, &texts.holiday}};
     for (const auto& [label, text] : lines) {
         label->setText(*text);
         label->setVisible(!text->isEmpty());
     }
+    m_countdown->setText(texts.countdown);
+    m_countdown->setVisible(!texts.countdown.isEmpty());
     // A bell whose file is missing now would fail: shown in red while there is time to mend it.
     if (texts.fileMissing != m_markedMissing) {
         m_markedMissing = texts.fileMissing;

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 
 class BellForecast;
+class GlyphLabel;
 class QLabel;
 
 // The "下一次播放" box: shows the forecast's panel texts, refreshed after every search and
@@ -20,7 +21,7 @@ private:
     QLabel* m_name = nullptr;
     QLabel* m_type = nullptr;
     QLabel* m_when = nullptr;
-    QLabel* m_countdown = nullptr;
+    GlyphLabel* m_countdown = nullptr; // changes every second
     QLabel* m_holiday = nullptr;
     bool m_markedMissing = false;
 };

@@ -5,6 +5,8 @@
 #include "schedule/volumedevice.h"
 #include "settings/powercommands.h"
 
+#include <QCoreApplication>
+#include <QObject>
 #include <QSet>
 #include <QStringList>
 #include <deque>
@@ -41,7 +43,8 @@ public:
 
 // A player that records its calls; files named in `unplayable` fail to open, setting
 // `breakdown` while a file is open makes it stop sounding on its own with that explanation, and
-// drain() plays the open file out to its end.
+// drain() plays the open file out to its end. Its news comes through the event loop, as the real
+// player's does.
 class FakeMediaPlayer : public MediaPlayer {
 public:
     void setFileName(const QString& path) override { fileName = path; calls << QStringLiteral("setFileName"); }
@@ -87,7 +90,7 @@ public:
     bool isPaused() const override { return paused; }
     QString failure() const override { return openFile.isEmpty() ? QString() : breakdown; }
     bool drained() const override { return isDrained; }
-    void setDrainedNotifier(std::function<void()> notify) override { notifier = std::move(notify); }
+    void setNewsNotifier(std::function<void(News)> notify) override { notifier = std::move(notify); }
     // The open, playing file reaches its end; the notifier is told as the real player tells it.
     void drain()
     {
@@ -95,13 +98,24 @@ public:
             return;
         playing = false;
         isDrained = true;
-        if (notifier)
-            notifier();
+        post(News::Drained);
+    }
+    // The open file stops sounding on its own with `why`, and says so.
+    void breakDown(const QString& why)
+    {
+        breakdown = why;
+        post(News::Failed);
+    }
+    void post(News news)
+    {
+        QMetaObject::invokeMethod(&newsBox, [this, news] { if (notifier) notifier(news); },
+                                  Qt::QueuedConnection);
     }
 
     QString fileName, openFile, breakdown;
     bool paused = false, playing = false, isDrained = false;
-    std::function<void()> notifier;
+    std::function<void(News)> notifier;
+    QObject newsBox; // news still on its way goes with the player
     qint64 defaultLengthMs = 180000;
     QHash<QString, qint64> lengthOf;
     QSet<QString> unplayable;
