@@ -371,6 +371,9 @@ TEST_F(DataFolderChoice, AFolderBesideTheExecutableWinsAndDataDirWinsOverAll)
 {
     QDir().mkpath(path("prefix/bin/Data"));
     EXPECT_EQ(DataFolder::resolve(places()).path, path("prefix/bin/Data"));
+    // --data-dir names a folder that holds a store.
+    QDir().mkpath(path("elsewhere"));
+    ASSERT_TRUE(QFile::copy(path("prefix/share/zivevediza/Data/Data.dll"), path("elsewhere/Data.dll")));
     EXPECT_EQ(DataFolder::resolve(places("elsewhere")).path, path("elsewhere"));
     EXPECT_FALSE(QFile::exists(path("xdg/zivevediza")));
 }
@@ -537,3 +540,28 @@ TEST(Calendar, TenYearsOfBellsAreWrittenAsTheyAreFound)
 }
 
 } // namespace
+
+// A Data folder named on the command line that is not there, or holds no store, is said in the
+// operator's language and nothing starts: never an empty scheduler on a mistyped path.
+TEST(DataFolderRequested, AMissingOrEmptyFolderStopsTheStartWithAClearReason)
+{
+    QTemporaryDir root;
+    const QString empty = QDir(root.path()).filePath(QStringLiteral("empty"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    const QString missing = QDir(root.path()).filePath(QStringLiteral("nowhere"));
+    struct Case {
+        QString folder;
+        QString says;
+    } cases[] = {
+        {missing, QStringLiteral("数据文件夹“%1”不存在。").arg(missing)},
+        {empty, QStringLiteral("数据文件夹“%1”中没有数据库文件 Data.dll。").arg(empty)},
+    };
+    for (const Case& c : cases) {
+        const DataFolder folder = DataFolder::resolve({c.folder, root.path(), root.path(), root.path()});
+        EXPECT_TRUE(folder.path.isEmpty());
+        EXPECT_TRUE(folder.error.startsWith(c.says)) << folder.error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QDir(c.folder).filePath(QStringLiteral("Data.dll"))));
+    }
+    TempData data;
+    EXPECT_EQ(DataFolder::resolve({data.dir(), root.path(), root.path(), root.path()}).error, QString());
+}

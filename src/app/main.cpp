@@ -43,7 +43,7 @@ int runWindow(int argc, char** argv, const QString& requestedDataDir)
         // The text names folders, shown as written.
         QMessageBox box(QMessageBox::Critical, texts::kCaption, QString(), QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
-        box.setText(dataFolder.error);
+        box.setText(QString(dataFolder.error).replace(QLatin1Char('\r'), QLatin1Char('\n')));
         box.exec();
         return 1;
     }
@@ -113,7 +113,8 @@ int runWithoutScreen(int argc, char** argv, const Invocation& invocation)
     const DataFolder dataFolder =
         DataFolder::resolve(DataFolder::processPlaces(invocation.dataDir));
     if (!dataFolder.error.isEmpty()) {
-        err << "zivevediza: no Data folder: " << dataFolder.error << '\n';
+        err << "zivevediza: " << QString(dataFolder.error).replace(QLatin1Char('\r'), QLatin1Char('\n'))
+            << '\n';
         return kExitFailure;
     }
     if (invocation.mode == Invocation::Mode::Headless)

@@ -21,6 +21,11 @@ namespace {
 
 const QString kAppFolder = QStringLiteral("zivevediza");
 const QString kDataFolder = QStringLiteral("Data");
+const QString kRequestedFolderMissing = QStringLiteral(
+    "数据文件夹“%1”不存在。\r请检查 --data-dir 的路径，或去掉 --data-dir 以使用默认的数据文件夹。");
+const QString kRequestedFolderEmpty = QStringLiteral(
+    "数据文件夹“%1”中没有数据库文件 Data.dll。\r请指定含有 Data.dll 和 Config.ini 的文件夹，"
+    "或去掉 --data-dir 以使用默认的数据文件夹。");
 // The settings file holds the database key: for its owner only.
 constexpr QFile::Permissions kConfigPermissions = QFile::ReadOwner | QFile::WriteOwner;
 
@@ -81,8 +86,16 @@ QString DataFolder::templateDir(const QString& exeDir)
 
 DataFolder DataFolder::resolve(const Places& places)
 {
-    if (!places.requested.isEmpty())
-        return {QDir(places.requested).absolutePath(), {}};
+    if (!places.requested.isEmpty()) {
+        // A folder asked for by name is never made or filled: a typing error must not start an
+        // empty scheduler that silently rings nothing.
+        const QString folder = QDir(places.requested).absolutePath();
+        if (!QFileInfo(folder).isDir())
+            return {{}, kRequestedFolderMissing.arg(folder)};
+        if (!QFileInfo(QDir(folder).filePath(vocab::kDatabaseFile)).isFile())
+            return {{}, kRequestedFolderEmpty.arg(folder)};
+        return {folder, {}};
+    }
     const QString beside = QDir(places.exeDir).filePath(kDataFolder);
     if (QFileInfo(beside).isDir())
         return {beside, {}};
