@@ -11,7 +11,7 @@ class XdgAutostartTest : public ::testing::Test {
 protected:
     QString entryPath() const
     {
-        return m_home.filePath(QStringLiteral("autostart/varadAzevudOzozEdavo.desktop"));
+        return m_home.filePath(QStringLiteral("autostart/zivevediza.desktop"));
     }
     QString entryText() const
     {
@@ -32,6 +32,28 @@ protected:
     QTemporaryDir m_home;
     XdgAutostart m_autostart{m_home.path()};
 };
+
+// An entry of the earlier name would start a second program at login: switching autostart either
+// way leaves only the entry of today's name, or none.
+TEST_F(XdgAutostartTest, AnEntryOfTheFormerNameIsRemovedWhenAutostartIsSwitched)
+{
+    const QString former = m_home.filePath(QStringLiteral("autostart/varadAzevudOzozEdavo.desktop"));
+    const auto plantFormer = [&] {
+        QDir().mkpath(m_home.filePath(QStringLiteral("autostart")));
+        QFile file(former);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nExec=/old/zivevediza\n");
+    };
+    plantFormer();
+    ASSERT_TRUE(m_autostart.enable(QStringLiteral("/opt/zv/zivevediza")));
+    EXPECT_TRUE(QFile::exists(entryPath()));
+    EXPECT_FALSE(QFile::exists(former));
+
+    plantFormer();
+    ASSERT_TRUE(m_autostart.disable());
+    EXPECT_FALSE(QFile::exists(entryPath()));
+    EXPECT_FALSE(QFile::exists(former));
+}
 
 TEST_F(XdgAutostartTest, EnableWritesADesktopEntryStartingTheProgram)
 {
@@ -142,7 +164,7 @@ TEST(XdgAutostartHome, DefaultFollowsXdgConfigHomeElseDotConfig)
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     EXPECT_EQ(XdgAutostart::defaultConfigHome(), configHome.path());
     EXPECT_EQ(XdgAutostart().entryPath(),
-              configHome.path() + QStringLiteral("/autostart/varadAzevudOzozEdavo.desktop"));
+              configHome.path() + QStringLiteral("/autostart/zivevediza.desktop"));
 
     qunsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(XdgAutostart::defaultConfigHome(), QDir::homePath() + QStringLiteral("/.config"));

@@ -87,6 +87,10 @@ TEST(CommandLine, ReadsEveryCommandWithItsOptions)
         parseCommandLine({s("next"), s("--from"), s("2025-09-01 07:30:00")});
     ASSERT_TRUE(from.invocation);
     EXPECT_EQ(from.invocation->from, QDateTime(QDate(2025, 9, 1), QTime(7, 30)));
+    // Seconds may be left out.
+    const ParsedCommandLine minute = parseCommandLine({s("next"), s("--from"), s("2025-09-01 07:30")});
+    ASSERT_TRUE(minute.invocation);
+    EXPECT_EQ(minute.invocation->from, QDateTime(QDate(2025, 9, 1), QTime(7, 30)));
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotKnow)

@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 using namespace vocab;
@@ -93,8 +94,20 @@ TEST_F(MainWindowTest, StartsWithCaptionOnceTabColumnsAndIdleControls)
     EXPECT_EQ(find<QSlider>("trckbrRight")->toolTip(), QStringLiteral("调整右声道"));
     EXPECT_EQ(find<QToolButton>("btnHomePage")->toolTip(), QStringLiteral("官方网站"));
     EXPECT_EQ(find<QToolButton>("btnDownload")->toolTip(), QStringLiteral("下载新版"));
+    // No address is set: the links would open nothing and are not shown.
+    EXPECT_FALSE(find<QToolButton>("btnHomePage")->isVisibleTo(window.get()));
+    EXPECT_FALSE(find<QToolButton>("btnDownload")->isVisibleTo(window.get()));
     EXPECT_EQ(find<GlyphLabel>("pnlTime")->text(), QStringLiteral("2016年02月10日\n08:30:05"));
     EXPECT_EQ(find<QLabel>("lblLogTip")->text(), QStringLiteral("↓ 今天运行日志 (筛选: 请在列表框中点击鼠标右键)"));
+}
+
+// "北京时间" only where the local time is Beijing's; elsewhere the zone says what the clock shows.
+TEST(ClockTitle, BeijingTimeOnlyAtUtcPlusEight)
+{
+    const QDateTime instant(QDate(2026, 12, 12), QTime(12, 0), Qt::UTC);
+    EXPECT_EQ(MainModel::clockTitle(instant.toTimeZone(QTimeZone("Asia/Shanghai"))), QStringLiteral("北京时间"));
+    EXPECT_EQ(MainModel::clockTitle(instant.toTimeZone(QTimeZone("Europe/Berlin"))), QStringLiteral("Europe/Berlin"));
+    EXPECT_EQ(MainModel::clockTitle(instant.toTimeZone(QTimeZone("Asia/Tokyo"))), QStringLiteral("Asia/Tokyo"));
 }
 
 TEST_F(MainWindowTest, TimersExistWithTheirIntervals)

@@ -8,6 +8,7 @@
 #include "lists/listloader.h"
 #include "model/mainmodel.h"
 #include "model/texts.h"
+#include "settings/inifile.h"
 #include "store/vocabulary.h"
 #include "widgets/daytimeline.h"
 #include "widgets/glyphlabel.h"
@@ -292,7 +293,7 @@ QWidget* MainWindow::buildRightColumn()
     }
     m_pnlTime->setSample(QStringLiteral("0000年00月00日\n00:00:00").replace(u'0', widestDigit));
     m_pnlTime->setFixedSize(m_pnlTime->sizeHint());
-    QGroupBox* clockGroup = groupWith(QStringLiteral("北京时间"), m_pnlTime);
+    QGroupBox* clockGroup = groupWith(m_model.clockTitle(), m_pnlTime);
     clockGroup->layout()->setAlignment(m_pnlTime, Qt::AlignHCenter);
     layout->addWidget(clockGroup);
     m_nextBell = new NextBellPanel(m_model.forecast());
@@ -362,10 +363,15 @@ void MainWindow::buildTitleLinks()
         button->setAutoRaise(true);
         button->setIcon(style()->standardIcon(icon));
         connect(button, &QToolButton::clicked, this, [url] { QDesktopServices::openUrl(QUrl(url)); });
+        // A link without an address would open nothing: not shown.
+        button->setVisible(!url.isEmpty());
         layout->addWidget(button);
     };
-    addLink("btnHomePage", QStringLiteral("官方网站"), QStyle::SP_DirHomeIcon, texts::kHomePageUrl);
-    addLink("btnDownload", QStringLiteral("下载新版"), QStyle::SP_ArrowDown, texts::kDownloadUrl);
+    const IniFile& config = m_model.config();
+    addLink("btnHomePage", QStringLiteral("官方网站"), QStyle::SP_DirHomeIcon,
+            config.readString(texts::kSectionLinks, texts::kKeyHomePage).trimmed());
+    addLink("btnDownload", QStringLiteral("下载新版"), QStyle::SP_ArrowDown,
+            config.readString(texts::kSectionLinks, texts::kKeyDownload).trimmed());
     menuBar()->setCornerWidget(links, Qt::TopRightCorner);
     menuBar()->setNativeMenuBar(false);
     menuBar()->show();

@@ -10,7 +10,7 @@ const QString kUsage = QStringLiteral(R"(usage:
   zivevediza [--data-dir DIR]              the window
   zivevediza --headless [--data-dir DIR]   the scheduler without a screen; reports go to
                                            standard error, SIGTERM or SIGINT stops it
-  zivevediza next [--from "yyyy-MM-dd HH:mm:ss"] [--days N]
+  zivevediza next [--from "yyyy-MM-dd HH:mm[:ss]"] [--days N]
                                            the bells that will ring (default: now, 7 days):
                                            time, plan type, ID, plan name, music file
   zivevediza plans                         every stored plan
@@ -93,11 +93,14 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
                                invocation.mode == Mode::ExportIcal;
         if (arg == QStringLiteral("--from") && invocation.mode == Mode::Next && !fromSeen) {
             const std::optional<QString> value = takeValue(i);
-            invocation.from =
-                value ? QDateTime::fromString(*value, datetext::kStampFormat) : QDateTime();
+            // Seconds may be left out: a bell is asked for by its minute as often as not.
+            for (const QString& format : {datetext::kStampFormat, QStringLiteral("yyyy-MM-dd HH:mm")}) {
+                if (value && !invocation.from.isValid())
+                    invocation.from = QDateTime::fromString(*value, format);
+            }
             if (!invocation.from.isValid())
                 return {std::nullopt,
-                        QStringLiteral("--from needs a time \"yyyy-MM-dd HH:mm:ss\"")};
+                        QStringLiteral("--from needs a time \"yyyy-MM-dd HH:mm:ss\" or \"yyyy-MM-dd HH:mm\"")};
             fromSeen = true;
         } else if (arg == QStringLiteral("--days") && takesDays && !daysSeen) {
             const std::optional<QString> value = takeValue(i);

@@ -15,6 +15,8 @@
 
 #include <utility>
 
+#include <QTimeZone>
+
 namespace {
 
 // Once a second, from this far into it, the file of the next bell due within kPrepareAheadS
@@ -316,6 +318,20 @@ QString MainModel::clockText() const
     const QDateTime now = m_devices.clock.now();
     return now.toString(QStringLiteral("yyyy年MM月dd日")) + QLatin1Char('\r')
            + datetext::timeToText(now.time());
+}
+
+QString MainModel::clockTitle(const QDateTime& now)
+{
+    if (now.offsetFromUtc() == 8 * 3600)
+        return texts::kBeijingTime;
+    const QTimeZone zone = now.timeZone();
+    const QByteArray id = zone.isValid() && zone.id() != "Local" ? zone.id() : QTimeZone::systemTimeZoneId();
+    return QString::fromUtf8(id);
+}
+
+QString MainModel::clockTitle() const
+{
+    return clockTitle(m_devices.clock.now());
 }
 
 bool MainModel::confirmClose()

@@ -90,6 +90,9 @@ public:
     void resumeAfterStop();
 
     QString clockText() const;
+    // The clock group's title: 北京时间 where the local time is UTC+8, else the zone's name.
+    static QString clockTitle(const QDateTime& now);
+    QString clockTitle() const;
     // How long after `now` the next plan check is due.
     static int msToNextCheck(const QDateTime& now);
     static int msToNextCheck(qint64 msecsSinceEpoch);

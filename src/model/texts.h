@@ -9,8 +9,12 @@ inline const QString kVersion = QStringLiteral("V16.02.10");
 inline const QString kCloseQuestion =
     QStringLiteral("是否要关闭软件？\r\r选择【是】关闭软件，选择【否】取消操作");
 inline const QString kAlreadyRunning = QStringLiteral("zivevediza 已经在运行，不能再次启动。");
-inline const QString kHomePageUrl = QStringLiteral("https://zivevediza.example.org/");
-inline const QString kDownloadUrl = QStringLiteral("https://zivevediza.example.org/download/");
+// The title-bar links' addresses, from the settings file; a link without an address is not shown.
+inline const QString kSectionLinks = QStringLiteral("Links");
+inline const QString kKeyHomePage = QStringLiteral("HomePage");
+inline const QString kKeyDownload = QStringLiteral("Download");
+// The clock group's title where the local time is Beijing's.
+inline const QString kBeijingTime = QStringLiteral("北京时间");
 // Once plans found queued at the start whose bell can no longer ring in time: the heading, then
 // one kOverdueOnce line each.
 inline const QString kOverdueOncePlans =

@@ -26,6 +26,11 @@ QString XdgAutostart::entryPath() const
     return QDir(m_configHome).filePath(kAutostartFolder + QLatin1Char('/') + kEntryFileName);
 }
 
+QString XdgAutostart::formerEntryPath() const
+{
+    return QDir(m_configHome).filePath(kAutostartFolder + QLatin1Char('/') + kFormerEntryFileName);
+}
+
 QString XdgAutostart::execValue(const QString& exePath, const QStringList& arguments)
 {
     // Two layers of escaping, inner first: each argument quoted (", `, $ and \ take a
@@ -81,13 +86,20 @@ bool XdgAutostart::enable(const QString& exePath, const QStringList& arguments)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(entry.toUtf8());
-    return file.commit();
+    if (!file.commit())
+        return false;
+    QFile former(formerEntryPath());
+    return !former.exists() || former.remove();
 }
 
 bool XdgAutostart::disable()
 {
-    QFile file(entryPath());
-    return !file.exists() || file.remove();
+    bool none = true;
+    for (const QString& path : {entryPath(), formerEntryPath()}) {
+        QFile file(path);
+        none = (!file.exists() || file.remove()) && none;
+    }
+    return none;
 }
 
 QStringList startArguments(const QString& exePath, const QString& dataDir)

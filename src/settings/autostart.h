@@ -17,7 +17,10 @@ public:
 // A desktop entry in the XDG autostart folder, <configHome>/autostart/<kEntryFileName>.
 class XdgAutostart : public Autostart {
 public:
-    static inline const QString kEntryFileName = QStringLiteral("varadAzevudOzozEdavo.desktop");
+    static inline const QString kEntryFileName = QStringLiteral("zivevediza.desktop");
+    // The entry's name in earlier versions: removed whenever autostart is switched, so that
+    // nobody ends up started twice.
+    static inline const QString kFormerEntryFileName = QStringLiteral("varadAzevudOzozEdavo.desktop");
 
     // configHome defaults to $XDG_CONFIG_HOME, or ~/.config when that is unset.
     explicit XdgAutostart(QString configHome = defaultConfigHome());
@@ -26,6 +29,7 @@ public:
     bool disable() override;
 
     QString entryPath() const;
+    QString formerEntryPath() const;
     static QString defaultConfigHome();
     // The Exec= value that runs exactly exePath with exactly these arguments, each quoted so that
     // no character is read as a field code, a separator or a shell-like escape.
