@@ -71,6 +71,9 @@ TEST_P(HeadlessStop, EndsThePlayingBellAsStoppedByTheOperatorAndRecordsIt)
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << err.toStdString();
     EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("stopping on"))) << err.toStdString();
+    // The journal shows that the bell rang, and how it ended.
+    EXPECT_TRUE(err.contains(s("bell starts: 【一次性定时播放】上课铃 00:00:00 ") + tone)) << err.toStdString();
+    EXPECT_TRUE(err.contains(s("bell ends: 【一次性定时播放】上课铃 00:00:00 用户终止播放"))) << err.toStdString();
 
     EXPECT_EQ(logged(data.db()), QStringList{s("上课铃:用户终止播放")});
     QStringList statuses;

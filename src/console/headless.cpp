@@ -6,6 +6,7 @@
 #include "console/stopsignals.h"
 #include "console/streamprompter.h"
 #include "core/clock.h"
+#include "core/datetext.h"
 #include "model/mainmodel.h"
 #include "model/texts.h"
 #include "schedule/pulsemp3player.h"
@@ -13,6 +14,7 @@
 #include "settings/inifile.h"
 #include "settings/processpowercommands.h"
 #include "store/database.h"
+#include "store/storedtexts.h"
 #include "store/vocabulary.h"
 
 #include <QCoreApplication>
@@ -54,6 +56,20 @@ int runHeadless(const QString& dataDir)
         model.stopForExit();
         QCoreApplication::quit();
     });
+
+    // The journal shows that bells rang: a line when each starts and when it ends.
+    const auto named = [](const Plan& plan) {
+        return QStringLiteral("【%1】%2 %3").arg(storedtexts::planTypeText(plan.type), plan.name,
+                                                datetext::timeToText(plan.begin));
+    };
+    QObject::connect(&model.playback(), &Playback::bellStarted, &model, [&](const Plan& plan) {
+        prompter.write(QStringLiteral("bell starts: ") + named(plan) + QLatin1Char(' ') + plan.musicUrl);
+    });
+    QObject::connect(&model.playback(), &Playback::bellEnded, &model,
+                     [&](const Plan& plan, PlanStatus status) {
+                         prompter.write(QStringLiteral("bell ends: ") + named(plan) + QLatin1Char(' ')
+                                        + storedtexts::statusText(status));
+                     });
 
     prompter.write(QStringLiteral("running without a screen on the Data folder ") + dataDir);
     model.formShow();

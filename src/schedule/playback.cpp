@@ -138,6 +138,7 @@ void Playback::startHead()
     try {
         openAndPlay(musicUrl, endTime);
         m_state = State::Playing;
+        Q_EMIT bellStarted(m_playing.at(0)->plan);
     } catch (const MediaError& error) {
         // A bell that cannot sound is a failure: say so, and let the next row have its turn.
         m_report(error.text());
@@ -291,7 +292,9 @@ void Playback::endRow(int row, End why)
 {
     // The row leaves the list at once whatever the store says, so it is never ended twice; a
     // busy store only delays its record.
-    m_runLog.writeRunLog(m_playing.take(row).plan, statusOf(why));
+    const Plan plan = m_playing.take(row).plan;
+    m_runLog.writeRunLog(plan, statusOf(why));
+    Q_EMIT bellEnded(plan, statusOf(why));
 }
 
 void Playback::testPlay(const QString& musicUrl)

@@ -96,6 +96,10 @@ public:
 
 Q_SIGNALS:
     void displayChanged();
+    // A queued bell has started to sound.
+    void bellStarted(const Plan& plan);
+    // A row has left the playing list with its log status.
+    void bellEnded(const Plan& plan, PlanStatus status);
 
 private:
     bool headIsOurs() const { return m_state == State::Playing || m_state == State::Paused; }
