@@ -431,6 +431,7 @@ void PulseTrack::run(bool prepare)
         if (pa_operation* op = pa_stream_drain(m_stream, &PulseTrack::onDrained, this))
             pa_operation_unref(op);
         m_decodeDone = true;
+        markProgress();
         return;
     }
 }
@@ -474,7 +475,10 @@ void PulseTrack::onDrained(pa_stream* stream, int success, void* userdata)
 
 void PulseTrack::markProgress()
 {
-    m_lastProgressMs = steadyNowMs();
+    // Once all the music is written the server still holds up to a buffer of it: its drain may
+    // take that long before silence from it means a stall.
+    const qint64 allowance = m_decodeDone ? kPlayBuffer.count() : 0;
+    m_lastProgressMs = steadyNowMs() + allowance;
 }
 
 void PulseTrack::play()
@@ -513,8 +517,9 @@ QString PulseTrack::failure() const
         if (!m_failure.isEmpty())
             return m_failure;
     }
-    // A stopped or overloaded server takes no sound and tells nothing; only time shows it.
-    const bool sounding = m_played && !m_decodeDone && !m_paused;
+    // A stopped or overloaded server takes no sound and tells nothing; only time shows it, also
+    // while the last of the music waits in its buffer.
+    const bool sounding = m_played && !m_drained && !m_paused;
     if (sounding && steadyNowMs() - m_lastProgressMs > kStallTimeout.count())
         return failureText(kServerStalled, kStalled.arg(kStallTimeout.count()));
     return {};
