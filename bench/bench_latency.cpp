@@ -5,6 +5,7 @@
 //            the first sound to the start of the second at the sink.
 // Run beside a private sound server:
 //   scripts/with-sound-server build/bench/bench_latency [runs] [back-to-back runs]
+#include "benchdevices.h"
 #include "sinkmonitor.h"
 
 #include "core/clock.h"
@@ -36,44 +37,12 @@ namespace {
 constexpr int kLoud = 12000;
 constexpr int kHeard = 2000;
 
-class PrintingPrompter : public Prompter {
-public:
-    bool confirm(const QString&) override { return false; }
-    void info(const QString&) override {}
-    void error(const QString& text) override { report(text); }
-    void report(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-};
-
-class NoVolume : public VolumeDevice {
-public:
-    quint32 volume() override { return 0; }
-    void setVolume(quint32) override {}
-};
-
-class NoPower : public PowerCommands {
-public:
-    void shutdown() override {}
-    void restart() override {}
-    void abort() override {}
-};
-
 void runEventsUntil(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
     while (!done() && timer.elapsed() < timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-bool makeTone(const QString& mp3, double seconds, double volume)
-{
-    const QString wav = mp3 + QStringLiteral(".wav");
-    return QProcess::execute(QStringLiteral("sox"),
-                             {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                              QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
-                              QString::number(seconds), QStringLiteral("sine"), QStringLiteral("440"),
-                              QStringLiteral("vol"), QString::number(volume)}) == 0
-           && QProcess::execute(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, mp3}) == 0;
 }
 
 struct Figures {

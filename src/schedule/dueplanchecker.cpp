@@ -27,7 +27,7 @@ void DuePlanChecker::checkSecond(const QDateTime& at)
 {
     const QDate date = at.date();
     // Forget what was queued before yesterday.
-    m_queued.removeIf([&date](const QueuedKey& key) { return key.date < date.addDays(-1); });
+    std::erase_if(m_queued, [&date](const QueuedKey& key) { return key.date < date.addDays(-1); });
 
     // Collected before any is queued: queueing a Once plan reloads the Once list.
     for (const Plan& plan : m_rules.dueAt(date, at.time())) {
@@ -52,8 +52,5 @@ bool DuePlanChecker::queue(const Plan& plan, const QDate& date)
 bool DuePlanChecker::markQueued(const Plan& plan, const QDate& date)
 {
     const QueuedKey key{plan.type, plan.id, date, plan.begin};
-    if (m_queued.contains(key))
-        return false;
-    m_queued.insert(key);
-    return true;
+    return m_queued.insert(key).second;
 }

@@ -6,8 +6,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
-#include <QSet>
 #include <functional>
+#include <set>
+#include <tuple>
 
 class PlayQueue;
 
@@ -53,11 +54,11 @@ private:
         qint64 id;
         QDate date;
         QTime begin;
-        bool operator==(const QueuedKey&) const = default;
+        bool operator<(const QueuedKey& other) const
+        {
+            return std::tuple(date, begin, static_cast<int>(type), id)
+                   < std::tuple(other.date, other.begin, static_cast<int>(other.type), other.id);
+        }
     };
-    friend size_t qHash(const QueuedKey& key, size_t seed = 0)
-    {
-        return qHashMulti(seed, static_cast<int>(key.type), key.id, key.date, key.begin.msecsSinceStartOfDay());
-    }
-    QSet<QueuedKey> m_queued;
+    std::set<QueuedKey> m_queued;
 };
