@@ -1,8 +1,9 @@
-// What a volume slider step costs the user-interface thread: VolumeControl over the real sound
-// server device, against a server that answers and against one that accepts but does not answer
-// (stopped with SIGSTOP). Run beside a private sound server:
+// What a volume slider step costs the user-interface thread: VolumeControl over the player's own
+// volume while a tone is open and playing, against a server that answers and against one that
+// accepts but does not answer (stopped with SIGSTOP). Run beside a private sound server:
 //   scripts/with-sound-server build/bench/bench_volume [steps] [steps against the hung server]
-#include "schedule/pulsevolumedevice.h"
+#include "benchdevices.h"
+#include "schedule/pulsemp3player.h"
 #include "schedule/volumecontrol.h"
 
 #include <QCoreApplication>
@@ -89,6 +90,20 @@ void print(const char* what, std::vector<qint64> costs)
                 total / 1e6, costs[costs.size() / 2] / 1e6, costs.back() / 1e6);
 }
 
+// A player with the tone open and sounding; false when the server would not take it.
+bool playTone(PulseMp3Player& player, const QString& tone)
+{
+    player.setFileName(tone);
+    try {
+        player.open();
+    } catch (const MediaError& e) {
+        std::fprintf(stderr, "cannot play the tone: %s\n", qPrintable(e.text()));
+        return false;
+    }
+    player.play();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -96,33 +111,29 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int steps = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 50;
     const int hungSteps = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 50;
+    QTemporaryDir dir;
+    const QString tone = dir.filePath(QStringLiteral("tone.mp3"));
+    if (!makeTone(tone, 30, 0.1)) {
+        std::fprintf(stderr, "sox or lame failed\n");
+        return 1;
+    }
 
     {
-        PulseVolumeDevice device;
-        VolumeControl control(device);
-        const VolumeControl::Positions start = control.readVolume();
+        PulseMp3Player player;
+        if (!playTone(player, tone))
+            return 1;
+        VolumeControl control(player);
         print("answering server", slide(control, steps));
-        QElapsedTimer written;
-        written.start();
-        const bool settled = device.settle(std::chrono::milliseconds(5000));
-        std::printf("  the last position was written %.1f ms after the last step%s\n",
-                    written.nsecsElapsed() / 1e6, settled ? "" : " (not at all)");
-        control.leftChanged(start.left);
     }
 
     OwnServer server;
     qputenv("PULSE_SERVER", server.address);
-    PulseVolumeDevice device;
-    VolumeControl control(device);
-    if (control.readVolume() == VolumeControl::Positions{}) {
-        std::fprintf(stderr, "the bench's own server did not answer\n");
+    PulseMp3Player player;
+    if (!playTone(player, tone))
         return 1;
-    }
+    VolumeControl control(player);
     server.hang();
     print("hung server", slide(control, hungSteps));
     server.wake();
-    const bool settled = device.settle(std::chrono::milliseconds(5000));
-    std::printf("  once the server answered again: %s (left position %d)\n",
-                settled ? "the last position was written" : "not written", control.readVolume().left);
     return 0;
 }

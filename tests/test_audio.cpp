@@ -5,7 +5,6 @@
 #include "model/texts.h"
 #include "schedule/pulsemp3player.h"
 #include "schedule/pulsetexts.h"
-#include "schedule/pulsevolumedevice.h"
 #include "schedule/volumecontrol.h"
 #include "settings/inifile.h"
 #include "store/database.h"
@@ -28,6 +27,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -165,6 +165,20 @@ public:
             blocks += m_loud[i] ? 1 : 0;
         return blocks * kBlockMs;
     }
+    // The same for one channel: 0 left, 1 right.
+    int loudMsSince(size_t mark, int channel) const
+    {
+        int blocks = 0;
+        for (size_t i = mark; i < m_loudChannels.size(); ++i)
+            blocks += m_loudChannels[i][size_t(channel)] ? 1 : 0;
+        return blocks * kBlockMs;
+    }
+    // Records for about `ms` more.
+    void listen(int ms)
+    {
+        const size_t from = mark();
+        waitUntil([&] { return mark() - from >= size_t(ms / kBlockMs); });
+    }
     int trailingQuietMs() const
     {
         int blocks = 0;
@@ -206,10 +220,11 @@ private:
         qsizetype used = 0;
         for (; m_pending.size() - used >= kBlockBytes; used += kBlockBytes) {
             const auto* samples = reinterpret_cast<const qint16*>(m_pending.constData() + used);
-            int peak = 0;
+            std::array<int, 2> peaks{0, 0};
             for (int i = 0; i < kBlockBytes / 2; ++i)
-                peak = std::max(peak, std::abs(int(samples[i])));
-            m_loud.push_back(peak >= kLoudSample);
+                peaks[size_t(i % 2)] = std::max(peaks[size_t(i % 2)], std::abs(int(samples[i])));
+            m_loud.push_back(std::max(peaks[0], peaks[1]) >= kLoudSample);
+            m_loudChannels.push_back({peaks[0] >= kLoudSample, peaks[1] >= kLoudSample});
         }
         m_pending.remove(0, used);
     }
@@ -217,6 +232,7 @@ private:
     QProcess m_process;
     QByteArray m_pending;
     std::vector<bool> m_loud;
+    std::vector<std::array<bool, 2>> m_loudChannels;
 };
 
 // Sets an environment variable for one scope.
@@ -565,7 +581,7 @@ TEST_F(AudioTest, AClosedPlayerRefusesPauseAndClosesQuietly)
     EXPECT_THROW(player.open(), MediaError);
 }
 
-TEST_F(AudioTest, WithoutAServerOpenFailsAndTheVolumeIsZero)
+TEST_F(AudioTest, WithoutAServerOpenFailsAndTheVolumeIsKeptForLater)
 {
     const QString socket = media().dir.filePath(QStringLiteral("no-server/native"));
     const EnvironmentOverride server("PULSE_SERVER",
@@ -581,9 +597,9 @@ TEST_F(AudioTest, WithoutAServerOpenFailsAndTheVolumeIsZero)
             << e.text().toStdString();
     }
     EXPECT_EQ(player.lengthMs(), 0);
-    PulseVolumeDevice device;
-    EXPECT_EQ(device.volume(), 0u);
-    device.setVolume(0);
+    // The volume is the player's own: kept without a server, for the streams to come.
+    player.setVolume(0x4000);
+    EXPECT_EQ(player.volume(), 0x4000u);
 }
 
 // The raw channel volumes pactl reports for the default sink, left and right.
@@ -599,36 +615,44 @@ std::pair<long, long> sinkChannelVolumes()
     return {value(QStringLiteral("front-left")), value(QStringLiteral("front-right"))};
 }
 
-TEST_F(AudioTest, VolumeDeviceReadsAndWritesTheDefaultSinksChannels)
+// The sliders are the program's own: they set its streams, the one that plays and every one it
+// opens later in the run, and leave the sink (every other program's sound) as it was.
+TEST_F(AudioTest, TheSlidersSetTheProgramsOwnStreamsAndLeaveTheSinkAlone)
 {
-    PulseVolumeDevice device;
-    const quint32 original = device.volume();
-    ASSERT_NE(original, 0u) << "the test sink reads as silent or missing";
-    struct Restore {
-        PulseVolumeDevice& d;
-        quint32 w;
-        ~Restore() { d.setVolume(w); }
-    } restore{device, original};
+    const auto sinkBefore = sinkChannelVolumes();
+    ASSERT_GT(sinkBefore.first, 0) << "the test sink reads as silent or missing";
+    MonitorRecorder recorder;
+    PulseMp3Player player;
+    VolumeControl control(player);
+    EXPECT_EQ(control.readVolume(), (VolumeControl::Positions{255, 255})) << "starts at full";
+    constexpr int kLeft = 0, kRight = 1;
+    constexpr int kHearMs = 400;
 
-    struct Case {
-        quint32 left, right;
-    };
-    for (const Case c : {Case{49152, 32768}, Case{65280, 256}, Case{0, 65535}, Case{65535, 0}}) {
-        SCOPED_TRACE(testing::Message() << "left " << c.left << " right " << c.right);
-        device.setVolume(c.left | (c.right << 16));
-        EXPECT_EQ(device.volume(), c.left | (c.right << 16));
-        ASSERT_TRUE(device.settle(std::chrono::milliseconds(kDeadlineMs)));
-        // The server's own view: 65535 is its normal volume (65536), linearly.
-        const auto [left, right] = sinkChannelVolumes();
-        EXPECT_NEAR(double(left), c.left * 65536.0 / 65535.0, 1.0);
-        EXPECT_NEAR(double(right), c.right * 65536.0 / 65535.0, 1.0);
-    }
+    control.leftChanged(0); // before any stream: the first one starts with the left silent
+    startTone(player, recorder);
+    size_t mark = recorder.mark();
+    recorder.listen(kHearMs);
+    EXPECT_EQ(recorder.loudMsSince(mark, kLeft), 0);
+    EXPECT_GT(recorder.loudMsSince(mark, kRight), kHearMs / 2);
 
-    device.setVolume(49152 | (32768u << 16));
-    VolumeControl control(device);
-    EXPECT_EQ(control.readVolume(), (VolumeControl::Positions{192, 128}));
-    control.leftChanged(255);
-    EXPECT_EQ(device.volume(), 65280 | (32768u << 16));
+    control.leftChanged(255); // while it plays
+    mark = recorder.mark();
+    ASSERT_TRUE(recorder.waitUntil([&] { return recorder.loudMsSince(mark, kLeft) > 0; }))
+        << "the playing stream stayed silent on the left";
+
+    control.rightChanged(0);
+    player.close();
+    player.setFileName(media().tone);
+    ASSERT_NO_THROW(player.open()); // a new stream of the run keeps the volume set
+    player.play();
+    mark = recorder.mark();
+    ASSERT_TRUE(recorder.waitForSoundSince(mark));
+    recorder.listen(kHearMs);
+    EXPECT_EQ(recorder.loudMsSince(mark, kRight), 0);
+    EXPECT_GT(recorder.loudMsSince(mark, kLeft), kHearMs / 2);
+    player.close();
+
+    EXPECT_EQ(sinkChannelVolumes(), sinkBefore) << "the sink's own volume was changed";
 }
 
 // A sound server of the test's own, started like the test run's one, so that it can be killed
@@ -811,142 +835,29 @@ TEST_P(AudioServerFault, ThePlayerReportsItWithoutHoldingTheCallerAndPlaysOnceAS
     player.close();
 }
 
-// What the server tells its subscribers: a line for each new client and each sink change.
-class ServerEvents {
-public:
-    explicit ServerEvents(const PrivateSoundServer& server)
-    {
-        m_process.setProcessEnvironment(server.clientEnvironment());
-        m_process.start(QStringLiteral("pactl"), {QStringLiteral("subscribe")});
-        m_process.waitForStarted();
-    }
-    ~ServerEvents()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    // The events heard so far that name `what` ("'new' on client", "'change' on sink").
-    int count(const QString& what)
-    {
-        m_process.waitForReadyRead(100);
-        m_text += QString::fromLocal8Bit(m_process.readAllStandardOutput());
-        return int(m_text.count(what));
-    }
-
-private:
-    QProcess m_process;
-    QString m_text;
-};
-
-const QString kNewClient = QStringLiteral("'new' on client");
-const QString kSinkChange = QStringLiteral("'change' on sink");
-
-// The left word the server's default sink has, on the 0..65535 scale.
-long serverLeftWord(const PrivateSoundServer& server)
-{
-    const QString out = server.client({QStringLiteral("get-sink-volume"), QStringLiteral("@DEFAULT_SINK@")});
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("front-left:\\s*(\\d+)")).match(out);
-    return m.hasMatch() ? std::lround(m.captured(1).toLong() * 65535.0 / 65536.0) : -1L;
-}
-
-TEST_F(AudioTest, SliderStepsShareOneConnectionAndAHungServerHoldsThemNot)
+// A slider step only tells the server: one that has stopped answering holds no step up.
+TEST_F(AudioTest, SliderStepsOverAPlayingStreamDoNotWaitForAHungServer)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty());
     PrivateSoundServer server;
     ASSERT_TRUE(server.waitUntilServing()) << server.output().toStdString();
     const EnvironmentOverride address("PULSE_SERVER", server.address());
-    PulseVolumeDevice device;
-    VolumeControl control(device);
-    ASSERT_NE(control.readVolume(), VolumeControl::Positions{});
-    ServerEvents events(server);
-    // The subscriber listens once it hears a tool of ours come.
-    ASSERT_TRUE(waitFor([&] {
-        server.client({QStringLiteral("info")});
-        return events.count(kNewClient) > 0;
-    }));
-    const int clientsBefore = events.count(kNewClient);
+    PulseMp3Player player;
+    player.setFileName(media().tone);
+    ASSERT_NO_THROW(player.open());
+    player.play();
+    VolumeControl control(player);
 
-    for (int position = 100; position < 120; ++position)
-        control.leftChanged(position);
-    ASSERT_TRUE(device.settle(std::chrono::milliseconds(kDeadlineMs)));
-    EXPECT_EQ(serverLeftWord(server), 119 * 256);
-    // The one new client is the tool that asked for the volume.
-    EXPECT_EQ(events.count(kNewClient) - clientsBefore, 1) << "a connection for a step";
-
-    // Hung: the steps still return at once; one write stays on its way and the latest waits.
-    const int changesBefore = events.count(kSinkChange);
     server.stop();
     QElapsedTimer held;
     held.start();
     for (int position = 200; position < 250; ++position)
         control.leftChanged(position);
-    // Fifty steps that each waited for the server would take minutes; a few ms is the cost.
+    // Fifty steps that each waited for the server would take seconds; a few ms is the cost.
     EXPECT_LT(held.elapsed(), 500);
     EXPECT_EQ(control.readVolume().left, 249);
-    EXPECT_FALSE(device.settle(std::chrono::milliseconds(0)));
-
     server.resume();
-    ASSERT_TRUE(device.settle(std::chrono::milliseconds(kDeadlineMs)));
-    EXPECT_EQ(serverLeftWord(server), 249 * 256);
-    EXPECT_LE(events.count(kSinkChange) - changesBefore, 2) << "every step was written";
-}
-
-TEST_F(AudioTest, TheVolumeDeviceConnectsAgainWhenItsServerIsGone)
-{
-    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty());
-    auto first = std::make_unique<PrivateSoundServer>();
-    ASSERT_TRUE(first->waitUntilServing()) << first->output().toStdString();
-    std::optional<EnvironmentOverride> address(std::in_place, "PULSE_SERVER", first->address());
-    PulseVolumeDevice device;
-    ASSERT_NE(device.volume(), 0u);
-
-    first.reset();
-    ASSERT_TRUE(waitFor([&] { return device.volume() == 0; })) << "still shows the lost server's volume";
-    device.setVolume(0x4000 | (0x4000u << 16)); // no server: nothing to do, and no wait
-    EXPECT_EQ(device.volume(), 0u);
-
-    PrivateSoundServer second;
-    ASSERT_TRUE(second.waitUntilServing()) << second.output().toStdString();
-    address.emplace("PULSE_SERVER", second.address());
-    ASSERT_TRUE(waitFor([&] { return device.volume() != 0; })) << "did not connect to the new server";
-    VolumeControl control(device);
-    control.leftChanged(64);
-    ASSERT_TRUE(device.settle(std::chrono::milliseconds(kDeadlineMs)));
-    EXPECT_EQ(serverLeftWord(second), 64 * 256);
-}
-
-// A device may go while its event thread still has work for it: the answer to a write, the news
-// of the sink change it caused, a write a hung server never answers. It goes without hanging or
-// crashing, and the server serves the next device.
-TEST_F(AudioTest, TheVolumeDeviceGoesCleanlyWhileItsServerStillAnswers)
-{
-    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty());
-    PrivateSoundServer server;
-    ASSERT_TRUE(server.waitUntilServing()) << server.output().toStdString();
-    const EnvironmentOverride address("PULSE_SERVER", server.address());
-
-    for (quint32 round = 1; round <= 20; ++round) {
-        SCOPED_TRACE(round);
-        auto device = std::make_unique<PulseVolumeDevice>();
-        ASSERT_NE(device->volume(), 0u);
-        device->setVolume((round * 1000) | ((round * 1000) << 16));
-        device.reset();
-    }
-
-    auto hung = std::make_unique<PulseVolumeDevice>();
-    ASSERT_NE(hung->volume(), 0u);
-    server.stop();
-    hung->setVolume(0x1000 | (0x1000u << 16));
-    EXPECT_FALSE(hung->settle(std::chrono::milliseconds(0))) << "the write was answered";
-    hung.reset(); // after its short exit wait, with the write still on its way
-    server.resume();
-
-    PulseVolumeDevice next;
-    ASSERT_NE(next.volume(), 0u);
-    VolumeControl control(next);
-    control.leftChanged(64);
-    ASSERT_TRUE(next.settle(std::chrono::milliseconds(kDeadlineMs)));
-    EXPECT_EQ(serverLeftWord(server), 64 * 256);
+    player.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, AudioServerFault,

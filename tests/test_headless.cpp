@@ -1,6 +1,7 @@
 // The run without a screen, as its own process: it plays, a stop signal ends the playing bell as
 // stopped by the operator and records it, and it never runs twice on one Data folder.
 #include "console/commandline.h"
+#include "console/showrequests.h"
 #include "console/streamprompter.h"
 #include "core/clock.h"
 #include "model/texts.h"
@@ -12,7 +13,9 @@
 #include "support/headlessprocess.h"
 #include "support/tempdata.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -113,6 +116,33 @@ TEST(Headless, NeverTwoSchedulersOnOneDataFolder)
     ASSERT_TRUE(first.waitForFinished(headless::kDeadlineMs));
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_EQ(logged(data.db()), QStringList());
+}
+
+// A second start of the window brings the running one to the front and ends at once, without a
+// word; the first runs on.
+TEST(SecondStart, BringsTheRunningWindowToTheFrontAndEnds)
+{
+    TempData data;
+    QProcessEnvironment window = QProcessEnvironment::systemEnvironment();
+    window.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess first;
+    first.setProcessEnvironment(window);
+    first.start(kProgram, {QStringLiteral("--data-dir"), data.dir()});
+    ASSERT_TRUE(first.waitForStarted());
+    const QString socket = ShowRequests::socketPath(data.dir());
+    const QDeadlineTimer deadline(headless::kDeadlineMs);
+    while (!QFileInfo(socket).exists() && !deadline.hasExpired() && first.state() == QProcess::Running)
+        first.waitForFinished(20);
+    ASSERT_TRUE(QFileInfo(socket).exists()) << first.readAllStandardError().toStdString();
+
+    // A second start that did not find the window would wait on its message box until killed.
+    QString output;
+    EXPECT_EQ(headless::run(kProgram, {QStringLiteral("--data-dir"), data.dir()}, &output, window),
+              0)
+        << output.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished();
 }
 
 TEST(Headless, UsageMistakesEndWithStatusTwoOnStandardError)

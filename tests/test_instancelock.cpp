@@ -1,9 +1,12 @@
 #include "console/instancelock.h"
+#include "console/showrequests.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -194,6 +198,53 @@ TEST(InstanceLock, AMissingFolderCannotBeLocked)
     InstanceLock lock(QDir(data.path()).filePath(QStringLiteral("missing")));
     EXPECT_EQ(lock.tryLock(), Result::Unavailable);
     EXPECT_FALSE(lock.errorText().isEmpty());
+}
+
+// Asks from another thread, as a second start would from its own process, while this thread's
+// event loop serves the running window's side.
+bool askWhileServing(const QString& dataDir)
+{
+    std::future<bool> asked = std::async(std::launch::async, [dataDir] {
+        return ShowRequests::askToShow(dataDir, std::chrono::milliseconds(5000));
+    });
+    while (asked.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    return asked.get();
+}
+
+TEST(ShowRequests, ASecondStartBringsTheWindowOfItsOwnFolderOnly)
+{
+    QTemporaryDir data, other;
+    ShowRequests window(data.path());
+    ASSERT_TRUE(window.listen()) << window.errorText().toStdString();
+    QSignalSpy shown(&window, &ShowRequests::showRequested);
+
+    // The folder named another way is the same folder.
+    EXPECT_TRUE(askWhileServing(data.path() + QStringLiteral("/./")));
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_FALSE(askWhileServing(other.path())) << "a window of another folder answered";
+    EXPECT_EQ(shown.count(), 1);
+}
+
+TEST(ShowRequests, NoWindowMeansNoAnswerAndALeftOverSocketIsReplaced)
+{
+    QTemporaryDir data;
+    // A headless scheduler does not listen: the second start hears nothing.
+    EXPECT_FALSE(ShowRequests::askToShow(data.path(), std::chrono::milliseconds(2000)));
+
+    // What a window that was killed leaves behind does not keep the next one from listening.
+    QFile leftOver(ShowRequests::socketPath(data.path()));
+    ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
+    leftOver.close();
+    EXPECT_FALSE(ShowRequests::askToShow(data.path(), std::chrono::milliseconds(2000)));
+    ShowRequests window(data.path());
+    ASSERT_TRUE(window.listen()) << window.errorText().toStdString();
+    EXPECT_TRUE(askWhileServing(data.path()));
+    // Only its user may ask it.
+    const QFileDevice::Permissions others = QFile::ReadGroup | QFile::WriteGroup
+                                            | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ(QFileInfo(ShowRequests::socketPath(data.path())).permissions() & others,
+              QFileDevice::Permissions());
 }
 
 } // namespace

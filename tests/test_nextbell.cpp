@@ -354,6 +354,14 @@ TEST_F(NextBellTest, TrayNamesTheNextBellAndQuitsOnlyAfterTheClosingQuestion)
     open();
     TrayIcon tray(*window, sim.model->forecast());
     EXPECT_EQ(tray.icon().toolTip(), t("zivevediza\n下一次播放: 早读 08:00:00"));
+    // No tray here (offscreen), as on a desktop whose panel comes up after the program: the icon
+    // is shown all the same, so it appears the moment a tray does.
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+    EXPECT_TRUE(tray.icon().isVisible());
+    window->showMinimized();
+    tray.menu()->findChild<QAction*>(QStringLiteral("mniTrayShow"))->trigger();
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
     tickAt("2016-02-10 08:00:01.000");
     EXPECT_EQ(tray.icon().toolTip(), t("zivevediza\n下一次播放: 早读 2016-02-11 08:00:00"));
 

@@ -8,11 +8,11 @@
 #include "console/datafolder.h"
 #include "console/headless.h"
 #include "console/instancelock.h"
+#include "console/showrequests.h"
 #include "core/clock.h"
 #include "model/mainmodel.h"
 #include "model/texts.h"
 #include "schedule/pulsemp3player.h"
-#include "schedule/pulsevolumedevice.h"
 #include "settings/autostart.h"
 #include "settings/inifile.h"
 #include "settings/processpowercommands.h"
@@ -29,6 +29,9 @@
 #include <cstdio>
 
 namespace {
+
+// How long a second start waits for the running window to answer.
+constexpr std::chrono::milliseconds kAskToShowWait{3000};
 
 int runWindow(int argc, char** argv, const QString& requestedDataDir)
 {
@@ -54,6 +57,10 @@ int runWindow(int argc, char** argv, const QString& requestedDataDir)
     case InstanceLock::Result::Acquired:
         break;
     case InstanceLock::Result::Busy:
+        // A window runs on the folder already: bring it to the front. Only a scheduler without a
+        // window (headless) leaves nothing to show.
+        if (ShowRequests::askToShow(dataDir, kAskToShowWait))
+            return 0;
         QMessageBox::warning(nullptr, texts::kCaption, texts::kAlreadyRunning);
         return 1;
     case InstanceLock::Result::Unavailable:
@@ -69,14 +76,19 @@ int runWindow(int argc, char** argv, const QString& requestedDataDir)
     SystemClock clock;
     MessageBoxPrompter prompter(clock);
     PulseMp3Player player;
-    PulseVolumeDevice volume;
     ProcessPowerCommands power;
 
-    MainModel model({clock, *db, prompter, player, volume, power, config});
+    // The sliders set the player's own volume.
+    MainModel model({clock, *db, prompter, player, player, power, config});
     MainWindow window(model);
     prompter.setOwner(&window);
     EditorHub editors(window, model);
     TrayIcon tray(window, model.forecast());
+    ShowRequests showRequests(dataDir);
+    if (!showRequests.listen())
+        std::fprintf(stderr, "zivevediza: a second start cannot bring this window up: %s\n",
+                     qPrintable(showRequests.errorText()));
+    QObject::connect(&showRequests, &ShowRequests::showRequested, &window, &MainWindow::bringToFront);
 
     XdgAutostart autostart;
     SettingsDialog settings(

@@ -107,6 +107,14 @@ MainWindow::MainWindow(MainModel& model, QWidget* parent) : QMainWindow(parent),
     bindVolume();
 }
 
+void MainWindow::bringToFront()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 void MainWindow::bindVolume()
 {
     VolumeControl& volume = m_model.volume();

@@ -57,6 +57,9 @@ public:
     NextBellPanel* nextBellPanel() const { return m_nextBell; }
     DayTimeline* timeline() const { return m_timeline; }
     QSplitter* listSplitter() const { return m_listSplitter; }
+    // Shows the window in front, restored when it was minimised or hidden (the tray, a second
+    // start).
+    void bringToFront();
 
 Q_SIGNALS:
     void settingsRequested();

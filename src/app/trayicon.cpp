@@ -18,7 +18,7 @@ TrayIcon::TrayIcon(MainWindow& window, const BellForecast& forecast, QObject* pa
     m_menu->addSeparator();
     QAction* quit = m_menu->addAction(QStringLiteral("退出"));
     quit->setObjectName(QStringLiteral("mniTrayQuit"));
-    connect(show, &QAction::triggered, this, &TrayIcon::showWindow);
+    connect(show, &QAction::triggered, &window, &MainWindow::bringToFront);
     connect(settings, &QAction::triggered, &window, &MainWindow::settingsRequested);
     // Closing asks the closing question; the program ends only when it is answered Yes.
     connect(quit, &QAction::triggered, &window, &QWidget::close);
@@ -29,10 +29,11 @@ TrayIcon::TrayIcon(MainWindow& window, const BellForecast& forecast, QObject* pa
     connect(&forecast, &BellForecast::changed, this, [this] { m_icon.setToolTip(toolTipText()); });
     connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
         if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick)
-            showWindow();
+            m_window.bringToFront();
     });
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        m_icon.show();
+    // Shown whether or not a tray is there yet: a desktop's tray that starts after the program
+    // (a panel coming up late at login) still gets the icon the moment it appears.
+    m_icon.show();
 }
 
 TrayIcon::~TrayIcon() { delete m_menu; }
@@ -44,10 +45,3 @@ QString TrayIcon::toolTipText() const
                                      m_forecast.summary());
 }
 
-void TrayIcon::showWindow()
-{
-    m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
-    m_window.show();
-    m_window.raise();
-    m_window.activateWindow();
-}

@@ -22,8 +22,6 @@ public:
     QString toolTipText() const;
 
 private:
-    void showWindow();
-
     MainWindow& m_window;
     const BellForecast& m_forecast;
     QMenu* m_menu;

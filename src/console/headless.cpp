@@ -10,7 +10,6 @@
 #include "model/mainmodel.h"
 #include "model/texts.h"
 #include "schedule/pulsemp3player.h"
-#include "schedule/pulsevolumedevice.h"
 #include "settings/inifile.h"
 #include "settings/processpowercommands.h"
 #include "store/database.h"
@@ -45,9 +44,9 @@ int runHeadless(const QString& dataDir)
     const IniFile config(QDir(dataDir).filePath(vocab::kConfigFile));
     const std::unique_ptr<Database> db = openStore(dataDir);
     PulseMp3Player player;
-    PulseVolumeDevice volume;
     ProcessPowerCommands power;
-    MainModel model({clock, *db, prompter, player, volume, power, config});
+    // The sliders set the player's own volume.
+    MainModel model({clock, *db, prompter, player, player, power, config});
 
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &model, [&](int number) {

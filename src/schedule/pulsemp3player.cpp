@@ -28,7 +28,15 @@ std::unique_ptr<PulseTrack> PulseMp3Player::makeTrack(const QString& path)
     auto post = [this, box, id](News news) {
         QMetaObject::invokeMethod(box, [this, id, news] { deliver(id, news); }, Qt::QueuedConnection);
     };
-    return std::make_unique<PulseTrack>(path, std::move(post));
+    return std::make_unique<PulseTrack>(path, std::move(post), m_volume);
+}
+
+void PulseMp3Player::setVolume(quint32 word)
+{
+    m_volume = word;
+    for (PulseTrack* track : {m_open.get(), m_prepared.get()})
+        if (track)
+            track->setVolume(word);
 }
 
 void PulseMp3Player::deliver(quint64 id, News news)

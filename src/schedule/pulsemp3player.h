@@ -1,6 +1,7 @@
 #pragma once
 
 #include "schedule/mediaplayer.h"
+#include "schedule/volumedevice.h"
 
 #include <QObject>
 #include <chrono>
@@ -13,7 +14,11 @@ class PulseTrack;
 // (decoder, stream and writer thread); the player keeps the open one and one prepared ahead. The
 // calls are made from one thread (the user interface's), which must run an event loop for the
 // news, and never wait long: reading a file and reaching the server happen on the track's writer.
-class PulseMp3Player : public MediaPlayer {
+//
+// Its volume is that of its own streams only: kept for the run, given to every stream it opens
+// and sent to the ones it holds; the sink's volume, which every other program shares, is never
+// touched. It starts at full and is not stored.
+class PulseMp3Player : public MediaPlayer, public VolumeDevice {
 public:
     // How long open() waits for a file that is not ready yet (not prepared, or prepared too late)
     // and for the sound server's first answer; a file still being read by then is refused, a
@@ -39,6 +44,9 @@ public:
     bool drained() const override;
     void setNewsNotifier(std::function<void(News)> notify) override;
 
+    quint32 volume() override { return m_volume; }
+    void setVolume(quint32 word) override;
+
 private:
     std::unique_ptr<PulseTrack> makeTrack(const QString& path);
     // On the player's thread: news of the track numbered `id`, dropped when that is not the open
@@ -55,4 +63,5 @@ private:
     quint64 m_openId = 0;
     std::unique_ptr<PulseTrack> m_prepared;
     quint64 m_preparedId = 0;
+    quint32 m_volume = 0xFFFFFFFF;
 };

@@ -2,6 +2,7 @@
 
 #include "schedule/pulseconnection.h"
 #include "schedule/pulsetexts.h"
+#include "schedule/pulsevolume.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -112,8 +113,9 @@ void PulseTrack::DecoderDeleter::operator()(mpg123_handle_struct* handle) const
     mpg123_delete(handle);
 }
 
-PulseTrack::PulseTrack(const QString& path, Post post)
-    : m_path(path), m_post(std::move(post)), m_pulse(std::make_unique<PulseConnection>())
+PulseTrack::PulseTrack(const QString& path, Post post, quint32 volume)
+    : m_path(path), m_post(std::move(post)), m_pulse(std::make_unique<PulseConnection>()),
+      m_volume(volume)
 {
     m_source.stop = &m_stop;
     startWriter(true);
@@ -330,16 +332,20 @@ PulseTrack::Link PulseTrack::advanceLink()
         // Starts corked: nothing sounds before play(), and what is written meanwhile waits in
         // the server, ready to sound the moment the stream is uncorked.
         const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
-        if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0)
+        // The stream starts at the program's own volume, not at one the server remembers.
+        const pa_cvolume volume = channelVolumes(m_volume, *pa_stream_get_channel_map(m_stream));
+        if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, &volume, nullptr) < 0)
             return Link::Failed;
+        m_sentVolume = m_volume;
     }
     const pa_stream_state_t stream = pa_stream_get_state(m_stream);
     if (!PA_STREAM_IS_GOOD(stream))
         return Link::Failed;
     if (stream != PA_STREAM_READY)
         return Link::Pending;
-    // A play() or pause made while the server had not answered yet takes effect now.
+    // A play(), pause or volume made while the server had not answered yet takes effect now.
     applyCorkAndBuffer();
+    applyVolume();
     return Link::Ready;
 }
 
@@ -508,6 +514,27 @@ void PulseTrack::pause()
     PulseConnection::Locker lock(*m_pulse);
     m_corked = true;
     applyCorkAndBuffer();
+}
+
+void PulseTrack::setVolume(quint32 word)
+{
+    PulseConnection::Locker lock(*m_pulse);
+    m_volume = word;
+    applyVolume();
+}
+
+void PulseTrack::applyVolume()
+{
+    // With the connection's lock held. Only this stream's volume: the sink, and with it every
+    // other program's sound, is the desktop's business.
+    if (!m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY || m_sentVolume == m_volume)
+        return;
+    const pa_cvolume volume = channelVolumes(m_volume, *pa_stream_get_channel_map(m_stream));
+    if (pa_operation* op = pa_context_set_sink_input_volume(
+            m_pulse->context(), pa_stream_get_index(m_stream), &volume, nullptr, nullptr)) {
+        pa_operation_unref(op);
+        m_sentVolume = m_volume;
+    }
 }
 
 QString PulseTrack::failure() const

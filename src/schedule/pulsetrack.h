@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 class PulseConnection;
@@ -43,7 +44,8 @@ public:
     // Called on the writer's or libpulse's thread; it must only hand the news over.
     using Post = std::function<void(MediaPlayer::News)>;
 
-    PulseTrack(const QString& path, Post post);
+    // `volume` is the word the stream starts at (see VolumeDevice).
+    PulseTrack(const QString& path, Post post, quint32 volume);
     // Silences the stream at once and waits for the writer, which every wait of its own lets go.
     ~PulseTrack();
     PulseTrack(const PulseTrack&) = delete;
@@ -63,6 +65,8 @@ public:
     void play();
     void pause();
     bool isPaused() const { return m_paused; }
+    // The volume of this track's own stream; other programs' sound is left as it is.
+    void setVolume(quint32 word);
     QString failure() const;
     bool drained() const { return m_drained; }
 
@@ -76,6 +80,7 @@ private:
     Link advanceLink();
     Link waitForLink(std::chrono::milliseconds timeout);
     void applyCorkAndBuffer();
+    void applyVolume();
     bool writeToServer(const unsigned char* data, size_t size);
     void fail(const QString& text);
     void setRefused(const QString& text);
@@ -97,11 +102,13 @@ private:
     size_t m_chunkBytes = 0;
 
     std::unique_ptr<PulseConnection> m_pulse;
-    // Guarded by the connection's lock, as are m_corked, m_raised and m_failure.
+    // Guarded by the connection's lock, as are m_corked, m_raised, m_failure and the volumes.
     pa_stream* m_stream = nullptr;
     bool m_corked = true;
     bool m_raised = false;
     QString m_failure;
+    quint32 m_volume;                   // the word asked for
+    std::optional<quint32> m_sentVolume; // the word the server was last told
 
     // How far opening has come, for waitOpened.
     mutable std::mutex m_openMutex;

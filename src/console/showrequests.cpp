@@ -1,0 +1,87 @@
+#include "console/showrequests.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+namespace {
+
+const QByteArray kAsk = QByteArrayLiteral("show\n");
+const QByteArray kShown = QByteArrayLiteral("shown\n");
+
+} // namespace
+
+ShowRequests::ShowRequests(QString dataDir, QObject* parent)
+    : QObject(parent), m_dataDir(std::move(dataDir))
+{
+}
+
+ShowRequests::~ShowRequests() = default;
+
+QString ShowRequests::socketPath(const QString& dataDir)
+{
+    // One socket per folder, however the folder was named; the hash keeps the path short enough
+    // for a socket address whatever the folder's length.
+    const QString canonical = QFileInfo(dataDir).canonicalFilePath();
+    const QByteArray key = QFile::encodeName(canonical.isEmpty() ? QDir::cleanPath(dataDir) : canonical);
+    const QString name = QStringLiteral("zivevediza-%1.socket")
+                             .arg(QString::fromLatin1(
+                                 QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24)));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(name);
+}
+
+bool ShowRequests::listen()
+{
+    if (m_server)
+        return true;
+    const QString path = socketPath(m_dataDir);
+    auto* server = new QLocalServer(this);
+    // Only the user who runs the window may ask it anything.
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(path);
+    if (!server->listen(path)) {
+        m_error = path + QStringLiteral(": ") + server->errorString();
+        delete server;
+        return false;
+    }
+    m_server = server;
+    connect(m_server, &QLocalServer::newConnection, this, &ShowRequests::serve);
+    return true;
+}
+
+void ShowRequests::serve()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (!socket->canReadLine())
+                return;
+            if (socket->readLine(64) == kAsk) {
+                Q_EMIT showRequested();
+                socket->write(kShown);
+                socket->flush();
+            }
+            socket->disconnectFromServer();
+        });
+    }
+}
+
+bool ShowRequests::askToShow(const QString& dataDir, std::chrono::milliseconds timeout)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath(dataDir));
+    const int ms = int(timeout.count());
+    if (!socket.waitForConnected(ms))
+        return false;
+    socket.write(kAsk);
+    if (!socket.waitForBytesWritten(ms))
+        return false;
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(ms))
+            return false;
+    }
+    return socket.readLine(64) == kShown;
+}
