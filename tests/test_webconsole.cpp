@@ -512,3 +512,53 @@ TEST(WebPassword, IsAskedTwiceOnATerminalOnceFromAPipeAndStoredOnlyAsAHash)
     EXPECT_FALSE(file.readAll().contains("geheim"));
     EXPECT_EQ(QFileInfo(data.configPath()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
 }
+
+TEST(WebConsoleTls, ServesHttpsOnlyWithTheCertificateAndMarksTheCookieSecure)
+{
+    Simulation sim(QDateTime(QDate(2025, 9, 1), QTime(7, 0)));
+    const QString key = QDir(sim.data.dir()).filePath(QStringLiteral("key.pem"));
+    const QString certificate = QDir(sim.data.dir()).filePath(QStringLiteral("cert.pem"));
+    QString output;
+    ASSERT_EQ(headless::run(QStringLiteral("openssl"),
+                            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                             QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"), key,
+                             QStringLiteral("-out"), certificate, QStringLiteral("-days"), QStringLiteral("2"),
+                             QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")},
+                            &output),
+              0)
+        << output.toStdString();
+    ASSERT_TRUE(sim.config.writeString(websettings::kSection, websettings::kPasswordHash,
+                                       passwordhash::hash(kPassword.toUtf8())));
+    QStringList problems;
+    const auto consoleOn = [&](const QString& listen) {
+        problems.clear();
+        auto console = std::make_unique<WebConsole>(
+            *sim.model, sim.config, sim.clock, [&](const QString& text) { problems << text; },
+            [](const QString&) {});
+        console->start(listen);
+        return console;
+    };
+
+    // Half a TLS setting, or files that hold none, start nothing.
+    ASSERT_TRUE(sim.config.writeString(websettings::kSection, websettings::kCertificate, certificate));
+    EXPECT_EQ(consoleOn(QStringLiteral("127.0.0.1:0"))->port(), 0);
+    EXPECT_EQ(problems.size(), 1);
+    ASSERT_TRUE(sim.config.writeString(websettings::kSection, websettings::kKey, sim.data.configPath()));
+    EXPECT_EQ(consoleOn(QStringLiteral("127.0.0.1:0"))->port(), 0);
+    EXPECT_EQ(problems.size(), 1);
+
+    ASSERT_TRUE(sim.config.writeString(websettings::kSection, websettings::kKey, key));
+    // With TLS any address may be used without a warning.
+    const auto console = consoleOn(QStringLiteral("0.0.0.0:0"));
+    ASSERT_NE(console->port(), 0) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(console->secure());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+
+    WebClient plain(QStringLiteral("http://127.0.0.1:%1").arg(console->port()));
+    EXPECT_NE(plain.login(kPassword).status, 200);
+    WebClient client(QStringLiteral("https://127.0.0.1:%1").arg(console->port()));
+    const WebClient::Reply login = client.login(kPassword);
+    ASSERT_EQ(login.status, 200);
+    EXPECT_TRUE(login.header("Set-Cookie").contains("; Secure"));
+    EXPECT_EQ(client.get(QStringLiteral("/api/state")).status, 200);
+}
