@@ -379,6 +379,7 @@ TEST_F(WebConsoleTest, UploadsKeepOnlyMp3UnderACleanNameAndReplaceOnlyWhenAsked)
         {"C:\\Users\\a\\win.MP3", "win.mp3"},
         {".hidden.mp3", "hidden.mp3"},
         {"no suffix", "no suffix.mp3"},
+        {"..\x01tab\tbell.mp3", "tabbell.mp3"},
     };
     for (const auto& name : names) {
         const WebClient::Reply reply = upload(t(name.sent), mp3);
@@ -387,6 +388,13 @@ TEST_F(WebConsoleTest, UploadsKeepOnlyMp3UnderACleanNameAndReplaceOnlyWhenAsked)
         EXPECT_TRUE(music.exists(t(name.stored))) << name.sent;
     }
     EXPECT_EQ(upload(QStringLiteral(".."), mp3).status, 400);
+    // Long names are cut to what a file name may hold, in whole characters.
+    const WebClient::Reply longName = upload(QString(300, QChar(0x94C3)) + QStringLiteral(".mp3"), mp3);
+    ASSERT_EQ(longName.status, 200);
+    const QString cut = longName.object().value(QStringLiteral("name")).toString();
+    EXPECT_LE(cut.toUtf8().size(), 255);
+    EXPECT_TRUE(cut.endsWith(QStringLiteral(".mp3")));
+    EXPECT_TRUE(music.exists(cut));
     EXPECT_EQ(upload(QStringLiteral("/"), mp3).status, 400);
 
     // Never replaced unasked.
@@ -418,7 +426,7 @@ TEST_F(WebConsoleTest, UploadsKeepOnlyMp3UnderACleanNameAndReplaceOnlyWhenAsked)
     for (const QJsonValue& file : client->get(QStringLiteral("/api/music")).object().value(QStringLiteral("files")).toArray())
         listed << file.toObject().value(QStringLiteral("name")).toString();
     listed.sort();
-    QStringList expected{t("no suffix.mp3"), t("evil.mp3"), t("hidden.mp3"), t("tone.mp3"), t("win.mp3"), t("铃声.mp3")};
+    QStringList expected{cut, t("tabbell.mp3"), t("no suffix.mp3"), t("evil.mp3"), t("hidden.mp3"), t("tone.mp3"), t("win.mp3"), t("铃声.mp3")};
     expected.sort();
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(music.entryList(QDir::Files | QDir::Hidden).size(), expected.size());

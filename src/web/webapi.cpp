@@ -155,6 +155,16 @@ bool changes(const QByteArray& method)
 const QString kMethodRefused = QStringLiteral("method not allowed");
 const QString kNoSuchRoute = QStringLiteral("not found");
 
+// A plans or holidays path no method of which matched: the list, one row, or one row's
+// enable and disable are there, but not for this method; anything else is not there at all.
+WebResponse refusedRoute(const QStringList& parts)
+{
+    const bool known = parts.size() <= 2
+                       || (parts.size() == 3
+                           && (parts.at(2) == QStringLiteral("enable") || parts.at(2) == QStringLiteral("disable")));
+    return known ? failure(kMethodNotAllowed, kMethodRefused) : failure(kNotFound, kNoSuchRoute);
+}
+
 } // namespace
 
 WebApi::WebApi(MainModel& model, const IniFile& config, WebSessions& sessions, bool secure)
@@ -358,7 +368,7 @@ WebResponse WebApi::plans(const WebRequest& request, const QStringList& parts)
     const bool add = parts.size() == 1 && method == "POST";
     const bool edit = parts.size() == 2 && method == "PUT";
     if (!add && !edit)
-        return failure(parts.size() <= 3 ? kMethodNotAllowed : kNotFound, kMethodRefused);
+        return refusedRoute(parts);
     if (edit && !existing)
         return failure(kNotFound, QStringLiteral("no such plan"));
 
@@ -430,7 +440,7 @@ WebResponse WebApi::holidays(const WebRequest& request, const QStringList& parts
     const bool add = parts.size() == 1 && method == "POST";
     const bool edit = parts.size() == 2 && method == "PUT";
     if (!add && !edit)
-        return failure(parts.size() <= 3 ? kMethodNotAllowed : kNotFound, kMethodRefused);
+        return refusedRoute(parts);
     if (edit && !existing)
         return failure(kNotFound, QStringLiteral("no such holiday"));
 
@@ -520,7 +530,11 @@ QString WebApi::cleanFileName(const QString& sent)
     const QString suffix = QStringLiteral(".mp3");
     if (name.endsWith(suffix, Qt::CaseInsensitive))
         name.chop(suffix.size());
-    name = name.trimmed().left(200);
+    name = name.trimmed();
+    // A file name has at most 255 bytes; whole characters are taken off the end.
+    while (!name.isEmpty() && (name + suffix).toUtf8().size() > 255)
+        name.chop(name.back().isLowSurrogate() && name.size() > 1 ? 2 : 1);
+    name = name.trimmed();
     if (name.isEmpty())
         return {};
     return name + suffix;
