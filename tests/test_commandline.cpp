@@ -70,6 +70,7 @@ TEST(CommandLine, ReadsEveryCommandWithItsOptions)
         {"export --ical out.ics", Mode::ExportIcal, "", "", 7, false, "out.ics"},
         {"export --ical out.ics --days 14", Mode::ExportIcal, "", "", 14, false, "out.ics"},
         {"import in.csv --data-dir /d", Mode::Import, "/d", "", 7, false, "in.csv"},
+        {"web-password --data-dir /d", Mode::WebPassword, "/d", "", 7, false, ""},
     };
     for (const Good& c : cases) {
         const ParsedCommandLine parsed = parseCommandLine(args(c.line));
@@ -81,6 +82,14 @@ TEST(CommandLine, ReadsEveryCommandWithItsOptions)
         EXPECT_EQ(inv.allLog, c.all) << c.line;
         EXPECT_EQ(inv.file, s(c.file)) << c.line;
         EXPECT_FALSE(inv.from.isValid()) << c.line;
+        EXPECT_TRUE(inv.webListen.isEmpty()) << c.line;
+    }
+    // The web console's address goes with the runs of the scheduler.
+    for (const char* line : {"--web 127.0.0.1:8080", "--headless --web 127.0.0.1:8080",
+                             "--web 127.0.0.1:8080 --headless --data-dir /d"}) {
+        const ParsedCommandLine parsed = parseCommandLine(args(line));
+        ASSERT_TRUE(parsed.invocation) << line;
+        EXPECT_EQ(parsed.invocation->webListen, s("127.0.0.1:8080")) << line;
     }
     // The time is one argument with a blank inside.
     const ParsedCommandLine from =
@@ -119,6 +128,11 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow)
         args("--data-dir"),
         args("--data-dir /a --data-dir /b"),
         args("holidays --days 3"),
+        args("web-password x"),
+        args("--web"),
+        args("--web :1 --web :2"),
+        args("next --web 127.0.0.1:80"),
+        args("web-password --web 127.0.0.1:80"),
     };
     for (const QStringList& line : cases) {
         const ParsedCommandLine parsed = parseCommandLine(line);

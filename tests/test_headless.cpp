@@ -12,6 +12,8 @@
 #include "support/fakes.h"
 #include "support/headlessprocess.h"
 #include "support/tempdata.h"
+#include "support/webclient.h"
+#include "settings/inifile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -199,3 +201,46 @@ TEST(HeadlessPrompter, ATimedShutdownGoesAheadAndEveryBoxIsOneStampedLine)
 }
 
 } // namespace
+
+TEST(Headless, RunsTheWebConsoleOnlyOnceAPasswordIsSetAndRunsOnWithoutIt)
+{
+    TempData data;
+    const IniFile config(data.configPath());
+    ASSERT_TRUE(config.writeString(QStringLiteral("Web"), QStringLiteral("Listen"), QStringLiteral("127.0.0.1:0")));
+    const QStringList arguments{QStringLiteral("--headless"), QStringLiteral("--data-dir"), data.dir()};
+
+    // No password: said so, and the scheduler runs on until it is stopped.
+    QProcess bare;
+    bare.setProcessEnvironment(headless::screenlessEnvironment());
+    bare.start(kProgram, arguments);
+    QString seen;
+    ASSERT_TRUE(headless::waitForErrorLine(bare, QStringLiteral("web-password"), seen)) << seen.toStdString();
+    EXPECT_EQ(bare.state(), QProcess::Running);
+    bare.terminate();
+    ASSERT_TRUE(bare.waitForFinished(headless::kDeadlineMs));
+    EXPECT_EQ(bare.exitCode(), 0);
+
+    // The password from a pipe: asked once, stored as a hash only.
+    QProcess setter;
+    setter.start(kProgram, {QStringLiteral("web-password"), QStringLiteral("--data-dir"), data.dir()});
+    setter.write("Glocke\n");
+    setter.closeWriteChannel();
+    ASSERT_TRUE(setter.waitForFinished(headless::kDeadlineMs));
+    EXPECT_EQ(setter.exitCode(), 0) << setter.readAllStandardError().toStdString();
+    EXPECT_FALSE(config.readString(QStringLiteral("Web"), QStringLiteral("PasswordHash")).contains(QStringLiteral("Glocke")));
+
+    QProcess served;
+    served.setProcessEnvironment(headless::screenlessEnvironment());
+    served.start(kProgram, arguments);
+    seen.clear();
+    const QString where = QStringLiteral("http://127.0.0.1:");
+    ASSERT_TRUE(headless::waitForErrorLine(served, where, seen)) << seen.toStdString();
+    const QString url = seen.mid(seen.indexOf(where)).section(QLatin1Char('/'), 0, 2);
+    WebClient client(url);
+    EXPECT_EQ(client.login(QStringLiteral("Glock")).status, 401);
+    EXPECT_EQ(client.login(QStringLiteral("Glocke")).status, 200);
+    EXPECT_EQ(client.get(QStringLiteral("/api/state")).status, 200);
+    served.terminate();
+    ASSERT_TRUE(served.waitForFinished(headless::kDeadlineMs));
+    EXPECT_EQ(served.exitCode(), 0);
+}

@@ -19,6 +19,8 @@
 #include "settings/settingsdialog.h"
 #include "store/database.h"
 #include "store/vocabulary.h"
+#include "web/webconsole.h"
+#include "web/webpassword.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,7 +35,7 @@ namespace {
 // How long a second start waits for the running window to answer.
 constexpr std::chrono::milliseconds kAskToShowWait{3000};
 
-int runWindow(int argc, char** argv, const QString& requestedDataDir)
+int runWindow(int argc, char** argv, const QString& requestedDataDir, const QString& webListen)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(texts::kCaption);
@@ -104,6 +106,10 @@ int runWindow(int argc, char** argv, const QString& requestedDataDir)
         window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     model.startTimers();
+    WebConsole web(
+        model, config, clock, [&prompter](const QString& text) { prompter.report(text); },
+        [](const QString& text) { std::fprintf(stderr, "zivevediza: %s\n", qPrintable(text)); });
+    web.start(webListen);
     // Closing the window (or the tray's 退出) has stopped the model already, its records made
     // before the question about records the store could not take. Any other way out (the
     // session ending) still records the bell that plays before the store closes.
@@ -129,8 +135,18 @@ int runWithoutScreen(int argc, char** argv, const Invocation& invocation)
             << '\n';
         return kExitFailure;
     }
-    if (invocation.mode == Invocation::Mode::Headless)
-        return runHeadless(dataFolder.path);
+    if (invocation.mode == Invocation::Mode::Headless) {
+        const QString webListen = invocation.webListen;
+        return runHeadless(dataFolder.path, [webListen](MainModel& model, const auto& write) {
+            auto web = std::make_unique<WebConsole>(model, model.config(), model.clock(),
+                                                    [&model](const QString& text) { model.prompter().report(text); },
+                                                    write);
+            web->start(webListen);
+            return std::unique_ptr<QObject>(std::move(web));
+        });
+    }
+    if (invocation.mode == Invocation::Mode::WebPassword)
+        return runWebPassword(dataFolder.path);
     const SystemClock clock;
     return runCommand(invocation, dataFolder.path, clock, out, err);
 }
@@ -149,6 +165,6 @@ int main(int argc, char** argv)
         return kExitUsage;
     }
     if (parsed.invocation->mode == Invocation::Mode::Window)
-        return runWindow(argc, argv, parsed.invocation->dataDir);
+        return runWindow(argc, argv, parsed.invocation->dataDir, parsed.invocation->webListen);
     return runWithoutScreen(argc, argv, *parsed.invocation);
 }

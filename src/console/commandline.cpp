@@ -22,7 +22,12 @@ const QString kUsage = QStringLiteral(R"(usage:
   zivevediza import FILE.csv               adds the plans and holidays of a CSV file: all rows
                                            or, when any row is wrong, none; not while a
                                            scheduler runs on the Data folder
+  zivevediza web-password                 sets the web console's password, read from standard
+                                           input (asked twice on a terminal)
   zivevediza --help                        this text
+
+The window and --headless take --web ADDRESS:PORT: the web console listens there (else on
+[Web] Listen= of Config.ini, if set); it starts only once a password is set.
 
 Every command takes --data-dir DIR. The Data folder is DIR, else a Data folder beside the
 executable, else $XDG_DATA_HOME/zivevediza/Data (~/.local/share/zivevediza/Data), made on the
@@ -52,12 +57,21 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
             if (!invocation.dataDir.isEmpty())
                 return {std::nullopt, QStringLiteral("--data-dir given twice")};
             invocation.dataDir = arguments.at(++i);
+        } else if (arguments.at(i) == QStringLiteral("--web")) {
+            if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty())
+                return {std::nullopt, QStringLiteral("--web needs ADDRESS:PORT")};
+            if (!invocation.webListen.isEmpty())
+                return {std::nullopt, QStringLiteral("--web given twice")};
+            invocation.webListen = arguments.at(++i);
         } else {
             rest << arguments.at(i);
         }
     }
     if (rest.isEmpty())
         return {invocation, {}};
+    const bool runsScheduler = rest.first() == QStringLiteral("--headless");
+    if (!invocation.webListen.isEmpty() && !runsScheduler)
+        return {std::nullopt, QStringLiteral("--web goes with the window or --headless only")};
 
     const QString command = rest.takeFirst();
     bool fromSeen = false, daysSeen = false, icalSeen = false;
@@ -83,6 +97,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
         invocation.mode = Mode::ExportCsv;
     else if (command == QStringLiteral("import"))
         invocation.mode = Mode::Import;
+    else if (command == QStringLiteral("web-password"))
+        invocation.mode = Mode::WebPassword;
     else
         return {std::nullopt, QStringLiteral("unknown command '%1'").arg(command)};
 

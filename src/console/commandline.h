@@ -17,7 +17,8 @@ struct Invocation {
         Log,
         ExportCsv,
         ExportIcal,
-        Import
+        Import,
+        WebPassword
     };
 
     Mode mode = Mode::Window;
@@ -26,6 +27,7 @@ struct Invocation {
     int days = 7;    // next and export --ical: --days
     bool allLog = false;
     QString file; // export and import
+    QString webListen; // --web ADDRESS:PORT, the window and --headless only; empty: Config.ini
 };
 
 struct ParsedCommandLine {

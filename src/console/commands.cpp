@@ -143,6 +143,7 @@ int run(const Invocation& invocation, Database& db, const QString& dataDir, cons
     case Mode::Window:
     case Mode::Headless:
     case Mode::Help:
+    case Mode::WebPassword:
         break;
     }
     err << usageText();

@@ -22,7 +22,7 @@
 #include <cstdio>
 #include <cstring>
 
-int runHeadless(const QString& dataDir)
+int runHeadless(const QString& dataDir, const HeadlessCompanion& companion)
 {
     QTextStream err(stderr);
     SystemClock clock;
@@ -73,6 +73,9 @@ int runHeadless(const QString& dataDir)
     prompter.write(QStringLiteral("running without a screen on the Data folder ") + dataDir);
     model.formShow();
     model.startTimers();
+    const std::unique_ptr<QObject> beside =
+        companion ? companion(model, [&prompter](const QString& text) { prompter.write(text); })
+                  : nullptr;
     const int status = QCoreApplication::exec();
 
     // A record the store was too busy for gets one more try now, whenever the last one was.

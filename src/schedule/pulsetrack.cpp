@@ -1,5 +1,6 @@
 #include "schedule/pulsetrack.h"
 
+#include "schedule/mp3probe.h"
 #include "schedule/pulseconnection.h"
 #include "schedule/pulsetexts.h"
 #include "schedule/pulsevolume.h"
@@ -25,13 +26,8 @@ const QString kNotRegularDetail = QStringLiteral("not a regular file");
 const QString kStalled = QStringLiteral("no playback progress for %1 ms");
 const char kStreamName[] = "zivevediza playback";
 
-// How much of the file the MPEG frames must cover before we believe it is MP3 at all: libmpg123
-// finds stray frame headers in any long binary file and would happily "play" a WAV as noise.
-constexpr double kMinFrameCoverage = 0.5;
 // Decode in slices this long so that a stop is noticed between two slices.
 constexpr int kChunkMs = 10;
-
-std::once_flag g_mpg123Init;
 
 // The decoder's explanation without the error number it appends, which tells the operator
 // nothing.
@@ -61,27 +57,6 @@ qint64 steadyNowMs()
 uint32_t bytesFor(std::chrono::milliseconds span, const pa_sample_spec& format)
 {
     return uint32_t(pa_usec_to_bytes(pa_usec_t(std::chrono::microseconds(span).count()), &format));
-}
-
-// The share of the file, from its first frame on, that consecutive MPEG frames fill: close to 1
-// for an MP3 (tags aside), tiny for other data in which a few frame headers happen to appear.
-double frameCoverage(mpg123_handle* handle, qint64 fileSize)
-{
-    const off_t start = mpg123_framepos(handle);
-    if (start < 0 || fileSize <= start)
-        return 0;
-    qint64 frameBytes = 0;
-    for (;;) {
-        const int rc = mpg123_framebyframe_next(handle);
-        if (rc != MPG123_OK && rc != MPG123_NEW_FORMAT)
-            break;
-        unsigned long header = 0;
-        unsigned char* body = nullptr;
-        size_t bodySize = 0;
-        if (mpg123_framedata(handle, &header, &body, &bodySize) == MPG123_OK)
-            frameBytes += qint64(bodySize) + 4;
-    }
-    return double(frameBytes) / double(fileSize - start);
 }
 
 // The decoder reads the file through these, so that closing a track that is still reading a
@@ -258,7 +233,7 @@ QString PulseTrack::openDecoder()
         char byte = 0;
         return failureText(::pread(fd, &byte, 1, 0) < 0 ? kUnreadable : kNotMp3, detail);
     };
-    std::call_once(g_mpg123Init, [] { mpg123_init(); });
+    mp3probe::initDecoderLibrary();
     int err = MPG123_OK;
     m_decoder.reset(mpg123_new(nullptr, &err));
     if (!m_decoder)
@@ -281,7 +256,7 @@ QString PulseTrack::openDecoder()
     int encoding = 0;
     if (mpg123_getformat(decoder, &rate, &channels, &encoding) != MPG123_OK)
         return refuse(decoderText(decoder));
-    if (frameCoverage(decoder, info.st_size) < kMinFrameCoverage)
+    if (mp3probe::frameCoverage(decoder, info.st_size) < mp3probe::kMinFrameCoverage)
         return refuse(kNoAudio);
     if (mpg123_scan(decoder) != MPG123_OK)
         return refuse(decoderText(decoder));

@@ -1,0 +1,350 @@
+'use strict';
+// The console page: logs in, then asks the API once a second for the state and now and then
+// for the lists. Every text from the server is shown as text, never as markup.
+
+const UNLIMITED = '不限制';
+let csrf = sessionStorage.getItem('csrf') || '';
+let editingPlan = null;    // the ID of the plan in the form, or null when adding
+let editingHoliday = null;
+let polling = null;
+let tick = 0;
+
+const $ = (id) => document.getElementById(id);
+
+async function call(method, path, body, headers) {
+  const options = { method, headers: Object.assign({}, headers || {}), credentials: 'same-origin' };
+  if (method !== 'GET') options.headers['X-CSRF-Token'] = csrf;
+  if (body instanceof FormData) options.body = body;
+  else if (body !== undefined) {
+    options.headers['Content-Type'] = 'application/json';
+    options.body = JSON.stringify(body);
+  }
+  const response = await fetch(path, options);
+  let data = null;
+  try { data = await response.json(); } catch (e) { data = null; }
+  if (response.status === 401 && path !== '/api/login') showLogin();
+  return { status: response.status, data: data || {} };
+}
+
+function cell(row, text) {
+  const td = document.createElement('td');
+  td.textContent = text === undefined || text === null ? '' : String(text);
+  row.appendChild(td);
+  return td;
+}
+
+function button(parent, text, action, cls) {
+  const b = document.createElement('button');
+  b.type = 'button';
+  b.textContent = text;
+  if (cls) b.className = cls;
+  b.addEventListener('click', action);
+  parent.appendChild(b);
+  return b;
+}
+
+function say(id, text, error) {
+  const p = $(id);
+  p.textContent = text || '';
+  p.classList.toggle('error', !!error);
+}
+
+function fillTable(id, rows, fields, actions) {
+  const body = $(id).tBodies[0];
+  body.replaceChildren();
+  for (const item of rows) {
+    const row = body.insertRow();
+    if (item.Status === '已禁用') row.className = 'disabled';
+    for (const field of fields) cell(row, item[field]);
+    if (actions) actions(cell(row, ''), item);
+  }
+}
+
+// --- log in and out ---
+
+function showLogin() {
+  if (polling) clearInterval(polling);
+  polling = null;
+  csrf = '';
+  sessionStorage.removeItem('csrf');
+  $('console-view').hidden = true;
+  $('login-view').hidden = false;
+  $('password').focus();
+}
+
+function showConsole() {
+  $('login-view').hidden = true;
+  $('console-view').hidden = false;
+  refreshAll();
+  if (!polling) polling = setInterval(() => { refreshState(); if (++tick % 5 === 0) refreshLists(); }, 1000);
+}
+
+$('login-form').addEventListener('submit', async (event) => {
+  event.preventDefault();
+  const r = await call('POST', '/api/login', { password: $('password').value });
+  $('password').value = '';
+  if (r.status === 200) {
+    csrf = r.data.csrf;
+    sessionStorage.setItem('csrf', csrf);
+    say('login-error', '');
+    showConsole();
+  } else if (r.status === 429) {
+    say('login-error', '密码错误次数过多，请一分钟后再试。', true);
+  } else {
+    say('login-error', '密码错误。', true);
+  }
+});
+
+$('logout-button').addEventListener('click', async () => {
+  await call('POST', '/api/logout');
+  showLogin();
+});
+
+// --- state: clock, next bell, timeline, playing list ---
+
+async function refreshState() {
+  const r = await call('GET', '/api/state');
+  if (r.status !== 200) return;
+  const s = r.data;
+  $('now').textContent = s.now;
+  if (s.next) {
+    $('next-name').textContent = s.next.name;
+    $('next-when').textContent = s.next.type + '  ' + s.next.time;
+    $('next-countdown').textContent = s.next.countdown;
+  } else {
+    $('next-name').textContent = '无';
+    $('next-when').textContent = '';
+    $('next-countdown').textContent = '';
+  }
+  $('holiday-notice').textContent = s.holiday ? '今天是节假日' : '';
+  const timeline = $('timeline');
+  timeline.replaceChildren();
+  let nextMarked = false;
+  for (const bell of s.today) {
+    const li = document.createElement('li');
+    li.textContent = bell.time.slice(11) + '  ' + bell.name + '（' + bell.type + '）';
+    if (bell.rung) li.className = 'rung';
+    else if (!nextMarked) { li.className = 'next'; nextMarked = true; }
+    timeline.appendChild(li);
+  }
+  fillTable('playing', s.playing, ['PlanType', 'Status', 'Name', 'BeginTime', 'EndTime', 'MusicUrl'], (td, row) => {
+    button(td, '停止所选计划', async () => {
+      await call('POST', '/api/playing/' + row.ROW + '/stop');
+      refreshState();
+    }, 'stop');
+  });
+}
+
+// --- plans ---
+
+function selectedType() { return $('plan-type').value; }
+
+function showPlayDateFields() {
+  const type = selectedType();
+  for (const el of document.querySelectorAll('#plan-form [data-for]')) {
+    const wanted = el.dataset.for;
+    el.hidden = !(wanted === type || (wanted === 'repeating' && type !== '一次性定时播放'));
+  }
+}
+$('plan-type').addEventListener('change', showPlayDateFields);
+
+function playDateText() {
+  const type = selectedType();
+  if (type === '一次性定时播放') return $('plan-date').value.trim();
+  if (type === '每天定时播放') return '每天';
+  if (type === '每周定时播放') {
+    const days = [...document.querySelectorAll('input[name=weekday]:checked')].map((c) => c.value);
+    return '周' + days.join('、');
+  }
+  const days = $('plan-monthdays').value.split(/[、,，\s]+/).filter((d) => d !== '');
+  return '每月 ' + days.join('、') + ' 号';
+}
+
+function planFromForm() {
+  const repeating = selectedType() !== '一次性定时播放';
+  const limitBegin = $('plan-limit-begin').value.trim();
+  const limitEnd = $('plan-limit-end').value.trim();
+  return {
+    PlanType: selectedType(),
+    Name: $('plan-name').value,
+    PlayDate: playDateText(),
+    BeginTime: $('plan-begin').value.trim(),
+    EndTime: $('plan-end').value.trim(),
+    MusicUrl: $('plan-music').value,
+    LimitBeginDate: repeating && limitBegin ? limitBegin : UNLIMITED,
+    LimitEndDate: repeating && limitEnd ? limitEnd : UNLIMITED,
+  };
+}
+
+function resetPlanForm() {
+  editingPlan = null;
+  $('plan-form').reset();
+  $('plan-type').disabled = false;
+  $('plan-form-title').textContent = '添加计划';
+  $('plan-save').textContent = '添加';
+  showPlayDateFields();
+}
+
+function editPlan(plan) {
+  resetPlanForm();
+  editingPlan = plan.ID;
+  $('plan-type').value = plan.PlanType;
+  $('plan-type').disabled = true;
+  $('plan-name').value = plan.Name;
+  if (plan.PlanType === '一次性定时播放') $('plan-date').value = plan.PlayDate;
+  if (plan.PlanType === '每周定时播放') {
+    for (const c of document.querySelectorAll('input[name=weekday]')) c.checked = plan.PlayDate.includes(c.value);
+  }
+  if (plan.PlanType === '每月定时播放') $('plan-monthdays').value = plan.PlayDate.replace('每月', '').replace('号', '').trim();
+  $('plan-begin').value = plan.BeginTime;
+  $('plan-end').value = plan.EndTime;
+  $('plan-music').value = plan.MusicUrl;
+  $('plan-limit-begin').value = plan.LimitBeginDate === UNLIMITED ? '' : plan.LimitBeginDate;
+  $('plan-limit-end').value = plan.LimitEndDate === UNLIMITED ? '' : plan.LimitEndDate;
+  $('plan-form-title').textContent = '修改: ' + plan.PlanType;
+  $('plan-save').textContent = '修改';
+  showPlayDateFields();
+}
+
+async function savePlan(confirmed) {
+  const plan = planFromForm();
+  if (confirmed) plan.confirm = true;
+  const r = editingPlan === null ? await call('POST', '/api/plans', plan)
+                                 : await call('PUT', '/api/plans/' + editingPlan, plan);
+  if (r.status === 409 && r.data.warning) {
+    if (window.confirm(r.data.warning.replace(/\r/g, '\n'))) return savePlan(true);
+    return;
+  }
+  if (r.status === 200) {
+    say('plan-message', r.data.message);
+    resetPlanForm();
+    refreshLists();
+  } else {
+    say('plan-message', r.data.error || ('错误 ' + r.status), true);
+  }
+}
+
+$('plan-form').addEventListener('submit', (event) => { event.preventDefault(); savePlan(false); });
+$('plan-cancel').addEventListener('click', () => { resetPlanForm(); say('plan-message', ''); });
+
+async function planCommand(method, path, question) {
+  if (question && !window.confirm(question)) return;
+  const r = await call(method, path);
+  if (r.status !== 200) say('plan-message', r.data.error || ('错误 ' + r.status), true);
+  refreshLists();
+}
+
+// --- holidays ---
+
+function resetHolidayForm() {
+  editingHoliday = null;
+  $('holiday-form').reset();
+  $('holiday-form-title').textContent = '添加: 排除节假日';
+  $('holiday-save').textContent = '添加';
+}
+
+$('holiday-form').addEventListener('submit', async (event) => {
+  event.preventDefault();
+  const holiday = { Name: $('holiday-name').value, BeginDate: $('holiday-begin').value.trim(), EndDate: $('holiday-end').value.trim() };
+  const r = editingHoliday === null ? await call('POST', '/api/holidays', holiday)
+                                    : await call('PUT', '/api/holidays/' + editingHoliday, holiday);
+  if (r.status === 200) {
+    say('holiday-message', r.data.message);
+    resetHolidayForm();
+    refreshLists();
+  } else {
+    say('holiday-message', r.data.error || ('错误 ' + r.status), true);
+  }
+});
+$('holiday-cancel').addEventListener('click', () => { resetHolidayForm(); say('holiday-message', ''); });
+
+async function holidayCommand(method, path, question) {
+  if (question && !window.confirm(question)) return;
+  const r = await call(method, path);
+  if (r.status !== 200) say('holiday-message', r.data.error || ('错误 ' + r.status), true);
+  refreshLists();
+}
+
+// --- lists ---
+
+async function refreshLists() {
+  const [plans, holidays, log, music] = await Promise.all([
+    call('GET', '/api/plans'), call('GET', '/api/holidays'),
+    call('GET', '/api/log' + ($('log-all').checked ? '?all=1' : '')), call('GET', '/api/music')]);
+  if (plans.status === 200) {
+    fillTable('plans', plans.data, ['ID', 'PlanType', 'Status', 'Name', 'PlayDate', 'BeginTime', 'EndTime', 'MusicUrl', 'LimitBeginDate', 'LimitEndDate'], (td, plan) => {
+      const path = '/api/plans/' + plan.ID;
+      button(td, '修改', () => editPlan(plan));
+      if (plan.Status === '已启用') button(td, '禁用', () => planCommand('POST', path + '/disable'));
+      else button(td, '启用', () => planCommand('POST', path + '/enable'));
+      button(td, '删除', () => planCommand('DELETE', path, '确定删除计划“' + plan.Name + '”吗？'));
+    });
+  }
+  if (holidays.status === 200) {
+    fillTable('holidays', holidays.data, ['ID', 'Status', 'Name', 'BeginDate', 'EndDate'], (td, holiday) => {
+      const path = '/api/holidays/' + holiday.ID;
+      button(td, '修改', () => {
+        editingHoliday = holiday.ID;
+        $('holiday-name').value = holiday.Name;
+        $('holiday-begin').value = holiday.BeginDate;
+        $('holiday-end').value = holiday.EndDate;
+        $('holiday-form-title').textContent = '修改: 排除节假日';
+        $('holiday-save').textContent = '修改';
+      });
+      if (holiday.Status === '已启用') button(td, '禁用', () => holidayCommand('POST', path + '/disable'));
+      else button(td, '启用', () => holidayCommand('POST', path + '/enable'));
+      button(td, '删除', () => holidayCommand('DELETE', path, '确定删除节假日“' + holiday.Name + '”吗？'));
+    });
+  }
+  if (log.status === 200)
+    fillTable('log', log.data, ['CreateTime', 'PlanType', 'Status', 'Name', 'PlayDate', 'BeginTime', 'EndTime', 'MusicUrl']);
+  if (music.status === 200) {
+    $('music-folder').textContent = '文件夹: ' + music.data.folder;
+    const list = $('music');
+    const options = $('music-files');
+    list.replaceChildren();
+    options.replaceChildren();
+    for (const file of music.data.files) {
+      const li = document.createElement('li');
+      li.textContent = file.name + '  (' + Math.round(file.size / 1024) + ' KB)';
+      button(li, '用于计划', () => { $('plan-music').value = file.path; });
+      list.appendChild(li);
+      const option = document.createElement('option');
+      option.value = file.path;
+      options.appendChild(option);
+    }
+  }
+}
+$('log-all').addEventListener('change', refreshLists);
+
+// --- upload ---
+
+async function upload(replace) {
+  const file = $('upload-file').files[0];
+  if (!file) return;
+  if (file.size > 50 * 1024 * 1024) { say('upload-message', '文件超过 50 MB', true); return; }
+  const form = new FormData();
+  form.append('file', file, file.name);
+  say('upload-message', '正在上传…');
+  const r = await call('POST', '/api/music' + (replace ? '?replace=1' : ''), form);
+  if (r.status === 409 && r.data.exists) {
+    if (window.confirm(r.data.error + '\n替换它吗？')) return upload(true);
+    say('upload-message', '');
+    return;
+  }
+  if (r.status === 200) {
+    say('upload-message', '已上传: ' + r.data.name);
+    $('upload-form').reset();
+    refreshLists();
+  } else {
+    say('upload-message', r.data.error || ('错误 ' + r.status), true);
+  }
+}
+$('upload-form').addEventListener('submit', (event) => { event.preventDefault(); upload(false); });
+
+function refreshAll() { refreshState(); refreshLists(); }
+
+resetPlanForm();
+resetHolidayForm();
+// A session may still be open from before a reload.
+call('GET', '/api/state').then((r) => { if (r.status === 200 && csrf) showConsole(); else showLogin(); });
