@@ -38,7 +38,8 @@ int runHeadless(const QString& dataDir)
         return kExitAlreadyRunning;
     case InstanceLock::Result::Unavailable:
         // Nothing to guard (the store will say what is wrong with the folder): start anyway.
-        prompter.write(QStringLiteral("no instance lock: ") + instanceLock.errorText());
+        prompter.write(QCoreApplication::translate("Headless", "no instance lock: %1")
+                           .arg(instanceLock.errorText()));
         break;
     }
 
@@ -51,27 +52,30 @@ int runHeadless(const QString& dataDir)
 
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &model, [&](int number) {
-        prompter.write(
-            QStringLiteral("stopping on %1").arg(QString::fromLocal8Bit(::strsignal(number))));
+        prompter.write(QCoreApplication::translate("Headless", "stopping on %1")
+                           .arg(QString::fromLocal8Bit(::strsignal(number))));
         model.stopForExit();
         QCoreApplication::quit();
     });
 
     // The journal shows that bells rang: a line when each starts and when it ends.
     const auto named = [](const Plan& plan) {
-        return QStringLiteral("【%1】%2 %3").arg(storedtexts::planTypeText(plan.type), plan.name,
-                                                datetext::timeToText(plan.begin));
+        return QStringLiteral("【%1】%2 %3")
+            .arg(storedtexts::planTypeText(plan.type), plan.name, datetext::timeToText(plan.begin));
     };
     QObject::connect(&model.playback(), &Playback::bellStarted, &model, [&](const Plan& plan) {
-        prompter.write(QStringLiteral("bell starts: ") + named(plan) + QLatin1Char(' ') + plan.musicUrl);
+        prompter.write(QCoreApplication::translate("Headless", "bell starts: %1 %2")
+                           .arg(named(plan), plan.musicUrl));
     });
     QObject::connect(&model.playback(), &Playback::bellEnded, &model,
                      [&](const Plan& plan, PlanStatus status) {
-                         prompter.write(QStringLiteral("bell ends: ") + named(plan) + QLatin1Char(' ')
-                                        + storedtexts::statusText(status));
+                         prompter.write(QCoreApplication::translate("Headless", "bell ends: %1 %2")
+                                            .arg(named(plan), storedtexts::statusText(status)));
                      });
 
-    prompter.write(QStringLiteral("running without a screen on the Data folder ") + dataDir);
+    prompter.write(
+        QCoreApplication::translate("Headless", "running without a screen on the Data folder %1")
+            .arg(dataDir));
     model.formShow();
     model.startTimers();
     const int status = QCoreApplication::exec();
@@ -80,8 +84,9 @@ int runHeadless(const QString& dataDir)
     RecordWriter& records = model.recordWriter();
     records.retryNow();
     if (records.waitingCount() > 0)
-        prompter.write(QStringLiteral("%1 run-log records could not be written and are lost")
+        prompter.write(QCoreApplication::translate(
+                           "Headless", "%1 run-log records could not be written and are lost")
                            .arg(records.waitingCount()));
-    prompter.write(QStringLiteral("stopped"));
+    prompter.write(QCoreApplication::translate("Headless", "stopped"));
     return status;
 }
