@@ -9,6 +9,7 @@ namespace {
 constexpr int kMaxDays = 3660;
 
 // Translated where it is shown: this is read before any translation is installed.
+// clang-format off
 const char kUsage[] = QT_TRANSLATE_NOOP(
     "CommandLine",
     "usage:\n"
@@ -20,25 +21,22 @@ const char kUsage[] = QT_TRANSLATE_NOOP(
     "                                           time, plan type, ID, plan name, music file\n"
     "  zivevediza plans                         every stored plan\n"
     "  zivevediza holidays                      every holiday\n"
-    "  zivevediza log [--all]                   today's run log (all of it with --all), newest "
-    "first\n"
+    "  zivevediza log [--all]                   today's run log (all of it with --all), newest first\n"
     "  zivevediza export FILE.csv               plans and holidays as CSV\n"
     "  zivevediza export --ical FILE.ics [--days N]\n"
-    "                                           the coming bells as calendar events (default 7 "
-    "days)\n"
-    "  zivevediza import FILE.csv               adds the plans and holidays of a CSV file: all "
-    "rows\n"
+    "                                           the coming bells as calendar events (default 7 days)\n"
+    "  zivevediza import FILE.csv               adds the plans and holidays of a CSV file: all rows\n"
     "                                           or, when any row is wrong, none; not while a\n"
     "                                           scheduler runs on the Data folder\n"
     "  zivevediza --help                        this text\n"
     "\n"
     "Every command takes --data-dir DIR. The Data folder is DIR, else a Data folder beside the\n"
-    "executable, else $XDG_DATA_HOME/zivevediza/Data (~/.local/share/zivevediza/Data), made on "
-    "the\n"
+    "executable, else $XDG_DATA_HOME/zivevediza/Data (~/.local/share/zivevediza/Data), made on the\n"
     "first start. Output is one line per row, fields separated by tabs; a tab, line break or\n"
     "backslash inside a field is written \\t, \\n or \\\\, any other control character \\xHH.\n"
     "Exit status: 0 done, 1 a store error or refused import, 2 a bad command line, 3 a scheduler\n"
     "runs on the Data folder already (--headless).\n");
+// clang-format on
 
 } // namespace
 
@@ -105,8 +103,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
         if (arg == QStringLiteral("--from") && invocation.mode == Mode::Next && !fromSeen) {
             const std::optional<QString> value = takeValue(i);
             // Seconds may be left out: a bell is asked for by its minute as often as not.
-            for (const QString& format :
-                 {datetext::kStampFormat, QStringLiteral("yyyy-MM-dd HH:mm")}) {
+            for (const QString& format : {datetext::kStampFormat, QStringLiteral("yyyy-MM-dd HH:mm")}) {
                 if (value && !invocation.from.isValid())
                     invocation.from = QDateTime::fromString(*value, format);
             }

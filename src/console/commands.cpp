@@ -113,8 +113,7 @@ int run(const Invocation& invocation, Database& db, const QString& dataDir, cons
         coming.visit(from, from.addDays(invocation.days), [&out](const ComingBells::Bell& bell) {
             out << tabtext::line({bell.at.toString(datetext::kStampFormat),
                                   storedtexts::planTypeText(bell.plan.type),
-                                  QString::number(bell.plan.id), bell.plan.name,
-                                  bell.plan.musicUrl})
+                                  QString::number(bell.plan.id), bell.plan.name, bell.plan.musicUrl})
                 << '\n';
             // Nobody reads on (a closed pipe): no need to look further.
             return out.status() == QTextStream::Ok;
@@ -140,10 +139,10 @@ int run(const Invocation& invocation, Database& db, const QString& dataDir, cons
         const QDateTime now = clock.now();
         ComingBells coming(db, unreadable);
         QSaveFile file(invocation.file);
-        if (file.open(QIODevice::WriteOnly) &&
-            icalendar::writeCalendar(file, coming, now, now.addDays(invocation.days),
-                                     QTimeZone::systemTimeZone(), now) &&
-            file.commit())
+        if (file.open(QIODevice::WriteOnly)
+            && icalendar::writeCalendar(file, coming, now, now.addDays(invocation.days),
+                                        QTimeZone::systemTimeZone(), now)
+            && file.commit())
             return 0;
         err << QCoreApplication::translate("Commands", "zivevediza: cannot write %1: %2\n")
                    .arg(invocation.file, file.errorString());

@@ -60,8 +60,8 @@ int runHeadless(const QString& dataDir)
 
     // The journal shows that bells rang: a line when each starts and when it ends.
     const auto named = [](const Plan& plan) {
-        return QStringLiteral("【%1】%2 %3")
-            .arg(storedtexts::planTypeText(plan.type), plan.name, datetext::timeToText(plan.begin));
+        return QStringLiteral("【%1】%2 %3").arg(storedtexts::planTypeText(plan.type), plan.name,
+                                                datetext::timeToText(plan.begin));
     };
     QObject::connect(&model.playback(), &Playback::bellStarted, &model, [&](const Plan& plan) {
         prompter.write(QCoreApplication::translate("Headless", "bell starts: %1 %2")

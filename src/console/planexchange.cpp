@@ -2,9 +2,9 @@
 
 #include "console/csv.h"
 #include "console/importchecks.h"
-#include "service/planservice.h"
 #include "store/database.h"
 #include "store/planrecord.h"
+#include "service/planservice.h"
 #include "store/statements.h"
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
@@ -177,8 +177,7 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
         return result;
 
     // The editors' own checks, and what they store: names and paths without surrounding blanks.
-    PlanService service(
-        db, [](const QString&) {}, [](std::optional<PlanType>) {});
+    PlanService service(db, [](const QString&) {}, [](std::optional<PlanType>) {});
     QList<Plan> plans;
     QList<Holiday> holidays;
     QSet<QString> planNames; // type + name of the plans read so far
@@ -219,8 +218,8 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
                     "Import",
                     "a one-time plan whose date and begin time have passed can never ring");
             const QString key = plan.planType + QLatin1Char('\n') + typed.name;
-            if (why.isEmpty() &&
-                (planNames.contains(key) || service.planNameTaken(typed.type, typed.name)))
+            if (why.isEmpty()
+                && (planNames.contains(key) || service.planNameTaken(typed.type, typed.name)))
                 why = QCoreApplication::translate("Import", "a %1 plan named '%2' exists already")
                           .arg(plan.planType, typed.name);
             if (!why.isEmpty()) {
@@ -243,8 +242,8 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
                 {QString(), holiday.status, holiday.name, holiday.beginDate, holiday.endDate}));
             if (why.isEmpty())
                 why = reasonOf(PlanService::checkHoliday(typed).problem);
-            if (why.isEmpty() &&
-                (holidayNames.contains(typed.name) || service.holidayNameTaken(typed.name)))
+            if (why.isEmpty()
+                && (holidayNames.contains(typed.name) || service.holidayNameTaken(typed.name)))
                 why = QCoreApplication::translate("Import", "a holiday named '%1' exists already")
                           .arg(typed.name);
             if (!why.isEmpty()) {

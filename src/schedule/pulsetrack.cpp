@@ -177,7 +177,9 @@ QString PulseTrack::waitOpened(std::chrono::milliseconds timeout)
         return m_refused;
     if (m_lengthMs > 0)
         return {};
-    return failureText(kNotReady, QCoreApplication::translate("Player", "not ready within %1 ms").arg(timeout.count()));
+    return failureText(
+        kNotReady,
+        QCoreApplication::translate("Player", "not ready within %1 ms").arg(timeout.count()));
 }
 
 bool PulseTrack::stillOpening() const
