@@ -4,7 +4,7 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <location filename="../src/console/commandline.cpp" line="12"/>
+        <location filename="../src/console/commandline.cpp" line="13"/>
         <source>usage:
   zivevediza [--data-dir DIR]              the window
   zivevediza --headless [--data-dir DIR]   the scheduler without a screen; reports go to
@@ -57,47 +57,47 @@ runs on the Data folder already (--headless).
 </translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="60"/>
+        <location filename="../src/console/commandline.cpp" line="58"/>
         <source>--data-dir needs a folder</source>
         <translation>--data-dir 后面需要一个文件夹</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="63"/>
+        <location filename="../src/console/commandline.cpp" line="61"/>
         <source>--data-dir given twice</source>
         <translation>--data-dir 给了两次</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="98"/>
+        <location filename="../src/console/commandline.cpp" line="96"/>
         <source>unknown command &apos;%1&apos;</source>
         <translation>未知的命令 &apos;%1&apos;</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="115"/>
+        <location filename="../src/console/commandline.cpp" line="112"/>
         <source>--from needs a time &quot;yyyy-MM-dd HH:mm:ss&quot; or &quot;yyyy-MM-dd HH:mm&quot;</source>
         <translation>--from 后面需要一个时间 &quot;yyyy-MM-dd HH:mm:ss&quot; 或 &quot;yyyy-MM-dd HH:mm&quot;</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="124"/>
+        <location filename="../src/console/commandline.cpp" line="121"/>
         <source>--days needs a number from 1 to %1</source>
         <translation>--days 后面需要一个 1 到 %1 之间的数字</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="138"/>
+        <location filename="../src/console/commandline.cpp" line="135"/>
         <source>--ical needs a file</source>
         <translation>--ical 后面需要一个文件</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="146"/>
+        <location filename="../src/console/commandline.cpp" line="143"/>
         <source>unexpected argument &apos;%1&apos; for %2</source>
         <translation>%2 不接受参数 &apos;%1&apos;</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="153"/>
+        <location filename="../src/console/commandline.cpp" line="150"/>
         <source>%1 needs a file</source>
         <translation>%1 需要一个文件</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="156"/>
+        <location filename="../src/console/commandline.cpp" line="153"/>
         <source>--days goes with export --ical only</source>
         <translation>--days 只能与 export --ical 一起使用</translation>
     </message>
@@ -106,7 +106,7 @@ runs on the Data folder already (--headless).
     <name>Commands</name>
     <message>
         <location filename="../src/console/commands.cpp" line="53"/>
-        <location filename="../src/console/commands.cpp" line="148"/>
+        <location filename="../src/console/commands.cpp" line="147"/>
         <source>zivevediza: cannot write %1: %2
 </source>
         <translation>zivevediza: 无法写入 %1: %2
@@ -159,6 +159,59 @@ runs on the Data folder already (--headless).
 </source>
         <translation>已导入 %1 和 %2
 </translation>
+    </message>
+</context>
+<context>
+    <name>DataFolder</name>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="39"/>
+        <source>%1 does not exist and there is no template database in %2</source>
+        <translation>%1 不存在, 而且 %2 中没有模板数据库</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="44"/>
+        <source>cannot make the folder %1</source>
+        <translation>无法创建文件夹 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="47"/>
+        <source>cannot make a folder in %1: %2</source>
+        <translation>无法在 %1 中创建文件夹: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="52"/>
+        <source>cannot copy %1 to %2</source>
+        <translation>无法把 %1 复制到 %2</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="65"/>
+        <source>the template in %1 has no database key setting</source>
+        <translation>%1 中的模板没有数据库密钥设置</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="73"/>
+        <source>cannot give the copy of %1 a key of its own: %2</source>
+        <translation>无法给 %1 的副本设置自己的密钥: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="77"/>
+        <source>cannot write %1</source>
+        <translation>无法写入 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="85"/>
+        <source>cannot make %1</source>
+        <translation>无法创建 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="141"/>
+        <source>%1 holds the database key and can be read by other users; it could not be made private: make it readable by its owner only</source>
+        <translation>%1 保存着数据库密钥, 其他用户可以读取它; 无法把它改为私有: 请让它只能由所有者读取</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="145"/>
+        <source>%1 holds the database key and could be read by other users: it is now readable by its owner only</source>
+        <translation>%1 保存着数据库密钥, 其他用户曾可以读取它: 现在它只能由所有者读取</translation>
     </message>
 </context>
 <context>
@@ -353,37 +406,37 @@ runs on the Data folder already (--headless).
         <translation>标题行中没有 %1 列</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="190"/>
+        <location filename="../src/console/planexchange.cpp" line="189"/>
         <source>%1 fields where the header has %2</source>
         <translation>有 %1 个字段, 而标题行有 %2 个</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="201"/>
+        <location filename="../src/console/planexchange.cpp" line="200"/>
         <source>%1 is longer than %2 characters</source>
         <translation>%1 超过 %2 个字符</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="218"/>
+        <location filename="../src/console/planexchange.cpp" line="217"/>
         <source>a one-time plan whose date and begin time have passed can never ring</source>
         <translation>一次性计划的日期和开始时间已经过去, 永远不会播放</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="224"/>
+        <location filename="../src/console/planexchange.cpp" line="223"/>
         <source>a %1 plan named &apos;%2&apos; exists already</source>
         <translation>名为 &apos;%2&apos; 的%1计划已经存在</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="235"/>
+        <location filename="../src/console/planexchange.cpp" line="234"/>
         <source>%1:%2: warning: %3</source>
         <translation>%1:%2: 警告: %3</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="248"/>
+        <location filename="../src/console/planexchange.cpp" line="247"/>
         <source>a holiday named &apos;%1&apos; exists already</source>
         <translation>名为 &apos;%1&apos; 的节假日已经存在</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="259"/>
+        <location filename="../src/console/planexchange.cpp" line="258"/>
         <source>kind &apos;%1&apos; is neither %2 nor %3</source>
         <translation>种类 &apos;%1&apos; 既不是 %2 也不是 %3</translation>
     </message>
@@ -416,7 +469,7 @@ runs on the Data folder already (--headless).
         <translation>%1 毫秒内播放没有进展</translation>
     </message>
     <message>
-        <location filename="../src/schedule/pulsetrack.cpp" line="180"/>
+        <location filename="../src/schedule/pulsetrack.cpp" line="182"/>
         <source>not ready within %1 ms</source>
         <translation>%1 毫秒内没有准备好</translation>
     </message>
