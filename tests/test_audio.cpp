@@ -25,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -477,6 +478,32 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"Empty", &Media::empty, &playertexts::kNotMp3},
                       RefusedCase{"WavBehindAFewFrames", &Media::disguised, &playertexts::kNotMp3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The player's own words after the Chinese cause follow the translation the program installs (the
+// window always installs the Chinese one); the decoder's words stay as the decoder has them.
+TEST_F(AudioTest, TheDetailAfterTheCauseIsInTheInstalledLanguage)
+{
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(QStringLiteral(":/i18n/zivevediza_zh_CN.qm")));
+    const auto openError = [](const QString& file) {
+        PulseMp3Player player;
+        player.setFileName(file);
+        try {
+            player.open();
+        } catch (const MediaError& e) {
+            return e.text();
+        }
+        return QString();
+    };
+    const QString english = openError(media().disguised);
+    QCoreApplication::installTranslator(&chinese);
+    const QString translated = openError(media().disguised);
+    QCoreApplication::removeTranslator(&chinese);
+    EXPECT_EQ(english, playertexts::kNotMp3 + QStringLiteral(": ") + media().disguised
+                           + QStringLiteral(" (The file holds no MPEG audio)"));
+    EXPECT_EQ(translated, playertexts::kNotMp3 + QStringLiteral(": ") + media().disguised
+                              + QString::fromUtf8(" (文件中没有 MPEG 音频)"));
+}
 
 TEST_F(AudioTest, AMissingFileReadsAsTheOperatorsMessage)
 {

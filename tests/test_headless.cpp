@@ -11,6 +11,7 @@
 #include "store/vocabulary.h"
 #include "support/fakes.h"
 #include "support/headlessprocess.h"
+#include "support/rawfile.h"
 #include "support/tempdata.h"
 #include "support/webclient.h"
 #include "settings/inifile.h"
@@ -168,6 +169,80 @@ TEST(Headless, UsageMistakesEndWithStatusTwoOnStandardError)
     for (const char* command :
          {"--headless", "next", "plans", "holidays", "log", "export", "--ical", "import"})
         EXPECT_TRUE(help.contains(QLatin1String(command))) << command;
+}
+
+// The command line speaks the user's language as gettext programs take it (LANGUAGE first, then
+// LANG): Chinese under a Chinese locale, English, the source, under any other.
+TEST(Headless, TheCommandLineSpeaksChineseUnderAChineseLocaleAndEnglishOtherwise)
+{
+    TempData data;
+    const QString csv = QDir(data.dir()).filePath(QStringLiteral("in.csv"));
+    ASSERT_TRUE(writeRawFile(csv, "Kind,PlanType,Status,Name,PlayDate,BeginTime,EndTime,MusicUrl,"
+                                  "LimitBeginDate,LimitEndDate,BeginDate,EndDate\r\n"
+                                  "plan,每年定时播放,已启用,早操,每天,07:00:00,07:10:00,/m.mp3,"
+                                  "不限制,不限制,,\r\n"));
+    const QStringList help{QStringLiteral("--help")};
+    const QStringList badDays{QStringLiteral("next"), QStringLiteral("--days"),
+                              QStringLiteral("0")};
+    const QStringList import{QStringLiteral("import"), csv, QStringLiteral("--data-dir"),
+                             data.dir()};
+    struct Case {
+        const char* lang;
+        const char* language;
+        QStringList arguments;
+        int status;
+        const char* starts;
+    };
+    const std::vector<Case> cases = {
+        {"en_US.UTF-8", "", help, 0,
+         "usage:\n  zivevediza [--data-dir DIR]              the window\n"},
+        {"C", "", help, 0, "usage:\n"},
+        {"zh_CN.UTF-8", "", help, 0,
+         "用法:\n  zivevediza [--data-dir DIR]              打开窗口\n"},
+        {"zh_TW.UTF-8", "", help, 0, "用法:\n"},
+        {"en_US.UTF-8", "zh_CN:en", help, 0, "用法:\n"},
+        {"zh_CN.UTF-8", "en_US:zh_CN", help, 0, "usage:\n"},
+        {"en_US.UTF-8", "", badDays, kExitUsage,
+         "zivevediza: --days needs a number from 1 to 3660\n\nusage:\n"},
+        {"zh_CN.UTF-8", "", badDays, kExitUsage,
+         "zivevediza: --days 后面需要一个 1 到 3660 之间的数字\n\n用法:\n"},
+        {"en_US.UTF-8", "", import, kExitFailure,
+         "%1:2: unknown plan type '每年定时播放'\nzivevediza: nothing imported\n"},
+        {"zh_CN.UTF-8", "", import, kExitFailure,
+         "%1:2: 未知的计划类型 '每年定时播放'\nzivevediza: 没有导入任何内容\n"},
+    };
+    for (const Case& c : cases) {
+        QString output;
+        EXPECT_EQ(headless::run(
+                      kProgram, c.arguments, &output,
+                      headless::speaking(headless::screenlessEnvironment(), c.lang, c.language)),
+                  c.status)
+            << c.lang << " " << c.arguments.join(QLatin1Char(' ')).toStdString();
+        const QString expected = s(c.starts).replace(QStringLiteral("%1"), csv);
+        EXPECT_TRUE(output.startsWith(expected)) << c.lang << " " << c.language << "\n"
+                                                 << output.toStdString();
+    }
+}
+
+// Without a screen, the journal's lines are in the user's language too.
+TEST(Headless, ItsLinesAreChineseUnderAChineseLocale)
+{
+    TempData data;
+    QProcess program;
+    program.setProcessEnvironment(
+        headless::speaking(headless::screenlessEnvironment(), "zh_CN.UTF-8"));
+    program.start(kProgram,
+                  {QStringLiteral("--headless"), QStringLiteral("--data-dir"), data.dir()});
+    QString seen;
+    ASSERT_TRUE(
+        headless::waitForErrorLine(program, s("不用屏幕运行, 数据文件夹 ") + data.dir(), seen))
+        << seen.toStdString();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(headless::kDeadlineMs));
+    seen += QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(seen.contains(s(", 正在停止\n"))) << seen.toStdString();
+    EXPECT_TRUE(seen.endsWith(s(" 已停止\n"))) << seen.toStdString();
 }
 
 } // namespace

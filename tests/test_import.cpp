@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -428,6 +429,77 @@ TEST(Import, ABadByteIsNamedByItsOwnLineAlsoInsideAQuotedField)
     EXPECT_EQ(run.status, kExitFailure);
     EXPECT_TRUE(run.err.startsWith(file + QStringLiteral(":5: not valid UTF-8\n")))
         << run.err.toStdString();
+}
+
+// A spreadsheet on Chinese Windows saves CSV as GB18030 (GBK), with or without its byte-order
+// mark: read as such, and said so, with the first line that is not UTF-8.
+TEST(Import, AGb18030FileIsReadAsSuchAndSaysSo)
+{
+    const QByteArray rows = kGoodRows + "holiday,,已启用,元旦🔔,,,,,,,2026-01-01,2026-01-01\r\n";
+    const QByteArray gbRows = QStringEncoder("GB18030").encode(QString::fromUtf8(rows));
+    // 已启用 as GBK has it, and the bell in four bytes.
+    ASSERT_TRUE(gbRows.contains("\xd2\xd1\xc6\xf4\xd3\xc3"));
+    ASSERT_TRUE(gbRows.contains("\x94\x39\xe5\x30"));
+
+    TempData asUtf8;
+    const QString utf8File = QDir(asUtf8.dir()).filePath(QStringLiteral("in.csv"));
+    ASSERT_TRUE(writeRawFile(utf8File, kHeader + rows));
+    const Outcome expected = command(Invocation::Mode::Import, asUtf8.dir(), utf8File);
+    ASSERT_EQ(expected.status, 0) << expected.err.toStdString();
+
+    struct Case {
+        QByteArray bytes;
+        int firstNotUtf8;
+    };
+    for (const Case& c :
+         {Case{kHeader + gbRows, 2}, Case{"\x84\x31\x95\x33" + kHeader + gbRows, 1}}) {
+        TempData data;
+        const QString file = QDir(data.dir()).filePath(QStringLiteral("in.csv"));
+        ASSERT_TRUE(writeRawFile(file, c.bytes));
+        const Outcome run = command(Invocation::Mode::Import, data.dir(), file);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, expected.out);
+        EXPECT_EQ(run.err, QStringLiteral("%1:%2: note: not UTF-8 text; read as GB18030\n")
+                                   .arg(file)
+                                   .arg(c.firstNotUtf8) +
+                               QString(expected.err).replace(utf8File, file));
+        EXPECT_EQ(contents(data.db()), contents(asUtf8.db()));
+    }
+}
+
+// Other text is refused where it stops being text, and a UTF-8 file with one line in another
+// encoding is not turned into nonsense: nothing is imported.
+TEST(Import, TextThatIsNeitherUtf8NorGb18030IsRefusedWithItsLine)
+{
+    const QByteArray gbHoliday =
+        "holiday,,\xd2\xd1\xc6\xf4\xd3\xc3,\xb9\xfa\xc7\xec,,,,,,,2025-10-01,2025-10-07\r\n";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"a byte no encoding has",
+         kHeader + gbHoliday + gbHoliday + "holiday,,x,\xff,,,,,,,2025-10-01,2025-10-07\r\n",
+         ":4: neither UTF-8 nor GB18030 text"},
+        {"a two-byte character cut short",
+         kHeader + gbHoliday + "holiday,,x,\xb9,,,,,,,2025-10-01,2025-10-07\r\n",
+         ":3: neither UTF-8 nor GB18030 text"},
+        {"a four-byte character cut short",
+         kHeader + "holiday,,x,\x94\x39\xe5,,,,,,,2025-10-01,2025-10-07\r\n" + gbHoliday,
+         ":2: neither UTF-8 nor GB18030 text"},
+        {"one GB18030 line in a UTF-8 file", kHeader + kGoodRows + gbHoliday,
+         ":7: not valid UTF-8"},
+    };
+    for (const Case& c : cases) {
+        TempData data;
+        const QString file = QDir(data.dir()).filePath(QStringLiteral("in.csv"));
+        ASSERT_TRUE(writeRawFile(file, c.bytes));
+        const Outcome run = command(Invocation::Mode::Import, data.dir(), file);
+        EXPECT_EQ(run.status, kExitFailure) << c.what;
+        EXPECT_EQ(run.err, file + s(c.error) + s("\nzivevediza: nothing imported\n")) << c.what;
+        EXPECT_EQ(contents(data.db()), QStringList()) << c.what;
+    }
 }
 
 // At the limits exactly, a row is taken.

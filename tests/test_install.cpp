@@ -131,6 +131,51 @@ TEST_F(StagedInstall, TheStagedProgramMakesItsDataFolderAndPlaysWithoutADisplay)
               kStatusStoppedByUser);
 }
 
+// The section names of an ELF file, as readelf lists them.
+QString sectionsOf(const QString& program)
+{
+    QString output;
+    headless::run(QStringLiteral("readelf"),
+                  {QStringLiteral("-S"), QStringLiteral("--wide"), program}, &output);
+    return output;
+}
+
+// The .deb holds a stripped Release build: cpack refuses any other build type, and stripping (what
+// CPACK_STRIP_FILES asks of the install it packs) leaves the program without debug information.
+TEST(Package, ComesOnlyFromAReleaseBuildAndItsProgramIsStripped)
+{
+    if (QStringLiteral(ZV_BUILD_TYPE) != QStringLiteral("Release")) {
+        QString output;
+        EXPECT_NE(
+            headless::run(QStringLiteral(ZV_CPACK),
+                          {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+                           QStringLiteral(ZV_BUILD_DIR "/CPackConfig.cmake")},
+                          &output),
+            0);
+        EXPECT_TRUE(output.contains(QStringLiteral("the package is made from a Release build")))
+            << output.toStdString();
+        // This build has debug information, so the check below can tell.
+        EXPECT_TRUE(sectionsOf(QStringLiteral(ZV_BUILD_DIR "/zivevediza"))
+                        .contains(QStringLiteral(" .debug_info ")));
+    }
+
+    QTemporaryDir stage;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DESTDIR"), stage.path());
+    QString output;
+    ASSERT_EQ(headless::run(QStringLiteral(ZV_CMAKE),
+                            {QStringLiteral("--install"), QStringLiteral(ZV_BUILD_DIR),
+                             QStringLiteral("--prefix"), QStringLiteral("/usr"),
+                             QStringLiteral("--strip")},
+                            &output, env),
+              0)
+        << output.toStdString();
+    const QString sections = sectionsOf(stage.path() + QStringLiteral("/usr/bin/zivevediza"));
+    ASSERT_TRUE(sections.contains(QStringLiteral(" .text "))) << sections.toStdString();
+    EXPECT_FALSE(sections.contains(QStringLiteral(" .debug_"))) << sections.toStdString();
+    EXPECT_FALSE(sections.contains(QStringLiteral(" .symtab "))) << sections.toStdString();
+}
+
 // Any prefix: the unit names the program as systemd reads an ExecStart= word, and a start that
 // finds a scheduler running already is not restarted.
 TEST(InstallPrefix, TheUnitNamesTheProgramAsSystemdReadsItAndDoesNotRestartASecondScheduler)

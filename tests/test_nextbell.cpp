@@ -19,6 +19,8 @@
 #include "widgets/nextbellpanel.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -33,9 +35,11 @@
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <functional>
 #include <gtest/gtest.h>
@@ -464,9 +468,11 @@ TEST_F(NextBellTest, TextsOfPlansAndFilesAreShownAsWrittenNeverAsMarkup)
     EXPECT_TRUE(view->toPlainText().endsWith(t("  ") + asShown)) << view->toPlainText().toStdString();
 }
 
-// Last: the translation stays installed for the rest of the program.
-TEST(DesktopSetup, BellIconAndChineseStandardDialogs)
+// Last: the translation stays installed for the rest of the program. Run under an English
+// system locale (LANG=en_US.UTF-8), so that whatever is Chinese here is the program's choice.
+TEST(DesktopSetup, BellIconChineseStandardDialogsAndAChineseCalendar)
 {
+    ASSERT_EQ(QLocale::system().language(), QLocale::English) << "run with LANG=en_US.UTF-8";
     const QIcon icon = applicationIcon();
     EXPECT_FALSE(icon.pixmap(64, 64).isNull()) << "the SVG icon plugin is missing";
     ASSERT_TRUE(installQtTranslations(*QCoreApplication::instance()));
@@ -476,4 +482,30 @@ TEST(DesktopSetup, BellIconAndChineseStandardDialogs)
     EXPECT_EQ(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')).left(1), t("否"));
     EXPECT_EQ(box.button(QMessageBox::Ok)->text().remove(QLatin1Char('&')).left(2), t("确定"));
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')).left(2), t("取消"));
+
+    // The holiday editor's date picker, opened as the operator opens it (a click on its arrow),
+    // shows a Chinese month and Chinese day names.
+    Simulation sim(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+    HolidayEditor editor(*sim.model);
+    editor.show();
+    auto* date = editor.findChild<QDateEdit*>(QStringLiteral("deBeginDate"));
+    ASSERT_NE(date, nullptr);
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 4, date->height() / 2));
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    auto* calendar = popup->findChild<QCalendarWidget*>();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 12, 13));
+    auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->text(), t("十二月"));
+    auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(days, nullptr);
+    // Row 0 holds the day names.
+    QStringList dayNames;
+    for (int column = 0; column < days->model()->columnCount(); ++column)
+        dayNames << days->model()->index(0, column).data().toString();
+    EXPECT_EQ(dayNames, t("周日 周一 周二 周三 周四 周五 周六").split(QLatin1Char(' ')));
+    QTest::keyClick(popup, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }

@@ -1,10 +1,10 @@
 #include "app/desktopsetup.h"
 
+#include "console/language.h"
+
 #include <QCoreApplication>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 
 // Resources of a static library are registered by name from outside any namespace.
 static void initResources() { Q_INIT_RESOURCE(zivevediza); }
@@ -15,14 +15,11 @@ QIcon applicationIcon()
     return QIcon(QStringLiteral(":/icons/zivevediza.svg"));
 }
 
-bool installQtTranslations(QCoreApplication& app)
+bool installQtTranslations(QCoreApplication&)
 {
-    auto* translator = new QTranslator(&app);
-    // The program's texts are Chinese whatever the desktop's language, and so are Qt's own.
-    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return false;
-    }
-    return QCoreApplication::installTranslator(translator);
+    // The program's texts are Chinese whatever the desktop's language, and so are Qt's own words
+    // and the widgets' dates (the date pickers' calendar).
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
+    return language::installTranslations(chinese);
 }

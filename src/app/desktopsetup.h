@@ -5,6 +5,7 @@ class QIcon;
 
 // The program's bell icon, from the compiled-in resources.
 QIcon applicationIcon();
-// Loads Qt's own Chinese texts (standard buttons, file dialog) into the application; false when
-// the translation files are not installed, and the dialogs then stay in English.
+// Makes Chinese the widgets' locale (dates, the calendar) and loads the Chinese texts, the
+// program's and Qt's own (standard buttons, file dialog); false when the program's translation
+// cannot be loaded.
 bool installQtTranslations(QCoreApplication& app);

@@ -8,6 +8,7 @@
 #include "console/datafolder.h"
 #include "console/headless.h"
 #include "console/instancelock.h"
+#include "console/language.h"
 #include "console/showrequests.h"
 #include "core/clock.h"
 #include "model/mainmodel.h"
@@ -122,6 +123,7 @@ int runWithoutScreen(int argc, char** argv, const Invocation& invocation)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(texts::kCaption);
+    language::installTranslations(language::messagesLocale());
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (invocation.mode == Invocation::Mode::Help) {
@@ -160,7 +162,10 @@ int main(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     const ParsedCommandLine parsed = parseCommandLine(arguments);
     if (!parsed.invocation) {
-        std::fprintf(stderr, "zivevediza: %s\n\n%s", qPrintable(parsed.error),
+        // Read again once the translations are in, so that it speaks the user's language.
+        QCoreApplication app(argc, argv);
+        language::installTranslations(language::messagesLocale());
+        std::fprintf(stderr, "zivevediza: %s\n\n%s", qPrintable(parseCommandLine(arguments).error),
                      qPrintable(usageText()));
         return kExitUsage;
     }

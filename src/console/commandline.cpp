@@ -2,46 +2,52 @@
 
 #include "core/datetext.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr int kMaxDays = 3660;
 
-const QString kUsage = QStringLiteral(R"(usage:
-  zivevediza [--data-dir DIR]              the window
-  zivevediza --headless [--data-dir DIR]   the scheduler without a screen; reports go to
-                                           standard error, SIGTERM or SIGINT stops it
-  zivevediza next [--from "yyyy-MM-dd HH:mm[:ss]"] [--days N]
-                                           the bells that will ring (default: now, 7 days):
-                                           time, plan type, ID, plan name, music file
-  zivevediza plans                         every stored plan
-  zivevediza holidays                      every holiday
-  zivevediza log [--all]                   today's run log (all of it with --all), newest first
-  zivevediza export FILE.csv               plans and holidays as CSV
-  zivevediza export --ical FILE.ics [--days N]
-                                           the coming bells as calendar events (default 7 days)
-  zivevediza import FILE.csv               adds the plans and holidays of a CSV file: all rows
-                                           or, when any row is wrong, none; not while a
-                                           scheduler runs on the Data folder
-  zivevediza web-password                 sets the web console's password, read from standard
-                                           input (asked twice on a terminal)
-  zivevediza --help                        this text
-
-The window and --headless take --web ADDRESS:PORT: the web console listens there (else on
-[Web] Listen= of Config.ini, if set); it starts only once a password is set.
-
-Every command takes --data-dir DIR. The Data folder is DIR, else a Data folder beside the
-executable, else $XDG_DATA_HOME/zivevediza/Data (~/.local/share/zivevediza/Data), made on the
-first start. Output is one line per row, fields separated by tabs; a tab, line break or
-backslash inside a field is written \t, \n or \\, any other control character \xHH.
-Exit status: 0 done, 1 a store error or refused import, 2 a bad command line, 3 a scheduler
-runs on the Data folder already (--headless).
-)");
+// Translated where it is shown: this is read before any translation is installed.
+// clang-format off
+const char kUsage[] = QT_TRANSLATE_NOOP(
+    "CommandLine",
+    "usage:\n"
+    "  zivevediza [--data-dir DIR]              the window\n"
+    "  zivevediza --headless [--data-dir DIR]   the scheduler without a screen; reports go to\n"
+    "                                           standard error, SIGTERM or SIGINT stops it\n"
+    "  zivevediza next [--from \"yyyy-MM-dd HH:mm[:ss]\"] [--days N]\n"
+    "                                           the bells that will ring (default: now, 7 days):\n"
+    "                                           time, plan type, ID, plan name, music file\n"
+    "  zivevediza plans                         every stored plan\n"
+    "  zivevediza holidays                      every holiday\n"
+    "  zivevediza log [--all]                   today's run log (all of it with --all), newest first\n"
+    "  zivevediza export FILE.csv               plans and holidays as CSV\n"
+    "  zivevediza export --ical FILE.ics [--days N]\n"
+    "                                           the coming bells as calendar events (default 7 days)\n"
+    "  zivevediza import FILE.csv               adds the plans and holidays of a CSV file: all rows\n"
+    "                                           or, when any row is wrong, none; not while a\n"
+    "                                           scheduler runs on the Data folder\n"
+    "  zivevediza web-password                  sets the web console's password, read from standard\n"
+    "                                           input (asked twice on a terminal)\n"
+    "  zivevediza --help                        this text\n"
+    "\n"
+    "The window and --headless take --web ADDRESS:PORT: the web console listens there (else on\n"
+    "[Web] Listen= of Config.ini, if set); it starts only once a password is set.\n"
+    "\n"
+    "Every command takes --data-dir DIR. The Data folder is DIR, else a Data folder beside the\n"
+    "executable, else $XDG_DATA_HOME/zivevediza/Data (~/.local/share/zivevediza/Data), made on the\n"
+    "first start. Output is one line per row, fields separated by tabs; a tab, line break or\n"
+    "backslash inside a field is written \\t, \\n or \\\\, any other control character \\xHH.\n"
+    "Exit status: 0 done, 1 a store error or refused import, 2 a bad command line, 3 a scheduler\n"
+    "runs on the Data folder already (--headless).\n");
+// clang-format on
 
 } // namespace
 
 QString usageText()
 {
-    return kUsage;
+    return QCoreApplication::translate("CommandLine", kUsage);
 }
 
 ParsedCommandLine parseCommandLine(const QStringList& arguments)
@@ -53,9 +59,11 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         if (arguments.at(i) == QStringLiteral("--data-dir")) {
             if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty())
-                return {std::nullopt, QStringLiteral("--data-dir needs a folder")};
+                return {std::nullopt,
+                        QCoreApplication::translate("CommandLine", "--data-dir needs a folder")};
             if (!invocation.dataDir.isEmpty())
-                return {std::nullopt, QStringLiteral("--data-dir given twice")};
+                return {std::nullopt,
+                        QCoreApplication::translate("CommandLine", "--data-dir given twice")};
             invocation.dataDir = arguments.at(++i);
         } else if (arguments.at(i) == QStringLiteral("--web")) {
             if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty())
@@ -100,7 +108,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     else if (command == QStringLiteral("web-password"))
         invocation.mode = Mode::WebPassword;
     else
-        return {std::nullopt, QStringLiteral("unknown command '%1'").arg(command)};
+        return {std::nullopt,
+                QCoreApplication::translate("CommandLine", "unknown command '%1'").arg(command)};
 
     for (qsizetype i = 0; i < rest.size(); ++i) {
         const QString& arg = rest.at(i);
@@ -116,15 +125,18 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
             }
             if (!invocation.from.isValid())
                 return {std::nullopt,
-                        QStringLiteral("--from needs a time \"yyyy-MM-dd HH:mm:ss\" or \"yyyy-MM-dd HH:mm\"")};
+                        QCoreApplication::translate(
+                            "CommandLine",
+                            "--from needs a time \"yyyy-MM-dd HH:mm:ss\" or \"yyyy-MM-dd HH:mm\"")};
             fromSeen = true;
         } else if (arg == QStringLiteral("--days") && takesDays && !daysSeen) {
             const std::optional<QString> value = takeValue(i);
             bool ok = false;
             invocation.days = value ? value->toInt(&ok) : 0;
             if (!ok || invocation.days < 1 || invocation.days > kMaxDays)
-                return {std::nullopt,
-                        QStringLiteral("--days needs a number from 1 to %1").arg(kMaxDays)};
+                return {std::nullopt, QCoreApplication::translate(
+                                          "CommandLine", "--days needs a number from 1 to %1")
+                                          .arg(kMaxDays)};
             daysSeen = true;
         } else if (arg == QStringLiteral("--all") && invocation.mode == Mode::Log &&
                    !invocation.allLog) {
@@ -135,7 +147,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
             invocation.mode = Mode::ExportIcal;
             const std::optional<QString> value = takeValue(i);
             if (!value || value->isEmpty() || value->startsWith(QStringLiteral("--")))
-                return {std::nullopt, QStringLiteral("--ical needs a file")};
+                return {std::nullopt,
+                        QCoreApplication::translate("CommandLine", "--ical needs a file")};
             invocation.file = *value;
         } else if ((invocation.mode == Mode::ExportCsv || invocation.mode == Mode::Import) &&
                    invocation.file.isEmpty() && !arg.isEmpty() &&
@@ -143,13 +156,16 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
             invocation.file = arg;
         } else {
             return {std::nullopt,
-                    QStringLiteral("unexpected argument '%1' for %2").arg(arg, command)};
+                    QCoreApplication::translate("CommandLine", "unexpected argument '%1' for %2")
+                        .arg(arg, command)};
         }
     }
     if ((invocation.mode == Mode::ExportCsv || invocation.mode == Mode::Import) &&
         invocation.file.isEmpty())
-        return {std::nullopt, QStringLiteral("%1 needs a file").arg(command)};
+        return {std::nullopt,
+                QCoreApplication::translate("CommandLine", "%1 needs a file").arg(command)};
     if (invocation.mode == Mode::ExportCsv && daysSeen)
-        return {std::nullopt, QStringLiteral("--days goes with export --ical only")};
+        return {std::nullopt,
+                QCoreApplication::translate("CommandLine", "--days goes with export --ical only")};
     return {invocation, {}};
 }

@@ -15,6 +15,7 @@
 #include "store/storedtexts.h"
 #include "store/storeerror.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
@@ -49,43 +50,52 @@ bool writeFile(const QString& path, const QByteArray& bytes, QTextStream& err)
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
-    err << QStringLiteral("zivevediza: cannot write %1: %2\n").arg(path, file.errorString());
+    err << QCoreApplication::translate("Commands", "zivevediza: cannot write %1: %2\n")
+               .arg(path, file.errorString());
     return false;
 }
 
-int importFile(Database& db, const QString& dataDir, const QString& path, const QDateTime& now, QTextStream& out,
-               QTextStream& err)
+int importFile(Database& db, const QString& dataDir, const QString& path, const QDateTime& now,
+               QTextStream& out, QTextStream& err)
 {
     // Held to the end, so that no scheduler starts on half an import either.
     InstanceLock lock(dataDir);
     if (lock.tryLock() == InstanceLock::Result::Busy) {
-        err << QStringLiteral("zivevediza: a scheduler is running on %1; stop it before importing "
-                              "(nothing imported)\n")
+        err << QCoreApplication::translate(
+                   "Commands", "zivevediza: a scheduler is running on %1; stop it before importing "
+                               "(nothing imported)\n")
                    .arg(dataDir);
         return kExitFailure;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        err << QStringLiteral("zivevediza: cannot read %1: %2\n").arg(path, file.errorString());
+        err << QCoreApplication::translate("Commands", "zivevediza: cannot read %1: %2\n")
+                   .arg(path, file.errorString());
         return kExitFailure;
     }
     const planexchange::FileBytes read = planexchange::readImportFile(file, path);
     const planexchange::ImportResult result =
         read.problem.isEmpty() ? planexchange::importCsv(db, read.bytes, path, now)
-                               : planexchange::ImportResult{{read.problem}, {}, 0, 0};
+                               : planexchange::ImportResult{{read.problem}, {}, 0, 0, {}};
+    for (const QString& note : result.notes)
+        err << tabtext::escapeField(note) << '\n';
     if (!result.problems.isEmpty()) {
         for (const QString& problem : result.problems)
             err << tabtext::escapeField(problem) << '\n';
-        err << QStringLiteral("zivevediza: nothing imported\n");
+        err << QCoreApplication::translate("Commands", "zivevediza: nothing imported\n");
         return kExitFailure;
     }
     for (const QString& warning : result.warnings)
         err << tabtext::escapeField(warning) << '\n';
-    const auto count = [](int n, const char* one, const char* many) {
-        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
-    };
-    out << QStringLiteral("imported %1 and %2\n")
-               .arg(count(result.plans, "plan", "plans"), count(result.holidays, "holiday", "holidays"));
+    // Chosen here, not by a plural rule: English, the source and the fallback, needs no .qm.
+    const QString plans =
+        result.plans == 1 ? QCoreApplication::translate("Commands", "%1 plan").arg(result.plans)
+                          : QCoreApplication::translate("Commands", "%1 plans").arg(result.plans);
+    const QString holidays =
+        result.holidays == 1
+            ? QCoreApplication::translate("Commands", "%1 holiday").arg(result.holidays)
+            : QCoreApplication::translate("Commands", "%1 holidays").arg(result.holidays);
+    out << QCoreApplication::translate("Commands", "imported %1 and %2\n").arg(plans, holidays);
     return 0;
 }
 
@@ -134,7 +144,7 @@ int run(const Invocation& invocation, Database& db, const QString& dataDir, cons
                                         QTimeZone::systemTimeZone(), now)
             && file.commit())
             return 0;
-        err << QStringLiteral("zivevediza: cannot write %1: %2\n")
+        err << QCoreApplication::translate("Commands", "zivevediza: cannot write %1: %2\n")
                    .arg(invocation.file, file.errorString());
         return kExitFailure;
     }

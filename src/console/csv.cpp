@@ -1,5 +1,8 @@
 #include "console/csv.h"
 
+#include <QCoreApplication>
+#include <QStringDecoder>
+#include <algorithm>
 #include <utility>
 
 namespace csv {
@@ -7,6 +10,7 @@ namespace csv {
 namespace {
 
 constexpr QChar kGuard = QLatin1Char('\'');
+constexpr char kGb18030[] = "GB18030";
 
 bool startsFormula(const QString& text, qsizetype from)
 {
@@ -55,10 +59,9 @@ QString line(const QStringList& fields)
 
 namespace {
 
-// Why the bytes are not text, and on which line (counted as parse counts them: LF, CR LF or a
-// lone CR ends a line); an empty reason when they are. Every line is checked whole, so a wrong
-// byte is refused instead of turning into U+FFFD, and a NUL never reaches the store.
-std::pair<QString, int> notText(const QByteArray& bytes)
+// The lines of the bytes as parse counts them: LF, CR LF or a lone CR ends a line. Neither
+// encoding read here has a CR or LF byte inside a character, so a line is whole text or none.
+template <typename Visit> void forEachLine(const QByteArray& bytes, Visit visit)
 {
     int lineNo = 1;
     qsizetype start = 0;
@@ -67,17 +70,80 @@ std::pair<QString, int> notText(const QByteArray& bytes)
         qsizetype end = start;
         while (end < n && bytes[end] != '\n' && bytes[end] != '\r')
             ++end;
-        const QByteArrayView line(bytes.constData() + start, end - start);
-        if (line.contains('\0'))
-            return {QStringLiteral("a NUL byte"), lineNo};
-        if (!line.isValidUtf8())
-            return {QStringLiteral("not valid UTF-8"), lineNo};
-        if (end >= n)
-            break;
+        if (!visit(QByteArrayView(bytes.constData() + start, end - start), lineNo) || end >= n)
+            return;
         start = end + (bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n' ? 2 : 1);
         ++lineNo;
     }
-    return {};
+}
+
+// The first line on which `isText` fails; 0 when every line is text.
+template <typename IsText> int firstLineNot(const QByteArray& bytes, IsText isText)
+{
+    int found = 0;
+    forEachLine(bytes, [&](QByteArrayView line, int lineNo) {
+        if (isText(line))
+            return true;
+        found = lineNo;
+        return false;
+    });
+    return found;
+}
+
+bool isGb18030(QByteArrayView line)
+{
+    QStringDecoder decoder(kGb18030);
+    [[maybe_unused]] const QString text = decoder.decode(line); // decoding sets hasError()
+    return decoder.isValid() && !decoder.hasError();
+}
+
+struct Decoded {
+    QString text;
+    bool gb18030 = false;
+    int firstNotUtf8 = 0;
+    QString error; // empty when `text` holds all of the bytes
+    int errorLine = 0;
+};
+
+// The bytes as text: UTF-8, else GB18030 as spreadsheets save CSV on Chinese Windows, when no
+// line is UTF-8 beyond ASCII. Every line
+// is checked whole, so a wrong byte is refused instead of turning into U+FFFD, and a NUL never
+// reaches the store.
+Decoded decode(const QByteArray& bytes)
+{
+    Decoded decoded;
+    if (const int lineNo =
+            firstLineNot(bytes, [](QByteArrayView line) { return !line.contains('\0'); })) {
+        decoded.error = QCoreApplication::translate("Import", "a NUL byte");
+        decoded.errorLine = lineNo;
+        return decoded;
+    }
+    decoded.firstNotUtf8 =
+        firstLineNot(bytes, [](QByteArrayView line) { return line.isValidUtf8(); });
+    if (decoded.firstNotUtf8 == 0) {
+        decoded.text = QString::fromUtf8(bytes);
+        return decoded;
+    }
+    // A UTF-8 file with a damaged line is not read as GB18030: its other lines would turn into
+    // nonsense that still passes for names.
+    const bool someUtf8BeyondAscii = firstLineNot(bytes, [](QByteArrayView line) {
+        return !(line.isValidUtf8() && std::any_of(line.begin(), line.end(), [](char c) {
+                     return static_cast<unsigned char>(c) >= 0x80;
+                 }));
+    });
+    if (someUtf8BeyondAscii) {
+        decoded.error = QCoreApplication::translate("Import", "not valid UTF-8");
+        decoded.errorLine = decoded.firstNotUtf8;
+        return decoded;
+    }
+    if (const int lineNo = firstLineNot(bytes, isGb18030)) {
+        decoded.error = QCoreApplication::translate("Import", "neither UTF-8 nor GB18030 text");
+        decoded.errorLine = lineNo;
+        return decoded;
+    }
+    decoded.text = QStringDecoder(kGb18030).decode(bytes);
+    decoded.gb18030 = true;
+    return decoded;
 }
 
 } // namespace
@@ -85,12 +151,14 @@ std::pair<QString, int> notText(const QByteArray& bytes)
 Parsed parse(const QByteArray& bytes)
 {
     Parsed parsed;
-    if (const auto [why, lineNo] = notText(bytes); !why.isEmpty()) {
-        parsed.error = why;
-        parsed.errorLine = lineNo;
+    Decoded decoded = decode(bytes);
+    if (!decoded.error.isEmpty()) {
+        parsed.error = decoded.error;
+        parsed.errorLine = decoded.errorLine;
         return parsed;
     }
-    QString text = QString::fromUtf8(bytes);
+    parsed.gb18030Line = decoded.gb18030 ? decoded.firstNotUtf8 : 0;
+    QString text = std::move(decoded.text);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
 
@@ -116,7 +184,8 @@ Parsed parse(const QByteArray& bytes)
                 ++i;
                 for (;;) {
                     if (i >= n) {
-                        parsed.error = QStringLiteral("a quoted field is not closed");
+                        parsed.error =
+                            QCoreApplication::translate("Import", "a quoted field is not closed");
                         parsed.errorLine = quoteLine;
                         return parsed;
                     }
@@ -140,7 +209,8 @@ Parsed parse(const QByteArray& bytes)
                 }
                 if (i < n && text.at(i) != QLatin1Char(',') && text.at(i) != QLatin1Char('\r') &&
                     text.at(i) != QLatin1Char('\n')) {
-                    parsed.error = QStringLiteral("text after a closing quote");
+                    parsed.error =
+                        QCoreApplication::translate("Import", "text after a closing quote");
                     parsed.errorLine = lineNo;
                     return parsed;
                 }
@@ -148,7 +218,8 @@ Parsed parse(const QByteArray& bytes)
                 while (i < n && text.at(i) != QLatin1Char(',') && text.at(i) != QLatin1Char('\r') &&
                        text.at(i) != QLatin1Char('\n')) {
                     if (text.at(i) == QLatin1Char('"')) {
-                        parsed.error = QStringLiteral("a quote inside an unquoted field");
+                        parsed.error = QCoreApplication::translate(
+                            "Import", "a quote inside an unquoted field");
                         parsed.errorLine = lineNo;
                         return parsed;
                     }

@@ -28,10 +28,14 @@ struct Parsed {
     // Empty when the whole text was read; else why it stopped, and where.
     QString error;
     int errorLine = 0;
+    // Not 0 when the bytes were not UTF-8 but GB18030 and were read as such: the first line
+    // that is not UTF-8.
+    int gb18030Line = 0;
 };
 // Reads every record, each field unguarded; blank lines between records are skipped. Accepts LF
 // line ends and a leading byte-order mark as spreadsheets write them. Bytes that are not UTF-8
-// text, or a NUL byte, stop it with the line they are on.
+// text but GB18030 text (a spreadsheet's CSV on Chinese Windows) are read as GB18030; other bytes,
+// or a NUL byte, stop it with the line they are on.
 Parsed parse(const QByteArray& bytes);
 
 } // namespace csv

@@ -36,18 +36,21 @@ QString makeFromTemplate(const QString& target, const QString& templateDir)
     const QDir source(templateDir);
     const QStringList files = source.entryList(QDir::Files);
     if (!source.exists() || !files.contains(vocab::kDatabaseFile))
-        return QStringLiteral("%1 does not exist and there is no template database in %2")
+        return QCoreApplication::translate(
+                   "DataFolder", "%1 does not exist and there is no template database in %2")
             .arg(target, templateDir);
     const QString parent = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(parent))
-        return QStringLiteral("cannot make the folder %1").arg(parent);
+        return QCoreApplication::translate("DataFolder", "cannot make the folder %1").arg(parent);
     QTemporaryDir staging(QDir(parent).filePath(QStringLiteral(".Data-XXXXXX")));
     if (!staging.isValid())
-        return QStringLiteral("cannot make a folder in %1: %2").arg(parent, staging.errorString());
+        return QCoreApplication::translate("DataFolder", "cannot make a folder in %1: %2")
+            .arg(parent, staging.errorString());
     for (const QString& name : files) {
         const QString copy = QDir(staging.path()).filePath(name);
         if (!QFile::copy(source.filePath(name), copy))
-            return QStringLiteral("cannot copy %1 to %2").arg(source.filePath(name), copy);
+            return QCoreApplication::translate("DataFolder", "cannot copy %1 to %2")
+                .arg(source.filePath(name), copy);
         // The installed files are read-only to the user; the copies are theirs to change.
         QFile::setPermissions(copy,
                               QFile::permissions(copy) | QFile::ReadOwner | QFile::WriteOwner);
@@ -59,22 +62,27 @@ QString makeFromTemplate(const QString& target, const QString& templateDir)
     const QString templateKey =
         IniFile(config).readString(vocab::kSectionDatabase, vocab::kKeyDatabaseKey);
     if (templateKey.isEmpty())
-        return QStringLiteral("the template in %1 has no database key setting").arg(templateDir);
+        return QCoreApplication::translate("DataFolder",
+                                           "the template in %1 has no database key setting")
+            .arg(templateDir);
     QFile::setPermissions(config, kConfigPermissions);
     const QString key = newDatabaseKey();
     const QString rekeyed = rekeyDatabase(QDir(staging.path()).filePath(vocab::kDatabaseFile),
                                           templateKey.toUtf8(), key.toUtf8());
     if (!rekeyed.isEmpty())
-        return QStringLiteral("cannot give the copy of %1 a key of its own: %2")
+        return QCoreApplication::translate("DataFolder",
+                                           "cannot give the copy of %1 a key of its own: %2")
             .arg(source.filePath(vocab::kDatabaseFile), rekeyed);
     if (!IniFile(config).writeString(vocab::kSectionDatabase, vocab::kKeyDatabaseKey, key))
-        return QStringLiteral("cannot write %1").arg(config);
+        return QCoreApplication::translate("DataFolder", "cannot write %1").arg(config);
     if (QDir().rename(staging.path(), target)) {
         staging.setAutoRemove(false);
         return {};
     }
     // Another start made it meanwhile: use theirs.
-    return QFileInfo(target).isDir() ? QString() : QStringLiteral("cannot make %1").arg(target);
+    return QFileInfo(target).isDir()
+               ? QString()
+               : QCoreApplication::translate("DataFolder", "cannot make %1").arg(target);
 }
 
 } // namespace
@@ -130,11 +138,14 @@ QString narrowConfigPermissions(const QString& dataDir)
     if (!(now & kOthers))
         return {};
     if (!QFile::setPermissions(path, now & ~kOthers))
-        return QStringLiteral("%1 holds the database key and can be read by other users; it "
-                              "could not be made private: make it readable by its owner only")
+        return QCoreApplication::translate(
+                   "DataFolder", "%1 holds the database key and can be read by other users; it "
+                                 "could not be made private: make it readable by its owner only")
             .arg(path);
-    return QStringLiteral("%1 holds the database key and could be read by other users: it is now "
-                          "readable by its owner only")
+    return QCoreApplication::translate(
+               "DataFolder",
+               "%1 holds the database key and could be read by other users: it is now "
+               "readable by its owner only")
         .arg(path);
 }
 

@@ -37,7 +37,8 @@ int runHeadless(const QString& dataDir, const HeadlessCompanion& companion)
         return kExitAlreadyRunning;
     case InstanceLock::Result::Unavailable:
         // Nothing to guard (the store will say what is wrong with the folder): start anyway.
-        prompter.write(QStringLiteral("no instance lock: ") + instanceLock.errorText());
+        prompter.write(QCoreApplication::translate("Headless", "no instance lock: %1")
+                           .arg(instanceLock.errorText()));
         break;
     }
 
@@ -50,8 +51,8 @@ int runHeadless(const QString& dataDir, const HeadlessCompanion& companion)
 
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &model, [&](int number) {
-        prompter.write(
-            QStringLiteral("stopping on %1").arg(QString::fromLocal8Bit(::strsignal(number))));
+        prompter.write(QCoreApplication::translate("Headless", "stopping on %1")
+                           .arg(QString::fromLocal8Bit(::strsignal(number))));
         model.stopForExit();
         QCoreApplication::quit();
     });
@@ -62,15 +63,18 @@ int runHeadless(const QString& dataDir, const HeadlessCompanion& companion)
                                                 datetext::timeToText(plan.begin));
     };
     QObject::connect(&model.playback(), &Playback::bellStarted, &model, [&](const Plan& plan) {
-        prompter.write(QStringLiteral("bell starts: ") + named(plan) + QLatin1Char(' ') + plan.musicUrl);
+        prompter.write(QCoreApplication::translate("Headless", "bell starts: %1 %2")
+                           .arg(named(plan), plan.musicUrl));
     });
     QObject::connect(&model.playback(), &Playback::bellEnded, &model,
                      [&](const Plan& plan, PlanStatus status) {
-                         prompter.write(QStringLiteral("bell ends: ") + named(plan) + QLatin1Char(' ')
-                                        + storedtexts::statusText(status));
+                         prompter.write(QCoreApplication::translate("Headless", "bell ends: %1 %2")
+                                            .arg(named(plan), storedtexts::statusText(status)));
                      });
 
-    prompter.write(QStringLiteral("running without a screen on the Data folder ") + dataDir);
+    prompter.write(
+        QCoreApplication::translate("Headless", "running without a screen on the Data folder %1")
+            .arg(dataDir));
     model.formShow();
     model.startTimers();
     const std::unique_ptr<QObject> beside =
@@ -82,8 +86,9 @@ int runHeadless(const QString& dataDir, const HeadlessCompanion& companion)
     RecordWriter& records = model.recordWriter();
     records.retryNow();
     if (records.waitingCount() > 0)
-        prompter.write(QStringLiteral("%1 run-log records could not be written and are lost")
+        prompter.write(QCoreApplication::translate(
+                           "Headless", "%1 run-log records could not be written and are lost")
                            .arg(records.waitingCount()));
-    prompter.write(QStringLiteral("stopped"));
+    prompter.write(QCoreApplication::translate("Headless", "stopped"));
     return status;
 }

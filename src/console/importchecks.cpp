@@ -3,6 +3,7 @@
 #include "core/datetext.h"
 #include "store/vocabulary.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QTime>
 
@@ -30,15 +31,17 @@ QString quoted(const QString& text)
 QString checkPlayDate(const PlanRecord& plan)
 {
     if (plan.planType == vocab::kPlanTypeOnce && !isDate(plan.playDate))
-        return QStringLiteral("play date %1 is not a yyyy-MM-dd date").arg(quoted(plan.playDate));
+        return QCoreApplication::translate("Import", "play date %1 is not a yyyy-MM-dd date")
+            .arg(quoted(plan.playDate));
     if (plan.planType == vocab::kPlanTypeDaily && plan.playDate != vocab::kPlayDateDaily)
-        return QStringLiteral("play date of a daily plan must be %1")
+        return QCoreApplication::translate("Import", "play date of a daily plan must be %1")
             .arg(quoted(vocab::kPlayDateDaily));
     if (plan.planType == vocab::kPlanTypeWeekly && !isWeekdayText(plan.playDate))
-        return QStringLiteral("weekday text %1 is not like '周一、三、五'")
+        return QCoreApplication::translate("Import", "weekday text %1 is not like '周一、三、五'")
             .arg(quoted(plan.playDate));
     if (plan.planType == vocab::kPlanTypeMonthly && monthlyDay(plan.playDate) == 0)
-        return QStringLiteral("monthly day %1 is not '每月 N 号' with N from 1 to 31")
+        return QCoreApplication::translate("Import",
+                                           "monthly day %1 is not '每月 N 号' with N from 1 to 31")
             .arg(quoted(plan.playDate));
     return {};
 }
@@ -49,7 +52,8 @@ QString checkLimitRange(const PlanRecord& plan)
         plan.limitBeginDate == vocab::kUnlimited && plan.limitEndDate == vocab::kUnlimited;
     if (plan.planType == vocab::kPlanTypeOnce) {
         if (!unlimited)
-            return QStringLiteral("a one-time plan has no limit range: both limit dates must be %1")
+            return QCoreApplication::translate(
+                       "Import", "a one-time plan has no limit range: both limit dates must be %1")
                 .arg(quoted(vocab::kUnlimited));
         return {};
     }
@@ -57,7 +61,8 @@ QString checkLimitRange(const PlanRecord& plan)
         return {};
     for (const QString* date : {&plan.limitBeginDate, &plan.limitEndDate}) {
         if (!isDate(*date))
-            return QStringLiteral("limit date %1 is neither a yyyy-MM-dd date nor both %2")
+            return QCoreApplication::translate(
+                       "Import", "limit date %1 is neither a yyyy-MM-dd date nor both %2")
                 .arg(quoted(*date), quoted(vocab::kUnlimited));
     }
     return {};
@@ -98,16 +103,18 @@ int monthlyDay(const QString& playDate)
 QString checkPlan(const PlanRecord& plan)
 {
     if (vocab::planTypeIndex(plan.planType) < 0)
-        return QStringLiteral("unknown plan type %1").arg(quoted(plan.planType));
+        return QCoreApplication::translate("Import", "unknown plan type %1")
+            .arg(quoted(plan.planType));
     if (!isEnabledOrDisabled(plan.status))
-        return QStringLiteral("status %1 is neither %2 nor %3")
+        return QCoreApplication::translate("Import", "status %1 is neither %2 nor %3")
             .arg(quoted(plan.status), quoted(vocab::kStatusEnabled),
                  quoted(vocab::kStatusDisabled));
     if (const QString why = checkPlayDate(plan); !why.isEmpty())
         return why;
     for (const QString* time : {&plan.beginTime, &plan.endTime}) {
         if (!isTime(*time))
-            return QStringLiteral("time %1 is not an HH:mm:ss time").arg(quoted(*time));
+            return QCoreApplication::translate("Import", "time %1 is not an HH:mm:ss time")
+                .arg(quoted(*time));
     }
     return checkLimitRange(plan);
 }
@@ -115,12 +122,13 @@ QString checkPlan(const PlanRecord& plan)
 QString checkHoliday(const Holiday& holiday)
 {
     if (!isEnabledOrDisabled(holiday.status))
-        return QStringLiteral("status %1 is neither %2 nor %3")
+        return QCoreApplication::translate("Import", "status %1 is neither %2 nor %3")
             .arg(quoted(holiday.status), quoted(vocab::kStatusEnabled),
                  quoted(vocab::kStatusDisabled));
     for (const QString* date : {&holiday.beginDate, &holiday.endDate}) {
         if (!isDate(*date))
-            return QStringLiteral("date %1 is not a yyyy-MM-dd date").arg(quoted(*date));
+            return QCoreApplication::translate("Import", "date %1 is not a yyyy-MM-dd date")
+                .arg(quoted(*date));
     }
     return {};
 }

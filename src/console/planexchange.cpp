@@ -9,6 +9,7 @@
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
 
+#include <QCoreApplication>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QHash>
@@ -37,11 +38,12 @@ QString musicFileWarning(const QString& path)
 {
     switch (PlanService::checkMusicFile(path)) {
     case PlanService::MusicFile::Missing:
-        return QStringLiteral("music file '%1' does not exist").arg(path);
+        return QCoreApplication::translate("Import", "music file '%1' does not exist").arg(path);
     case PlanService::MusicFile::Unreadable:
-        return QStringLiteral("music file '%1' cannot be read").arg(path);
+        return QCoreApplication::translate("Import", "music file '%1' cannot be read").arg(path);
     case PlanService::MusicFile::NotMp3:
-        return QStringLiteral("music file '%1' is not an MP3 file").arg(path);
+        return QCoreApplication::translate("Import", "music file '%1' is not an MP3 file")
+            .arg(path);
     case PlanService::MusicFile::Playable:
         break;
     }
@@ -54,19 +56,20 @@ QString reasonOf(PlanService::Problem problem)
     using Problem = PlanService::Problem;
     switch (problem) {
     case Problem::NoName:
-        return QStringLiteral("plan name is empty");
+        return QCoreApplication::translate("Import", "plan name is empty");
     case Problem::NoDays:
-        return QStringLiteral("play date names no day");
+        return QCoreApplication::translate("Import", "play date names no day");
     case Problem::NoMusic:
-        return QStringLiteral("music file is empty");
+        return QCoreApplication::translate("Import", "music file is empty");
     case Problem::EndNotAfterBegin:
-        return QStringLiteral("end time must be after begin time");
+        return QCoreApplication::translate("Import", "end time must be after begin time");
     case Problem::LimitOrder:
-        return QStringLiteral("limit end date must not be before limit begin date");
+        return QCoreApplication::translate("Import",
+                                           "limit end date must not be before limit begin date");
     case Problem::NoHolidayName:
-        return QStringLiteral("holiday name is empty");
+        return QCoreApplication::translate("Import", "holiday name is empty");
     case Problem::HolidayDateOrder:
-        return QStringLiteral("end date must not be before begin date");
+        return QCoreApplication::translate("Import", "end date must not be before begin date");
     default:
         return {};
     }
@@ -118,9 +121,10 @@ QByteArray exportCsv(Database& db)
 
 FileBytes readImportFile(QIODevice& file, const QString& fileName)
 {
-    const QString tooBig = QStringLiteral("%1:1: the file is larger than %2 MB")
-                               .arg(fileName)
-                               .arg(kMaxFileBytes / (1024 * 1024));
+    const QString tooBig =
+        QCoreApplication::translate("Import", "%1:1: the file is larger than %2 MB")
+            .arg(fileName)
+            .arg(kMaxFileBytes / (1024 * 1024));
     // A regular file says its size; a device or a pipe only ends, if at all, when read.
     const auto* onDisk = qobject_cast<QFileDevice*>(&file);
     if (onDisk && QFileInfo(onDisk->fileName()).isFile() && onDisk->size() > kMaxFileBytes)
@@ -149,8 +153,13 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
         problem(parsed.errorLine, parsed.error);
         return result;
     }
+    if (parsed.gb18030Line > 0)
+        result.notes << QCoreApplication::translate("Import",
+                                                    "%1:%2: note: not UTF-8 text; read as GB18030")
+                            .arg(fileName)
+                            .arg(parsed.gb18030Line);
     if (parsed.records.empty()) {
-        problem(1, QStringLiteral("no header row"));
+        problem(1, QCoreApplication::translate("Import", "no header row"));
         return result;
     }
 
@@ -160,7 +169,9 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
     for (int c = 0; c < kColumnCount; ++c) {
         at[c] = static_cast<int>(header.fields.indexOf(kColumns.at(c)));
         if (at[c] < 0)
-            problem(header.line, QStringLiteral("the header has no column %1").arg(kColumns.at(c)));
+            problem(header.line,
+                    QCoreApplication::translate("Import", "the header has no column %1")
+                        .arg(kColumns.at(c)));
     }
     if (!result.problems.isEmpty())
         return result;
@@ -174,9 +185,10 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
     for (size_t r = 1; r < parsed.records.size(); ++r) {
         const csv::Record& record = parsed.records[r];
         if (record.fields.size() != header.fields.size()) {
-            problem(record.line, QStringLiteral("%1 fields where the header has %2")
-                                     .arg(record.fields.size())
-                                     .arg(header.fields.size()));
+            problem(record.line,
+                    QCoreApplication::translate("Import", "%1 fields where the header has %2")
+                        .arg(record.fields.size())
+                        .arg(header.fields.size()));
             continue;
         }
         const auto f = [&](Column c) { return record.fields.at(at[c]); };
@@ -184,9 +196,10 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
         for (int c = 0; c < kColumnCount && !tooLong; ++c) {
             const int most = maxLength(static_cast<Column>(c));
             if (f(static_cast<Column>(c)).size() > most) {
-                problem(record.line, QStringLiteral("%1 is longer than %2 characters")
-                                         .arg(kColumns.at(c))
-                                         .arg(most));
+                problem(record.line,
+                        QCoreApplication::translate("Import", "%1 is longer than %2 characters")
+                            .arg(kColumns.at(c))
+                            .arg(most));
                 tooLong = true;
             }
         }
@@ -201,11 +214,13 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
             if (why.isEmpty())
                 why = reasonOf(PlanService::checkPlan(typed).problem);
             if (why.isEmpty() && !PlanService::stillToCome(typed, now))
-                why = QStringLiteral("a one-time plan whose date and begin time have passed can never ring");
+                why = QCoreApplication::translate(
+                    "Import",
+                    "a one-time plan whose date and begin time have passed can never ring");
             const QString key = plan.planType + QLatin1Char('\n') + typed.name;
             if (why.isEmpty()
                 && (planNames.contains(key) || service.planNameTaken(typed.type, typed.name)))
-                why = QStringLiteral("a %1 plan named '%2' exists already")
+                why = QCoreApplication::translate("Import", "a %1 plan named '%2' exists already")
                           .arg(plan.planType, typed.name);
             if (!why.isEmpty()) {
                 problem(record.line, why);
@@ -216,7 +231,10 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
             ++result.plans;
             // Imported all the same: the file may be copied there later.
             if (const QString why = musicFileWarning(typed.musicUrl); !why.isEmpty())
-                result.warnings << QStringLiteral("%1:%2: warning: %3").arg(fileName).arg(record.line).arg(why);
+                result.warnings << QCoreApplication::translate("Import", "%1:%2: warning: %3")
+                                       .arg(fileName)
+                                       .arg(record.line)
+                                       .arg(why);
         } else if (f(kKind) == kKindHoliday) {
             const importchecks::Holiday holiday{f(kName), f(kStatus), f(kBeginDate), f(kEndDate)};
             QString why = importchecks::checkHoliday(holiday);
@@ -226,7 +244,8 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
                 why = reasonOf(PlanService::checkHoliday(typed).problem);
             if (why.isEmpty()
                 && (holidayNames.contains(typed.name) || service.holidayNameTaken(typed.name)))
-                why = QStringLiteral("a holiday named '%1' exists already").arg(typed.name);
+                why = QCoreApplication::translate("Import", "a holiday named '%1' exists already")
+                          .arg(typed.name);
             if (!why.isEmpty()) {
                 problem(record.line, why);
                 continue;
@@ -235,8 +254,9 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
             holidays << typed;
             ++result.holidays;
         } else {
-            problem(record.line, QStringLiteral("kind '%1' is neither %2 nor %3")
-                                     .arg(f(kKind), kKindPlan, kKindHoliday));
+            problem(record.line,
+                    QCoreApplication::translate("Import", "kind '%1' is neither %2 nor %3")
+                        .arg(f(kKind), kKindPlan, kKindHoliday));
         }
     }
     if (!result.problems.isEmpty()) {

@@ -41,6 +41,8 @@ struct ImportResult {
     QStringList warnings;
     int plans = 0;
     int holidays = 0;
+    // "FILE:LINE: note: …" about how the file was read (GB18030 text, not UTF-8).
+    QStringList notes;
 };
 // Checks every row as the editors would and stores all of them in one transaction, or none.
 // Throws StoreError when the store fails.

@@ -1,9 +1,12 @@
 #include "schedule/pulseconnection.h"
 
+#include <QCoreApplication>
+
 namespace {
 
-const QString kNoEventLoop = QStringLiteral("Cannot start the sound server connection");
-const QString kServerUnreachable = QStringLiteral("Cannot reach the sound server");
+// Details after a Chinese cause, translated where they are written.
+const char kNoEventLoop[] = QT_TRANSLATE_NOOP("Player", "Cannot start the sound server connection");
+const char kServerUnreachable[] = QT_TRANSLATE_NOOP("Player", "Cannot reach the sound server");
 const char kClientName[] = "zivevediza";
 
 struct Deadline {
@@ -42,12 +45,12 @@ PulseConnection::~PulseConnection()
 bool PulseConnection::start()
 {
     if (!m_context) {
-        m_error = kNoEventLoop;
+        m_error = QCoreApplication::translate("Player", kNoEventLoop);
         return false;
     }
     if (!m_running) {
         if (pa_threaded_mainloop_start(m_loop) < 0) {
-            m_error = kNoEventLoop;
+            m_error = QCoreApplication::translate("Player", kNoEventLoop);
             return false;
         }
         m_running = true;
@@ -73,7 +76,7 @@ bool PulseConnection::reconnect()
     }
     m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), kClientName);
     if (!m_context) {
-        m_error = kNoEventLoop;
+        m_error = QCoreApplication::translate("Player", kNoEventLoop);
         return false;
     }
     return connectContext();
@@ -92,7 +95,7 @@ bool PulseConnection::connectContext()
     pa_context_set_state_callback(m_context, m_onState, m_onStateData ? m_onStateData : this);
     // Never spawn a server: the desktop owns it, and a spawned one would outlive us.
     if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        setError(kServerUnreachable);
+        setError(QCoreApplication::translate("Player", kServerUnreachable));
         return false;
     }
     return true;

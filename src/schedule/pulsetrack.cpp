@@ -5,6 +5,7 @@
 #include "schedule/pulsetexts.h"
 #include "schedule/pulsevolume.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <mpg123.h>
@@ -21,9 +22,16 @@ namespace {
 
 using namespace playertexts;
 
-const QString kNoAudio = QStringLiteral("The file holds no MPEG audio");
-const QString kNotRegularDetail = QStringLiteral("not a regular file");
-const QString kStalled = QStringLiteral("no playback progress for %1 ms");
+// Details after a Chinese cause: translated where they are written, in the operator's language
+// where a translation exists.
+const char kNoAudio[] = QT_TRANSLATE_NOOP("Player", "The file holds no MPEG audio");
+const char kNotRegularDetail[] = QT_TRANSLATE_NOOP("Player", "not a regular file");
+const char kStalled[] = QT_TRANSLATE_NOOP("Player", "no playback progress for %1 ms");
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("Player", text);
+}
 const char kStreamName[] = "zivevediza playback";
 
 // Decode in slices this long so that a stop is noticed between two slices.
@@ -146,7 +154,9 @@ QString PulseTrack::waitOpened(std::chrono::milliseconds timeout)
         return m_refused;
     if (m_lengthMs > 0)
         return {};
-    return failureText(kNotReady, QStringLiteral("not ready within %1 ms").arg(timeout.count()));
+    return failureText(
+        kNotReady,
+        QCoreApplication::translate("Player", "not ready within %1 ms").arg(timeout.count()));
 }
 
 bool PulseTrack::stillOpening() const
@@ -223,7 +233,7 @@ QString PulseTrack::openDecoder()
     if (S_ISDIR(info.st_mode))
         return failureText(kFolder, systemText(EISDIR));
     if (!S_ISREG(info.st_mode))
-        return failureText(kNotRegular, kNotRegularDetail);
+        return failureText(kNotRegular, translated(kNotRegularDetail));
     // A regular file is read as usual: waiting for the disk is right.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
@@ -257,12 +267,12 @@ QString PulseTrack::openDecoder()
     if (mpg123_getformat(decoder, &rate, &channels, &encoding) != MPG123_OK)
         return refuse(decoderText(decoder));
     if (mp3probe::frameCoverage(decoder, info.st_size) < mp3probe::kMinFrameCoverage)
-        return refuse(kNoAudio);
+        return refuse(translated(kNoAudio));
     if (mpg123_scan(decoder) != MPG123_OK)
         return refuse(decoderText(decoder));
     const off_t samples = mpg123_length(decoder);
     if (samples <= 0)
-        return refuse(kNoAudio);
+        return refuse(translated(kNoAudio));
     if (mpg123_seek(decoder, 0, SEEK_SET) < 0)
         return refuse(decoderText(decoder));
 
@@ -523,6 +533,6 @@ QString PulseTrack::failure() const
     // while the last of the music waits in its buffer.
     const bool sounding = m_played && !m_drained && !m_paused;
     if (sounding && steadyNowMs() - m_lastProgressMs > kStallTimeout.count())
-        return failureText(kServerStalled, kStalled.arg(kStallTimeout.count()));
+        return failureText(kServerStalled, translated(kStalled).arg(kStallTimeout.count()));
     return {};
 }

@@ -16,12 +16,25 @@ namespace headless {
 
 constexpr int kDeadlineMs = 10000;
 
+// The program's messages in the language `lang` names (a LANG value), whatever the tester's is.
+inline QProcessEnvironment speaking(QProcessEnvironment env, const char* lang,
+                                    const char* language = "")
+{
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("LANG"), QString::fromUtf8(lang));
+    if (*language)
+        env.insert(QStringLiteral("LANGUAGE"), QString::fromUtf8(language));
+    return env;
+}
+
+// No display, and English messages.
 inline QProcessEnvironment screenlessEnvironment()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QLatin1String(name));
-    return env;
+    return speaking(env, "C.UTF-8");
 }
 
 // Runs a tool to its end; its exit code, or -1 when it did not end normally.

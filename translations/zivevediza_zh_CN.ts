@@ -1,0 +1,487 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <location filename="../src/console/commandline.cpp" line="13"/>
+        <source>usage:
+  zivevediza [--data-dir DIR]              the window
+  zivevediza --headless [--data-dir DIR]   the scheduler without a screen; reports go to
+                                           standard error, SIGTERM or SIGINT stops it
+  zivevediza next [--from &quot;yyyy-MM-dd HH:mm[:ss]&quot;] [--days N]
+                                           the bells that will ring (default: now, 7 days):
+                                           time, plan type, ID, plan name, music file
+  zivevediza plans                         every stored plan
+  zivevediza holidays                      every holiday
+  zivevediza log [--all]                   today&apos;s run log (all of it with --all), newest first
+  zivevediza export FILE.csv               plans and holidays as CSV
+  zivevediza export --ical FILE.ics [--days N]
+                                           the coming bells as calendar events (default 7 days)
+  zivevediza import FILE.csv               adds the plans and holidays of a CSV file: all rows
+                                           or, when any row is wrong, none; not while a
+                                           scheduler runs on the Data folder
+  zivevediza web-password                  sets the web console&apos;s password, read from standard
+                                           input (asked twice on a terminal)
+  zivevediza --help                        this text
+
+The window and --headless take --web ADDRESS:PORT: the web console listens there (else on
+[Web] Listen= of Config.ini, if set); it starts only once a password is set.
+
+Every command takes --data-dir DIR. The Data folder is DIR, else a Data folder beside the
+executable, else $XDG_DATA_HOME/zivevediza/Data (~/.local/share/zivevediza/Data), made on the
+first start. Output is one line per row, fields separated by tabs; a tab, line break or
+backslash inside a field is written \t, \n or \\, any other control character \xHH.
+Exit status: 0 done, 1 a store error or refused import, 2 a bad command line, 3 a scheduler
+runs on the Data folder already (--headless).
+</source>
+        <translation>用法:
+  zivevediza [--data-dir DIR]              打开窗口
+  zivevediza --headless [--data-dir DIR]   不用屏幕运行定时播放; 报告写到标准错误,
+                                           SIGTERM 或 SIGINT 使它停止
+  zivevediza next [--from &quot;yyyy-MM-dd HH:mm[:ss]&quot;] [--days N]
+                                           将要播放的铃声 (默认: 从现在起 7 天):
+                                           时间、计划类型、ID、计划名称、音乐文件
+  zivevediza plans                         所有已保存的计划
+  zivevediza holidays                      所有节假日
+  zivevediza log [--all]                   今天的播放日志 (加 --all 为全部), 最新的在前
+  zivevediza export FILE.csv               把计划和节假日导出为 CSV
+  zivevediza export --ical FILE.ics [--days N]
+                                           把将要播放的铃声导出为日历事件 (默认 7 天)
+  zivevediza import FILE.csv               添加 CSV 文件中的计划和节假日: 全部行,
+                                           或者 (只要有一行有错) 一行也不添加; 有定时播放
+                                           在此数据文件夹上运行时不能导入
+  zivevediza web-password                  设置网页控制台的密码, 从标准输入读取
+                                           (在终端上要输入两次)
+  zivevediza --help                        显示本说明
+
+窗口和 --headless 可以加 --web 地址:端口: 网页控制台在那里监听 (否则在 Config.ini 的
+[Web] Listen= 上, 如已设置); 只有设置了密码它才会启动。
+
+每个命令都可以加 --data-dir DIR。数据文件夹是 DIR, 否则是可执行文件旁边的 Data 文件夹,
+否则是 $XDG_DATA_HOME/zivevediza/Data (~/.local/share/zivevediza/Data), 首次启动时创建。
+输出每行一条记录, 字段之间用制表符分隔; 字段中的制表符、换行符和反斜杠写作 \t、\n 和 \\,
+其他控制字符写作 \xHH。
+退出状态: 0 完成, 1 数据库错误或导入被拒绝, 2 命令行有误, 3 已有定时播放在此数据文件夹上
+运行 (--headless)。
+</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commandline.cpp" line="58"/>
+        <source>--data-dir needs a folder</source>
+        <translation>--data-dir 后面需要一个文件夹</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commandline.cpp" line="61"/>
+        <source>--data-dir given twice</source>
+        <translation>--data-dir 给了两次</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commandline.cpp" line="96"/>
+        <source>unknown command &apos;%1&apos;</source>
+        <translation>未知的命令 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commandline.cpp" line="112"/>
+        <source>--from needs a time &quot;yyyy-MM-dd HH:mm:ss&quot; or &quot;yyyy-MM-dd HH:mm&quot;</source>
+        <translation>--from 后面需要一个时间 &quot;yyyy-MM-dd HH:mm:ss&quot; 或 &quot;yyyy-MM-dd HH:mm&quot;</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commandline.cpp" line="121"/>
+        <source>--days needs a number from 1 to %1</source>
+        <translation>--days 后面需要一个 1 到 %1 之间的数字</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commandline.cpp" line="135"/>
+        <source>--ical needs a file</source>
+        <translation>--ical 后面需要一个文件</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commandline.cpp" line="143"/>
+        <source>unexpected argument &apos;%1&apos; for %2</source>
+        <translation>%2 不接受参数 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commandline.cpp" line="150"/>
+        <source>%1 needs a file</source>
+        <translation>%1 需要一个文件</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commandline.cpp" line="153"/>
+        <source>--days goes with export --ical only</source>
+        <translation>--days 只能与 export --ical 一起使用</translation>
+    </message>
+</context>
+<context>
+    <name>Commands</name>
+    <message>
+        <location filename="../src/console/commands.cpp" line="53"/>
+        <location filename="../src/console/commands.cpp" line="147"/>
+        <source>zivevediza: cannot write %1: %2
+</source>
+        <translation>zivevediza: 无法写入 %1: %2
+</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commands.cpp" line="64"/>
+        <source>zivevediza: a scheduler is running on %1; stop it before importing (nothing imported)
+</source>
+        <translation>zivevediza: 有定时播放正在 %1 上运行; 请先停止它再导入 (没有导入任何内容)
+</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commands.cpp" line="72"/>
+        <source>zivevediza: cannot read %1: %2
+</source>
+        <translation>zivevediza: 无法读取 %1: %2
+</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commands.cpp" line="85"/>
+        <source>zivevediza: nothing imported
+</source>
+        <translation>zivevediza: 没有导入任何内容
+</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commands.cpp" line="92"/>
+        <source>%1 plan</source>
+        <translation>%1 个计划</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commands.cpp" line="93"/>
+        <source>%1 plans</source>
+        <translation>%1 个计划</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commands.cpp" line="96"/>
+        <source>%1 holiday</source>
+        <translation>%1 个节假日</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commands.cpp" line="97"/>
+        <source>%1 holidays</source>
+        <translation>%1 个节假日</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commands.cpp" line="98"/>
+        <source>imported %1 and %2
+</source>
+        <translation>已导入 %1 和 %2
+</translation>
+    </message>
+</context>
+<context>
+    <name>DataFolder</name>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="39"/>
+        <source>%1 does not exist and there is no template database in %2</source>
+        <translation>%1 不存在, 而且 %2 中没有模板数据库</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="44"/>
+        <source>cannot make the folder %1</source>
+        <translation>无法创建文件夹 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="47"/>
+        <source>cannot make a folder in %1: %2</source>
+        <translation>无法在 %1 中创建文件夹: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="52"/>
+        <source>cannot copy %1 to %2</source>
+        <translation>无法把 %1 复制到 %2</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="65"/>
+        <source>the template in %1 has no database key setting</source>
+        <translation>%1 中的模板没有数据库密钥设置</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="73"/>
+        <source>cannot give the copy of %1 a key of its own: %2</source>
+        <translation>无法给 %1 的副本设置自己的密钥: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="77"/>
+        <source>cannot write %1</source>
+        <translation>无法写入 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="85"/>
+        <source>cannot make %1</source>
+        <translation>无法创建 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="141"/>
+        <source>%1 holds the database key and can be read by other users; it could not be made private: make it readable by its owner only</source>
+        <translation>%1 保存着数据库密钥, 其他用户可以读取它; 无法把它改为私有: 请让它只能由所有者读取</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="145"/>
+        <source>%1 holds the database key and could be read by other users: it is now readable by its owner only</source>
+        <translation>%1 保存着数据库密钥, 其他用户曾可以读取它: 现在它只能由所有者读取</translation>
+    </message>
+</context>
+<context>
+    <name>Headless</name>
+    <message>
+        <location filename="../src/console/headless.cpp" line="41"/>
+        <source>no instance lock: %1</source>
+        <translation>没有实例锁: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/console/headless.cpp" line="55"/>
+        <source>stopping on %1</source>
+        <translation>收到 %1, 正在停止</translation>
+    </message>
+    <message>
+        <location filename="../src/console/headless.cpp" line="67"/>
+        <source>bell starts: %1 %2</source>
+        <translation>开始播放: %1 %2</translation>
+    </message>
+    <message>
+        <location filename="../src/console/headless.cpp" line="72"/>
+        <source>bell ends: %1 %2</source>
+        <translation>播放结束: %1 %2</translation>
+    </message>
+    <message>
+        <location filename="../src/console/headless.cpp" line="77"/>
+        <source>running without a screen on the Data folder %1</source>
+        <translation>不用屏幕运行, 数据文件夹 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/console/headless.cpp" line="87"/>
+        <source>%1 run-log records could not be written and are lost</source>
+        <translation>%1 条播放日志记录无法写入, 已丢失</translation>
+    </message>
+    <message>
+        <location filename="../src/console/headless.cpp" line="90"/>
+        <source>stopped</source>
+        <translation>已停止</translation>
+    </message>
+</context>
+<context>
+    <name>Import</name>
+    <message>
+        <location filename="../src/console/csv.cpp" line="117"/>
+        <source>a NUL byte</source>
+        <translation>含有 NUL 字节</translation>
+    </message>
+    <message>
+        <location filename="../src/console/csv.cpp" line="135"/>
+        <source>not valid UTF-8</source>
+        <translation>不是有效的 UTF-8</translation>
+    </message>
+    <message>
+        <location filename="../src/console/csv.cpp" line="140"/>
+        <source>neither UTF-8 nor GB18030 text</source>
+        <translation>既不是 UTF-8 也不是 GB18030 文本</translation>
+    </message>
+    <message>
+        <location filename="../src/console/csv.cpp" line="188"/>
+        <source>a quoted field is not closed</source>
+        <translation>引号中的字段没有结束引号</translation>
+    </message>
+    <message>
+        <location filename="../src/console/csv.cpp" line="213"/>
+        <source>text after a closing quote</source>
+        <translation>结束引号后面还有文字</translation>
+    </message>
+    <message>
+        <location filename="../src/console/csv.cpp" line="221"/>
+        <source>a quote inside an unquoted field</source>
+        <translation>没有引号的字段中含有引号</translation>
+    </message>
+    <message>
+        <location filename="../src/console/importchecks.cpp" line="34"/>
+        <source>play date %1 is not a yyyy-MM-dd date</source>
+        <translation>播放日期 %1 不是 yyyy-MM-dd 格式的日期</translation>
+    </message>
+    <message>
+        <location filename="../src/console/importchecks.cpp" line="37"/>
+        <source>play date of a daily plan must be %1</source>
+        <translation>每天计划的播放日期必须是 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/console/importchecks.cpp" line="40"/>
+        <source>weekday text %1 is not like &apos;周一、三、五&apos;</source>
+        <translation>星期 %1 的写法不像 &apos;周一、三、五&apos;</translation>
+    </message>
+    <message>
+        <location filename="../src/console/importchecks.cpp" line="43"/>
+        <source>monthly day %1 is not &apos;每月 N 号&apos; with N from 1 to 31</source>
+        <translation>每月的日子 %1 不是 &apos;每月 N 号&apos; (N 为 1 到 31)</translation>
+    </message>
+    <message>
+        <location filename="../src/console/importchecks.cpp" line="55"/>
+        <source>a one-time plan has no limit range: both limit dates must be %1</source>
+        <translation>一次性计划没有限制日期范围: 两个限制日期都必须是 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/console/importchecks.cpp" line="64"/>
+        <source>limit date %1 is neither a yyyy-MM-dd date nor both %2</source>
+        <translation>限制日期 %1 既不是 yyyy-MM-dd 格式的日期, 也不是两个都为 %2</translation>
+    </message>
+    <message>
+        <location filename="../src/console/importchecks.cpp" line="106"/>
+        <source>unknown plan type %1</source>
+        <translation>未知的计划类型 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/console/importchecks.cpp" line="109"/>
+        <location filename="../src/console/importchecks.cpp" line="125"/>
+        <source>status %1 is neither %2 nor %3</source>
+        <translation>状态 %1 既不是 %2 也不是 %3</translation>
+    </message>
+    <message>
+        <location filename="../src/console/importchecks.cpp" line="116"/>
+        <source>time %1 is not an HH:mm:ss time</source>
+        <translation>时间 %1 不是 HH:mm:ss 格式的时间</translation>
+    </message>
+    <message>
+        <location filename="../src/console/importchecks.cpp" line="130"/>
+        <source>date %1 is not a yyyy-MM-dd date</source>
+        <translation>日期 %1 不是 yyyy-MM-dd 格式的日期</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="41"/>
+        <source>music file &apos;%1&apos; does not exist</source>
+        <translation>音乐文件 &apos;%1&apos; 不存在</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="43"/>
+        <source>music file &apos;%1&apos; cannot be read</source>
+        <translation>音乐文件 &apos;%1&apos; 无法读取</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="45"/>
+        <source>music file &apos;%1&apos; is not an MP3 file</source>
+        <translation>音乐文件 &apos;%1&apos; 不是 MP3 文件</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="59"/>
+        <source>plan name is empty</source>
+        <translation>计划名称为空</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="61"/>
+        <source>play date names no day</source>
+        <translation>播放日期没有指定任何一天</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="63"/>
+        <source>music file is empty</source>
+        <translation>音乐文件为空</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="65"/>
+        <source>end time must be after begin time</source>
+        <translation>结束时间必须晚于开始时间</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="67"/>
+        <source>limit end date must not be before limit begin date</source>
+        <translation>限制结束日期不能早于限制开始日期</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="70"/>
+        <source>holiday name is empty</source>
+        <translation>节假日名称为空</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="72"/>
+        <source>end date must not be before begin date</source>
+        <translation>结束日期不能早于开始日期</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="125"/>
+        <source>%1:1: the file is larger than %2 MB</source>
+        <translation>%1:1: 文件大于 %2 MB</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="157"/>
+        <source>%1:%2: note: not UTF-8 text; read as GB18030</source>
+        <translation>%1:%2: 提示: 不是 UTF-8 文本, 已按 GB18030 读取</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="162"/>
+        <source>no header row</source>
+        <translation>没有标题行</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="173"/>
+        <source>the header has no column %1</source>
+        <translation>标题行中没有 %1 列</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="189"/>
+        <source>%1 fields where the header has %2</source>
+        <translation>有 %1 个字段, 而标题行有 %2 个</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="200"/>
+        <source>%1 is longer than %2 characters</source>
+        <translation>%1 超过 %2 个字符</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="217"/>
+        <source>a one-time plan whose date and begin time have passed can never ring</source>
+        <translation>一次性计划的日期和开始时间已经过去, 永远不会播放</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="223"/>
+        <source>a %1 plan named &apos;%2&apos; exists already</source>
+        <translation>名为 &apos;%2&apos; 的%1计划已经存在</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="234"/>
+        <source>%1:%2: warning: %3</source>
+        <translation>%1:%2: 警告: %3</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="247"/>
+        <source>a holiday named &apos;%1&apos; exists already</source>
+        <translation>名为 &apos;%1&apos; 的节假日已经存在</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="258"/>
+        <source>kind &apos;%1&apos; is neither %2 nor %3</source>
+        <translation>种类 &apos;%1&apos; 既不是 %2 也不是 %3</translation>
+    </message>
+</context>
+<context>
+    <name>Player</name>
+    <message>
+        <location filename="../src/schedule/pulseconnection.cpp" line="8"/>
+        <source>Cannot start the sound server connection</source>
+        <translation>无法建立与声音服务器的连接</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/pulseconnection.cpp" line="9"/>
+        <source>Cannot reach the sound server</source>
+        <translation>无法连接声音服务器</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/pulsetrack.cpp" line="25"/>
+        <source>The file holds no MPEG audio</source>
+        <translation>文件中没有 MPEG 音频</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/pulsetrack.cpp" line="26"/>
+        <source>not a regular file</source>
+        <translation>不是普通文件</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/pulsetrack.cpp" line="27"/>
+        <source>no playback progress for %1 ms</source>
+        <translation>%1 毫秒内播放没有进展</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/pulsetrack.cpp" line="182"/>
+        <source>not ready within %1 ms</source>
+        <translation>%1 毫秒内没有准备好</translation>
+    </message>
+</context>
+</TS>
