@@ -101,8 +101,10 @@ int main(int argc, char** argv)
         // The open (key derivation, and adding what an older store lacks) is not the import's.
         db.exists(statements::holidayNameTaken(QStringLiteral("none")));
         if (unindexed) {
-            for (const statements::LaterIndex& index : statements::laterIndexes())
-                db.exec(Statement(QStringLiteral("drop index ") + index.name));
+            for (const statements::LaterObject& index : statements::laterObjects()) {
+                if (index.type == QStringLiteral("index"))
+                    db.exec(Statement(QStringLiteral("drop index ") + index.name));
+            }
         }
         QElapsedTimer timer;
         timer.start();

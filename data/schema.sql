@@ -13,7 +13,7 @@ CREATE TABLE tb_Plan (
 );
 CREATE INDEX ix_Plan_TypeStatus ON tb_Plan (PlanType, Status);
 -- The name checks of the editors and the import (a store made without them gets them when
--- opened: store/statements.cpp, laterIndexes).
+-- opened: store/statements.cpp, laterObjects).
 CREATE INDEX ix_Plan_TypeName ON tb_Plan (PlanType, PlanName);
 
 CREATE TABLE tb_Holiday (
@@ -24,6 +24,16 @@ CREATE TABLE tb_Holiday (
     EndDate     TEXT
 );
 CREATE INDEX ix_Holiday_Name ON tb_Holiday (HolidayName);
+
+-- Make-up working days: a date worked as the weekday FollowWeekday ("周五"). A table of its own,
+-- so that a version without it neither shows nor counts them.
+CREATE TABLE tb_Workday (
+    ID            INTEGER PRIMARY KEY AUTOINCREMENT,
+    WorkdayName   TEXT,
+    Status        TEXT,
+    WorkDate      TEXT,
+    FollowWeekday TEXT
+);
 
 CREATE TABLE tb_Log (
     ID             INTEGER PRIMARY KEY AUTOINCREMENT,

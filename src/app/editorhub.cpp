@@ -154,18 +154,25 @@ void EditorHub::addHoliday()
 {
     m_holidayEditor->setWindowTitle(kHolidayCaptionAdd);
     m_holidayEditor->okButton()->setText(kAdd);
+    m_holidayEditor->prepareAdd();
     present(m_holidayEditor);
 }
 
 void EditorHub::editHoliday()
 {
     const GridTable& list = m_model.holidayList();
-    const int row = list.focusedRow();
-    if (row < 0 || row >= list.rowCount())
+    const std::optional<HolidayListRow> row = holidayListRow(list, list.focusedRow());
+    if (!row)
         return;
-    const Holiday* holiday = m_model.book().holiday(list.cell(holidaycol::kId, row).toLongLong());
-    if (!holiday || !m_holidayEditor->loadHoliday(*holiday))
-        return;
+    if (row->workday) {
+        const Workday* workday = m_model.book().workday(row->id);
+        if (!workday || !m_holidayEditor->loadWorkday(*workday))
+            return;
+    } else {
+        const Holiday* holiday = m_model.book().holiday(row->id);
+        if (!holiday || !m_holidayEditor->loadHoliday(*holiday))
+            return;
+    }
     m_holidayEditor->setWindowTitle(kHolidayCaptionEdit);
     m_holidayEditor->okButton()->setText(kEdit);
     present(m_holidayEditor);

@@ -8,6 +8,7 @@ ComingBells::ComingBells(Database& db, PlanRules::Reporter report)
     for (const PlanType type : kPlanTypeOrder)
         m_book.setPlans(type, planstore::plans(db, type));
     m_book.setHolidays(planstore::holidays(db));
+    m_book.setWorkdays(planstore::workdays(db));
 }
 
 QList<ComingBells::Bell> ComingBells::between(const QDateTime& from, const QDateTime& until)

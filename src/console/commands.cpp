@@ -76,7 +76,7 @@ int importFile(Database& db, const QString& dataDir, const QString& path, const 
     const planexchange::FileBytes read = planexchange::readImportFile(file, path);
     const planexchange::ImportResult result =
         read.problem.isEmpty() ? planexchange::importCsv(db, read.bytes, path, now)
-                               : planexchange::ImportResult{{read.problem}, {}, 0, 0, {}};
+                               : planexchange::ImportResult{{read.problem}, {}, 0, 0, 0, {}};
     for (const QString& note : result.notes)
         err << tabtext::escapeField(note) << '\n';
     if (!result.problems.isEmpty()) {
@@ -95,7 +95,16 @@ int importFile(Database& db, const QString& dataDir, const QString& path, const 
         result.holidays == 1
             ? QCoreApplication::translate("Commands", "%1 holiday").arg(result.holidays)
             : QCoreApplication::translate("Commands", "%1 holidays").arg(result.holidays);
-    out << QCoreApplication::translate("Commands", "imported %1 and %2\n").arg(plans, holidays);
+    if (result.workdays == 0) {
+        out << QCoreApplication::translate("Commands", "imported %1 and %2\n").arg(plans, holidays);
+        return 0;
+    }
+    const QString workdays =
+        result.workdays == 1
+            ? QCoreApplication::translate("Commands", "%1 make-up working day").arg(result.workdays)
+            : QCoreApplication::translate("Commands", "%1 make-up working days").arg(result.workdays);
+    out << QCoreApplication::translate("Commands", "imported %1, %2 and %3\n")
+               .arg(plans, holidays, workdays);
     return 0;
 }
 

@@ -70,6 +70,8 @@ QString reasonOf(PlanService::Problem problem)
         return QCoreApplication::translate("Import", "holiday name is empty");
     case Problem::HolidayDateOrder:
         return QCoreApplication::translate("Import", "end date must not be before begin date");
+    case Problem::NoWorkdayName:
+        return QCoreApplication::translate("Import", "make-up working day's name is empty");
     default:
         return {};
     }
@@ -86,6 +88,38 @@ int maxLength(Column column)
     default:
         return vocab::kMaxOtherFieldLength;
     }
+}
+
+// Why a make-up working day's row cannot be stored; empty when it is added to `workdays`.
+QString workdayProblem(const QString& name, const QString& status,
+                       const QString& followsText, const QString& beginDate,
+                       const QString& endDate, PlanService& service, QSet<QString>& names,
+                       QSet<QDate>& dates, QList<Workday>& workdays)
+{
+    if (QString why = importchecks::checkHoliday({name, status, beginDate, endDate}); !why.isEmpty())
+        return why;
+    if (beginDate != endDate)
+        return QCoreApplication::translate(
+            "Import", "a make-up working day's BeginDate and EndDate must be one date");
+    const Workday typed = PlanService::normalized(
+        storedtexts::workdayFrom({QString(), status, name, beginDate, followsText}));
+    if (!typed.follows)
+        return QCoreApplication::translate("Import",
+                                           "PlayDate '%1' is not one weekday from 周一 to 周日")
+            .arg(followsText);
+    if (const PlanService::Problem refused = PlanService::checkWorkday(typed).problem;
+        refused != PlanService::Problem::None)
+        return reasonOf(refused);
+    if (names.contains(typed.name) || service.workdayNameTaken(typed.name))
+        return QCoreApplication::translate("Import", "a holiday named '%1' exists already")
+            .arg(typed.name);
+    if (dates.contains(typed.date) || service.workdayDateTaken(typed.date))
+        return QCoreApplication::translate("Import", "a make-up working day on %1 exists already")
+            .arg(beginDate);
+    names.insert(typed.name);
+    dates.insert(typed.date);
+    workdays << typed;
+    return {};
 }
 
 } // namespace
@@ -115,6 +149,14 @@ QByteArray exportCsv(Database& db)
         text +=
             csv::line({kKindHoliday, QString(), f("Status"), f("HolidayName"), QString(), QString(),
                        QString(), QString(), QString(), QString(), f("BeginDate"), f("EndDate")});
+    }
+    if (db.exists(statements::workdayTableExists())) {
+        for (ResultTable rows = db.query(statements::selectWorkdays()); !rows.eof(); rows.next()) {
+            const auto f = [&rows](const char* name) { return rows.fieldText(QLatin1String(name)); };
+            text += csv::line({kKindWorkday, QString(), f("Status"), f("WorkdayName"),
+                               f("FollowWeekday"), QString(), QString(), QString(), QString(),
+                               QString(), f("WorkDate"), f("WorkDate")});
+        }
     }
     return text.toUtf8();
 }
@@ -180,8 +222,11 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
     PlanService service(db, [](const QString&) {}, [](std::optional<PlanType>) {});
     QList<Plan> plans;
     QList<Holiday> holidays;
+    QList<Workday> workdays;
     QSet<QString> planNames; // type + name of the plans read so far
+    // Names of the holiday list's rows read so far: a name is used once, whatever the row's kind.
     QSet<QString> holidayNames;
+    QSet<QDate> workdayDates;
     for (size_t r = 1; r < parsed.records.size(); ++r) {
         const csv::Record& record = parsed.records[r];
         if (record.fields.size() != header.fields.size()) {
@@ -253,17 +298,26 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
             holidayNames.insert(typed.name);
             holidays << typed;
             ++result.holidays;
+        } else if (f(kKind) == kKindWorkday) {
+            const QString why = workdayProblem(f(kName), f(kStatus), f(kPlayDate),
+                                               f(kBeginDate), f(kEndDate), service, holidayNames,
+                                               workdayDates, workdays);
+            if (!why.isEmpty()) {
+                problem(record.line, why);
+                continue;
+            }
+            ++result.workdays;
         } else {
             problem(record.line,
-                    QCoreApplication::translate("Import", "kind '%1' is neither %2 nor %3")
-                        .arg(f(kKind), kKindPlan, kKindHoliday));
+                    QCoreApplication::translate("Import", "kind '%1' is none of %2, %3 and %4")
+                        .arg(f(kKind), kKindPlan, kKindHoliday, kKindWorkday));
         }
     }
     if (!result.problems.isEmpty()) {
-        result.plans = result.holidays = 0;
+        result.plans = result.holidays = result.workdays = 0;
         return result;
     }
-    service.storeAll(plans, holidays);
+    service.storeAll(plans, holidays, workdays);
     return result;
 }
 

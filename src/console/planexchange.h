@@ -15,10 +15,14 @@ namespace planexchange {
 
 inline const QString kKindPlan = QStringLiteral("plan");
 inline const QString kKindHoliday = QStringLiteral("holiday");
+// A make-up working day: PlayDate holds the weekday it follows ("周五"), BeginDate and EndDate its
+// date.
+inline const QString kKindWorkday = QStringLiteral("workday");
 // The header row, in the order export writes the columns; import takes them in any order.
 extern const QStringList kColumns;
 
-// The plans of the four plan lists (enabled or disabled) and every holiday. Throws StoreError.
+// The plans of the four plan lists (enabled or disabled), every holiday and every make-up working
+// day. Throws StoreError.
 QByteArray exportCsv(Database& db);
 
 // The largest file import reads: far more than any schedule needs, and small enough to hold.
@@ -41,6 +45,7 @@ struct ImportResult {
     QStringList warnings;
     int plans = 0;
     int holidays = 0;
+    int workdays = 0;
     // "FILE:LINE: note: …" about how the file was read (GB18030 text, not UTF-8).
     QStringList notes;
 };

@@ -29,6 +29,14 @@ DayRule DayRule::onMonthDays(MonthDays days)
     return rule;
 }
 
+bool DayRule::matches(const QDate& day, int workedAsWeekday) const
+{
+    if (m_kind == PlanType::Weekly)
+        return workedAsWeekday >= 1 && workedAsWeekday <= 7
+               && m_weekdays.test(static_cast<size_t>(workedAsWeekday - 1));
+    return matches(day);
+}
+
 bool DayRule::matches(const QDate& day) const
 {
     switch (m_kind) {

@@ -44,6 +44,9 @@ public:
     MonthDays monthDays() const { return m_monthDays; }
 
     bool matches(const QDate& day) const;
+    // The same on a day worked as another weekday (1 Monday … 7 Sunday): a weekly rule asks for
+    // that weekday, every other rule for the date itself.
+    bool matches(const QDate& day, int workedAsWeekday) const;
     bool operator==(const DayRule&) const = default;
 
 private:
@@ -92,4 +95,21 @@ struct Holiday {
     QMap<HolidayField, QString> keptTexts;
 
     bool operator==(const Holiday&) const = default;
+};
+
+enum class WorkdayField { Status, Date, Follows };
+
+// A make-up working day: a date (usually a Saturday or Sunday) worked as a weekday, on which the
+// weekly plans of that weekday ring; it outranks a holiday on its date.
+struct Workday {
+    qint64 id = 0;
+    PlanStatus status = PlanStatus::Enabled;
+    QString name;
+    QDate date;
+    // The weekday whose timetable the day follows, 1 Monday … 7 Sunday as QDate::dayOfWeek;
+    // 0 when the stored text names none.
+    int follows = 0;
+    QMap<WorkdayField, QString> keptTexts;
+
+    bool operator==(const Workday&) const = default;
 };

@@ -5,12 +5,14 @@
 #include <QList>
 #include <array>
 
-// The plans of each type and the holidays as last loaded from the store: what the scheduler and
-// every view of what rings next read. Each list is in the store's order.
+// The plans of each type, the holidays and the make-up working days as last loaded from the
+// store: what the scheduler and every view of what rings next read. Each list is in the store's
+// order.
 class PlanBook {
 public:
     const QList<Plan>& plans(PlanType type) const { return m_plans[static_cast<size_t>(indexOf(type))]; }
     const QList<Holiday>& holidays() const { return m_holidays; }
+    const QList<Workday>& workdays() const { return m_workdays; }
 
     void setPlans(PlanType type, QList<Plan> plans)
     {
@@ -20,6 +22,11 @@ public:
     void setHolidays(QList<Holiday> holidays)
     {
         m_holidays = std::move(holidays);
+        ++m_revision;
+    }
+    void setWorkdays(QList<Workday> workdays)
+    {
+        m_workdays = std::move(workdays);
         ++m_revision;
     }
     // One-time plans that have left their list (queued or rung), for the day they were loaded for.
@@ -44,12 +51,22 @@ public:
         return nullptr;
     }
 
+    const Workday* workday(qint64 id) const
+    {
+        for (const Workday& workday : m_workdays) {
+            if (workday.id == id)
+                return &workday;
+        }
+        return nullptr;
+    }
+
     // Counts every change: equal counts, equal lists.
     quint64 revision() const { return m_revision; }
 
 private:
     std::array<QList<Plan>, kPlanTypeCount> m_plans;
     QList<Holiday> m_holidays;
+    QList<Workday> m_workdays;
     QList<Plan> m_onceGone;
     quint64 m_revision = 0;
 };

@@ -9,6 +9,7 @@
 #include "widgets/dateedits.h"
 #include "widgets/hintlabel.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,15 +33,34 @@ HolidayEditor::HolidayEditor(MainModel& model, QWidget* parent) : QDialog(parent
     m_deBeginDate = makeDateEdit("deBeginDate", format, today);
     m_deEndDate = makeDateEdit("deEndDate", format, today);
 
+    m_cbKind = new QComboBox;
+    m_cbKind->setObjectName(QStringLiteral("cbKind"));
+    m_cbKind->addItems({kDayOff, kWorkday});
+    m_cbFollows = new QComboBox;
+    m_cbFollows->setObjectName(QStringLiteral("cbFollows"));
+    for (int weekday = 1; weekday <= 7; ++weekday)
+        m_cbFollows->addItem(storedtexts::followsText(weekday), weekday);
+    // Make-up days are mostly worked as a Friday or a Monday; start at Friday.
+    m_cbFollows->setCurrentIndex(4);
+
     auto* fields = new QGridLayout;
-    const std::pair<const QString*, QWidget*> rows[] = {
-        {&kHolidayName, m_edtHolidayName}, {&kBeginDate, m_deBeginDate}, {&kEndDate, m_deEndDate}};
+    const std::pair<const QString*, QWidget*> rows[] = {{&kHolidayName, m_edtHolidayName},
+                                                        {&kKind, m_cbKind},
+                                                        {&kFollows, m_cbFollows},
+                                                        {&kBeginDate, m_deBeginDate},
+                                                        {&kEndDate, m_deEndDate}};
     int line = 0;
     for (const auto& [caption, field] : rows) {
-        fields->addWidget(new QLabel(*caption), line, 0);
+        auto* label = new QLabel(*caption);
+        if (field == m_cbFollows)
+            m_lblFollows = label;
+        if (field == m_deEndDate)
+            m_lblEndDate = label;
+        fields->addWidget(label, line, 0);
         fields->addWidget(field, line, 1);
         ++line;
     }
+    showKindFields();
 
     m_lblMsg = makeHintLabel(kHintAtDesign);
     m_btnOk = new QPushButton(kOkAtDesign);
@@ -61,6 +81,7 @@ HolidayEditor::HolidayEditor(MainModel& model, QWidget* parent) : QDialog(parent
     layout->addLayout(buttons);
     setFixedSize(kWidth, kHeight);
 
+    connect(m_cbKind, &QComboBox::currentIndexChanged, this, &HolidayEditor::showKindFields);
     connect(m_btnOk, &QPushButton::clicked, this, &HolidayEditor::btnOkClick);
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -69,36 +90,82 @@ bool HolidayEditor::isAddMode() const { return m_btnOk->text() == kAdd; }
 
 void HolidayEditor::setHint(const QString& text) { m_lblMsg->setText(text); }
 
+bool HolidayEditor::workdayChosen() const { return m_cbKind->currentIndex() == 1; }
+
+void HolidayEditor::showKindFields()
+{
+    const bool workday = workdayChosen();
+    m_lblFollows->setVisible(workday);
+    m_cbFollows->setVisible(workday);
+    m_lblEndDate->setVisible(!workday);
+    m_deEndDate->setVisible(!workday);
+}
+
+void HolidayEditor::prepareAdd()
+{
+    m_cbKind->setEnabled(true);
+    setHint(QString());
+}
+
 void HolidayEditor::btnOkClick()
 {
     m_model.guarded([this] {
-        Holiday holiday = m_pending;
-        holiday.name = m_edtHolidayName->text();
-        holiday.days = DateRange{m_deBeginDate->date(), m_deEndDate->date()};
-        PlanService& service = m_model.planService();
-        using Problem = PlanService::Problem;
-        if (isAddMode()) {
-            const PlanService::Outcome outcome = service.addHoliday(holiday);
-            setHint(outcome.text);
-            if (outcome.problem == Problem::NoHolidayName)
-                m_edtHolidayName->setFocus();
-            if (outcome.ok())
-                clearInput();
-            return;
-        }
-        const PlanService::Outcome outcome = service.updateHoliday(holiday);
-        if (outcome.ok() || outcome.problem == Problem::StoreFailed
-            || outcome.problem == Problem::NotSaved) {
-            // The list has reloaded by now; the box waits for the operator.
-            m_model.prompter().info(outcome.text);
-        } else {
-            setHint(outcome.text);
-            if (outcome.problem == Problem::NoHolidayName)
-                m_edtHolidayName->setFocus();
-        }
-        if (outcome.ok())
-            accept();
+        if (workdayChosen())
+            saveWorkday();
+        else
+            saveHoliday();
     });
+}
+
+void HolidayEditor::saveHoliday()
+{
+    Holiday holiday = m_pending;
+    holiday.name = m_edtHolidayName->text();
+    holiday.days = DateRange{m_deBeginDate->date(), m_deEndDate->date()};
+    PlanService& service = m_model.planService();
+    const auto ask = [this](const QString& warning) { return m_model.prompter().confirm(warning); };
+    const bool adding = isAddMode();
+    showOutcome(adding ? service.addHoliday(holiday, ask) : service.updateHoliday(holiday, ask),
+                adding);
+}
+
+void HolidayEditor::saveWorkday()
+{
+    Workday workday = m_pendingWorkday;
+    workday.name = m_edtHolidayName->text();
+    workday.date = m_deBeginDate->date();
+    workday.follows = m_cbFollows->currentData().toInt();
+    PlanService& service = m_model.planService();
+    const auto ask = [this](const QString& warning) { return m_model.prompter().confirm(warning); };
+    const bool adding = isAddMode();
+    showOutcome(adding ? service.addWorkday(workday, ask) : service.updateWorkday(workday, ask),
+                adding);
+}
+
+void HolidayEditor::showOutcome(const PlanService::Outcome& outcome, bool adding)
+{
+    using Problem = PlanService::Problem;
+    const bool noName =
+        outcome.problem == Problem::NoHolidayName || outcome.problem == Problem::NoWorkdayName;
+    if (adding) {
+        setHint(outcome.text);
+        if (noName)
+            m_edtHolidayName->setFocus();
+        if (outcome.ok())
+            clearInput();
+        return;
+    }
+    if (outcome.ok() || outcome.problem == Problem::StoreFailed
+        || outcome.problem == Problem::NotSaved) {
+        // The list has reloaded by now; the box waits for the operator.
+        m_model.prompter().info(outcome.text);
+    } else {
+        setHint(outcome.text);
+        if (noName)
+            m_edtHolidayName->setFocus();
+    }
+    if (outcome.ok())
+        accept();
 }
 
 bool HolidayEditor::loadHoliday(const Holiday& holiday)
@@ -115,9 +182,29 @@ bool HolidayEditor::loadHoliday(const Holiday& holiday)
         }
     }
     m_pending = holiday;
+    m_cbKind->setCurrentIndex(0);
+    m_cbKind->setEnabled(false);
     m_edtHolidayName->setText(holiday.name);
     m_deBeginDate->setDate(holiday.days.begin);
     m_deEndDate->setDate(holiday.days.end);
+    return true;
+}
+
+bool HolidayEditor::loadWorkday(const Workday& workday)
+{
+    if (!workday.date.isValid()) {
+        m_model.prompter().report(unreadableWorkdayText(
+            workday.name, kColumnWorkDate, storedtexts::fieldText(workday, WorkdayField::Date)));
+        return false;
+    }
+    m_pendingWorkday = workday;
+    m_cbKind->setCurrentIndex(1);
+    m_cbKind->setEnabled(false);
+    m_edtHolidayName->setText(workday.name);
+    m_deBeginDate->setDate(workday.date);
+    // A weekday that cannot be read is chosen afresh; the box starts at Friday then.
+    const int follows = m_cbFollows->findData(workday.follows);
+    m_cbFollows->setCurrentIndex(follows >= 0 ? follows : 4);
     return true;
 }
 

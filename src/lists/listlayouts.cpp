@@ -46,7 +46,8 @@ void buildHolidayColumns(GridTable& table)
                   {u"状态", 70, true},
                   {u"节假日名称", 150, true},
                   {u"开始日期", 160, true},
-                  {u"结束日期", 160, true}});
+                  {u"结束日期", 160, true},
+                  {u"类型", 150, true}});
 }
 
 void buildLogColumns(GridTable& table)

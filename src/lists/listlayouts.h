@@ -8,7 +8,8 @@ constexpr int kSerial = 0, kId = 1, kPlanType = 2, kStatus = 3, kPlanName = 4, k
               kBeginTime = 6, kEndTime = 7, kMusicUrl = 8, kLimitBeginDate = 9, kLimitEndDate = 10;
 }
 namespace holidaycol {
-constexpr int kSerial = 0, kId = 1, kStatus = 2, kHolidayName = 3, kBeginDate = 4, kEndDate = 5;
+constexpr int kSerial = 0, kId = 1, kStatus = 2, kHolidayName = 3, kBeginDate = 4, kEndDate = 5,
+              kKind = 6;
 }
 namespace logcol {
 constexpr int kSerial = 0, kId = 1, kCreateTime = 2, kPlanType = 3, kStatus = 4, kPlanName = 5,

@@ -5,6 +5,11 @@
 #include "store/database.h"
 #include "store/statements.h"
 #include "store/storedtexts.h"
+#include "store/vocabulary.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
 
 #include <deque>
 #include <optional>
@@ -68,16 +73,41 @@ void showPlans(GridTable& table, const QList<Plan>& plans)
     table.setRows(std::move(rows));
 }
 
-void showHolidays(GridTable& table, const QList<Holiday>& holidays)
+void showHolidays(GridTable& table, const QList<Holiday>& holidays, const QList<Workday>& workdays)
 {
-    std::deque<GridTable::Row> rows;
+    std::vector<std::array<QString, 7>> texts;
+    texts.reserve(static_cast<size_t>(holidays.size() + workdays.size()));
     for (const Holiday& holiday : holidays) {
         const storedtexts::HolidayRecord record = storedtexts::recordOf(holiday);
+        texts.push_back({QString(), record.id, record.status, record.name, record.beginDate,
+                         record.endDate, vocab::kDayOff});
+    }
+    for (const Workday& workday : workdays) {
+        const storedtexts::WorkdayRecord record = storedtexts::recordOf(workday);
+        texts.push_back({QString(), record.id, record.status, record.name, record.date, record.date,
+                         vocab::kWorkday + QLatin1Char(' ') + vocab::kFollowsPrefix + record.follows});
+    }
+    // Each kind comes by date from the store; the two are merged by date, holidays first.
+    std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
+        return a[holidaycol::kBeginDate] < b[holidaycol::kBeginDate];
+    });
+    std::deque<GridTable::Row> rows;
+    for (std::array<QString, 7>& row : texts) {
+        row[holidaycol::kSerial] = QString::number(rows.size() + 1);
         GridTable::Row& cells = rows.emplace_back();
-        const QString texts[] = {QString::number(rows.size()), record.id, record.status,
-                                 record.name, record.beginDate, record.endDate};
-        for (size_t column = 0; column < std::size(texts); ++column)
-            cells.set(column, texts[column]);
+        for (size_t column = 0; column < row.size(); ++column)
+            cells.set(column, row[column]);
     }
     table.setRows(std::move(rows));
+}
+
+std::optional<HolidayListRow> holidayListRow(const GridTable& table, int row)
+{
+    if (row < 0 || row >= table.rowCount())
+        return std::nullopt;
+    bool isNumber = false;
+    const qint64 id = table.cell(holidaycol::kId, row).toLongLong(&isNumber);
+    if (!isNumber)
+        return std::nullopt;
+    return HolidayListRow{table.cell(holidaycol::kKind, row) != vocab::kDayOff, id};
 }

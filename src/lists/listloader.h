@@ -30,7 +30,16 @@ private:
 GridTable::Row planRowCells(const Plan& plan, int serial, PlanStatus shownStatus);
 // Shows typed rows in a list as the store holds their texts, with serial numbers from 1.
 void showPlans(GridTable& table, const QList<Plan>& plans);
-void showHolidays(GridTable& table, const QList<Holiday>& holidays);
+// The holidays and the make-up working days in one list, by their first date; the kind column
+// says which a row is ("放假", "调休上班 按周五").
+void showHolidays(GridTable& table, const QList<Holiday>& holidays,
+                  const QList<Workday>& workdays = {});
+// Which kind of row of the holiday list a row is, and its store ID; none for no row.
+struct HolidayListRow {
+    bool workday = false;
+    qint64 id = 0;
+};
+std::optional<HolidayListRow> holidayListRow(const GridTable& table, int row);
 
 // Cells 1 to 10 of a plan-layout row; a missing row gives empty texts.
 PlanRecord readPlanRow(const GridTable& table, int row);

@@ -2,6 +2,8 @@
 
 #include "core/prompter.h"
 #include "lists/gridtable.h"
+#include "lists/listloader.h"
+#include "service/planservice.h"
 #include "model/mainmodel.h"
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
@@ -63,24 +65,39 @@ void ListCommands::updateAllPlansStatus(const QString& planType, const QString& 
 
 void ListCommands::updateHolidayStatus(bool enable, bool selectedOnly)
 {
-    std::optional<qint64> id;
-    if (selectedOnly) {
-        id = m_model.holidayList().focusedId();
-        if (!id)
-            return;
+    const PlanStatus status = enable ? PlanStatus::Enabled : PlanStatus::Disabled;
+    PlanService& service = m_model.planService();
+    if (!selectedOnly) {
+        // The list shows both kinds: "all" means every row of it.
+        if (service.setHolidayStatus(std::nullopt, status).ok())
+            service.setWorkdayStatus(std::nullopt, status);
+        return;
     }
-    m_model.planService().setHolidayStatus(id, enable ? PlanStatus::Enabled : PlanStatus::Disabled);
+    const GridTable& list = m_model.holidayList();
+    const std::optional<HolidayListRow> row = holidayListRow(list, list.focusedRow());
+    if (!row)
+        return;
+    if (row->workday)
+        service.setWorkdayStatus(row->id, status);
+    else
+        service.setHolidayStatus(row->id, status);
 }
 
 void ListCommands::deleteHolidays(bool selectedOnly)
 {
-    std::optional<qint64> id;
-    if (selectedOnly) {
-        id = m_model.holidayList().focusedId();
-        if (!id)
-            return;
-    } else if (!m_model.prompter().confirm(deleteAllHolidaysQuestion())) {
+    PlanService& service = m_model.planService();
+    if (!selectedOnly) {
+        if (m_model.prompter().confirm(deleteAllHolidaysQuestion())
+            && service.deleteHolidays(std::nullopt).ok())
+            service.deleteWorkdays(std::nullopt);
         return;
     }
-    m_model.planService().deleteHolidays(id);
+    const GridTable& list = m_model.holidayList();
+    const std::optional<HolidayListRow> row = holidayListRow(list, list.focusedRow());
+    if (!row)
+        return;
+    if (row->workday)
+        service.deleteWorkdays(row->id);
+    else
+        service.deleteHolidays(row->id);
 }

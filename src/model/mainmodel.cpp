@@ -171,10 +171,15 @@ void MainModel::runLoad(Load which)
         return;
     }
     switch (which) {
-    case Load::Holidays:
-        m_book.setHolidays(planstore::holidays(m_devices.db));
-        showHolidays(m_holidays, m_book.holidays());
+    case Load::Holidays: {
+        // Both read before either is shown: a failed read leaves the list as it was.
+        QList<Holiday> holidays = planstore::holidays(m_devices.db);
+        QList<Workday> workdays = planstore::workdays(m_devices.db);
+        m_book.setHolidays(std::move(holidays));
+        m_book.setWorkdays(std::move(workdays));
+        showHolidays(m_holidays, m_book.holidays(), m_book.workdays());
         break;
+    }
     case Load::Playing:
         restorePlayingList();
         break;

@@ -13,6 +13,8 @@ const QString BellForecast::kCountdown = QStringLiteral("还有 %1");
 const QString BellForecast::kCountdownDays = QStringLiteral("还有 %1天 %2");
 const QString BellForecast::kHolidayNotice = QStringLiteral("今日为节假日，每天/每周/每月计划不播放");
 const QString BellForecast::kSilentHoliday = QStringLiteral("今日为节假日，不播放");
+const QString BellForecast::kWorkdayNotice = QStringLiteral("今日调休上班，按%1");
+const QString BellForecast::kSilentWorkday = QStringLiteral("今日调休上班，按%1，不播放");
 const QString BellForecast::kSilentLimit = QStringLiteral("今日在限制日期内（%1 至 %2），不播放");
 
 BellForecast::BellForecast(PlanRules& rules, const Clock& clock, QObject* parent)
@@ -37,6 +39,8 @@ void BellForecast::recompute()
     const QDateTime now = m_clock.now();
     m_today = now.date();
     m_holidayToday = m_rules.isHoliday(m_today);
+    const Workday* workday = m_rules.workdayOn(m_today);
+    m_workdayFollows = workday ? workday->follows : 0;
     m_todayBells = m_rules.bellsOn(m_today);
     m_next = m_rules.nextBell(now, kHorizonDays, &m_todayBells);
     // One-time plans that rang today have left their list; they stay on today's marks.
@@ -103,6 +107,8 @@ BellForecast::PanelTexts BellForecast::panelTexts() const
     PanelTexts texts;
     if (m_holidayToday)
         texts.holiday = kHolidayNotice;
+    else if (m_workdayFollows)
+        texts.holiday = workdayNotice();
     if (!m_next) {
         texts.name = kNothing;
         return texts;
@@ -123,13 +129,24 @@ QString BellForecast::summary() const
     return m_next->plan.name + QLatin1Char(' ') + whenText(*m_next);
 }
 
+QString BellForecast::workdayNotice() const
+{
+    return m_workdayFollows ? kWorkdayNotice.arg(storedtexts::followsText(m_workdayFollows))
+                            : QString();
+}
+
 QString BellForecast::silentReason(const Plan& plan)
 {
-    if (plan.type == PlanType::Once || plan.status != PlanStatus::Enabled || !m_today.isValid()
-        || !plan.day.matches(m_today))
+    if (plan.type == PlanType::Once || plan.status != PlanStatus::Enabled || !m_today.isValid())
+        return {};
+    const bool byOwnDay = plan.day.matches(m_today);
+    const bool byWorkedDay = !m_workdayFollows || plan.day.matches(m_today, m_workdayFollows);
+    if (!byOwnDay && !byWorkedDay)
         return {};
     if (m_holidayToday)
         return kSilentHoliday;
+    if (!byWorkedDay)
+        return kSilentWorkday.arg(storedtexts::followsText(m_workdayFollows));
     if (!m_rules.limitRulePasses(plan, m_today))
         return kSilentLimit.arg(storedtexts::fieldText(plan, PlanField::LimitBegin),
                                 storedtexts::fieldText(plan, PlanField::LimitEnd));

@@ -30,7 +30,7 @@ public:
         QString type;      // the plan type
         QString when;      // begin time, with the date in front when not today
         QString countdown; // "还有 HH:mm:ss", with days in front when a day or more away
-        QString holiday;   // the holiday notice while today is a holiday, else empty
+        QString holiday;   // the holiday or make-up day notice of today, else empty
         bool fileMissing = false; // the next bell's music file is not there now
     };
 
@@ -40,6 +40,8 @@ public:
     static const QString kHolidayNotice;
     static const QString kSilentHoliday;
     static const QString kSilentLimit;
+    static const QString kWorkdayNotice;
+    static const QString kSilentWorkday;
 
     BellForecast(PlanRules& rules, const Clock& clock, QObject* parent = nullptr);
 
@@ -54,6 +56,10 @@ public:
     const std::optional<PlanRules::Bell>& next() const { return m_next; }
     QDate today() const { return m_today; }
     bool holidayToday() const { return m_holidayToday; }
+    // The weekday today's weekly plans ring by when today is a make-up working day; 0 otherwise.
+    int workdayFollowsToday() const { return m_workdayFollows; }
+    // "今日调休上班，按周五" on a make-up working day; empty otherwise.
+    QString workdayNotice() const;
     // Today's bells in the order they ring, with the one-time plans that have rung today.
     const QList<PlanRules::Bell>& todayBells() const { return m_todayBells; }
     // Whether a bell of today has rung, rings next or is still to come, at the clock's time.
@@ -63,8 +69,9 @@ public:
     PanelTexts panelTexts() const;
     // One line for places with little room (the tray): name and when, or "无".
     QString summary() const;
-    // Why an enabled plan whose day rule matches today stays silent today (holiday or limit
-    // range); empty when it rings or does not concern today.
+    // Why an enabled plan whose day rule matches today stays silent today (holiday, a make-up
+    // working day that follows another weekday, or limit range); empty when it rings or does not
+    // concern today.
     QString silentReason(const Plan& plan);
 
     static QDateTime momentOf(const PlanRules::Bell& bell);
@@ -86,6 +93,7 @@ private:
     bool m_stale = true;
     QDate m_today;
     bool m_holidayToday = false;
+    int m_workdayFollows = 0;
     QList<PlanRules::Bell> m_todayBells;
     std::optional<PlanRules::Bell> m_next;
 };

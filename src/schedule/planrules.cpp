@@ -10,25 +10,26 @@ PlanRules::PlanRules(const PlanBook& book, Reporter report)
 {
 }
 
+QList<Plan> PlanRules::plansOn(const QDate& date, const QTime* time)
+{
+    QList<Plan> plans;
+    const int workedAs = workedAsWeekday(date);
+    collect(m_book.plans(PlanType::Once), date, workedAs, time, plans);
+    if (isHoliday(date))
+        return plans;
+    for (const PlanType type : {PlanType::Daily, PlanType::Weekly, PlanType::Monthly})
+        collect(m_book.plans(type), date, workedAs, time, plans);
+    return plans;
+}
+
 QList<Plan> PlanRules::dueAt(const QDate& date, const QTime& time)
 {
-    QList<Plan> due;
-    collect(m_book.plans(PlanType::Once), date, &time, due);
-    if (isHoliday(date))
-        return due;
-    for (const PlanType type : {PlanType::Daily, PlanType::Weekly, PlanType::Monthly})
-        collect(m_book.plans(type), date, &time, due);
-    return due;
+    return plansOn(date, &time);
 }
 
 QList<PlanRules::Bell> PlanRules::bellsOn(const QDate& date)
 {
-    QList<Plan> plans;
-    collect(m_book.plans(PlanType::Once), date, nullptr, plans);
-    if (!isHoliday(date)) {
-        for (const PlanType type : {PlanType::Daily, PlanType::Weekly, PlanType::Monthly})
-            collect(m_book.plans(type), date, nullptr, plans);
-    }
+    QList<Plan> plans = plansOn(date, nullptr);
     QList<Bell> bells;
     bells.reserve(plans.size());
     for (Plan& plan : plans) {
@@ -99,14 +100,14 @@ std::optional<PlanRules::Bell> PlanRules::nextBell(const QDateTime& from, int da
     return next;
 }
 
-void PlanRules::collect(const QList<Plan>& list, const QDate& date, const QTime* time,
-                        QList<Plan>& into)
+void PlanRules::collect(const QList<Plan>& list, const QDate& date, int workedAs,
+                        const QTime* time, QList<Plan>& into)
 {
     for (const Plan& plan : list) {
         // The begin time rules out nearly every plan, so it is tested first.
         if ((time && plan.begin != *time) || plan.status != PlanStatus::Enabled)
             continue;
-        if (plan.day.matches(date) && (plan.type == PlanType::Once || limitRulePasses(plan, date)))
+        if (plan.day.matches(date, workedAs) && (plan.type == PlanType::Once || limitRulePasses(plan, date)))
             into << plan;
     }
 }
@@ -131,6 +132,44 @@ bool PlanRules::limitRulePasses(const Plan& plan, const QDate& date)
 }
 
 bool PlanRules::isHoliday(const QDate& date)
+{
+    return holidayCovers(date) && !workdayOn(date);
+}
+
+const Workday* PlanRules::workdayOn(const QDate& date)
+{
+    for (const Workday& workday : m_book.workdays()) {
+        if (workday.status != PlanStatus::Enabled)
+            continue;
+        const bool dateReadable = readable(workday.date, [&workday] {
+            return vocab::unreadableWorkdayText(workday.name, vocab::kColumnWorkDate,
+                                                storedtexts::fieldText(workday, WorkdayField::Date));
+        });
+        if (!dateReadable || workday.date != date)
+            continue;
+        if (workday.follows < 1 || workday.follows > 7) {
+            // A day whose weekday cannot be read is still a working day: only its weekly plans
+            // have no weekday to ring by.
+            const QString message = vocab::unreadableWorkdayText(
+                workday.name, vocab::kColumnFollows,
+                storedtexts::fieldText(workday, WorkdayField::Follows));
+            if (!m_reported.contains(message)) {
+                m_reported.insert(message);
+                m_report(message);
+            }
+        }
+        return &workday;
+    }
+    return nullptr;
+}
+
+int PlanRules::workedAsWeekday(const QDate& date)
+{
+    const Workday* workday = workdayOn(date);
+    return workday ? workday->follows : date.dayOfWeek();
+}
+
+bool PlanRules::holidayCovers(const QDate& date)
 {
     for (const Holiday& holiday : m_book.holidays()) {
         if (holiday.status != PlanStatus::Enabled)

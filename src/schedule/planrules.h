@@ -13,8 +13,9 @@
 #include <optional>
 
 // Whether and when plans ring: the day rule of each plan, the limit range of days on which a
-// repeating plan does not ring, and the holidays that silence every repeating plan (Once plans
-// ignore both). One set of rules for the scheduler and for every view of what rings next.
+// repeating plan does not ring, the holidays that silence every repeating plan (Once plans
+// ignore both), and the make-up working days, on which the weekly plans ring by the weekday the
+// day is worked as and no holiday silences anything. One set of rules for the scheduler and for every view of what rings next.
 class PlanRules {
 public:
     // Shows an error text to the operator.
@@ -49,8 +50,15 @@ public:
 
     const PlanBook& book() const { return m_book; }
 
-    // Whether an enabled holiday covers the date; unreadable holidays do not count.
+    // Whether the date is a day off: an enabled holiday covers it and no enabled make-up working
+    // day falls on it. Unreadable holidays and make-up days do not count.
     bool isHoliday(const QDate& date);
+    // The enabled make-up working day on the date, the first in the store's order; null when
+    // there is none.
+    const Workday* workdayOn(const QDate& date);
+    // The weekday the date's weekly plans ring by: the one a make-up working day follows, else the
+    // date's own.
+    int workedAsWeekday(const QDate& date);
     // Whether the date lies outside the plan's limit range (both ends excluded days).
     bool limitRulePasses(const Plan& plan, const QDate& date);
 
@@ -59,7 +67,12 @@ public:
 
 private:
     // Adds the Enabled plans of `list` that ring on `date`; at `time` only when it is given.
-    void collect(const QList<Plan>& list, const QDate& date, const QTime* time, QList<Plan>& into);
+    void collect(const QList<Plan>& list, const QDate& date, int workedAs, const QTime* time,
+                 QList<Plan>& into);
+    // The Enabled plans that ring on the date, at `time` only when it is given, in queueing order.
+    QList<Plan> plansOn(const QDate& date, const QTime* time);
+    // Whether an enabled holiday covers the date, make-up days aside.
+    bool holidayCovers(const QDate& date);
     // Whether a stored date could be read; an unreadable one is reported once per plan or
     // holiday, column and text in a run.
     bool readable(const QDate& date, const std::function<QString()>& describe);

@@ -25,6 +25,18 @@ inline const QString kHolidayNameTaken = QStringLiteral("此节假日名称已�
 inline const QString kHolidayAdded = QStringLiteral("添加成功！");
 inline const QString kHolidayAddFailed = QStringLiteral("添加失败！");
 
+inline const QString kNoWorkdayName = QStringLiteral("提示: 请填写调休上班日名称！");
+inline const QString kNoWorkdayDate = QStringLiteral("提示: 请选择调休上班的日期！");
+inline const QString kNoFollowedWeekday = QStringLiteral("提示: 请选择调休上班按周几上班！");
+// A name is used once in the holiday list, whatever its kind.
+inline const QString kWorkdayNameTaken = QStringLiteral("此名称已存在: ");
+inline const QString kWorkdayDateTaken = QStringLiteral("这一天已有调休上班: ");
+// A make-up day and a holiday on one date: the make-up day wins. %1 and %2 name the other row.
+inline const QString kWorkdayInHolidayQuestion = QStringLiteral(
+    "这一天在节假日“%1”之内：调休上班优先，当天按调休上班播放。\r仍然保存吗？");
+inline const QString kHolidayOverWorkdayQuestion = QStringLiteral(
+    "节假日包含调休上班日“%1”（%2）：那一天按调休上班播放。\r仍然保存吗？");
+
 // Warnings before a plan is saved; the operator may still save it (a stick may be plugged in
 // later; a plan may wait its turn on purpose). %1 is the cause, %2 the file.
 inline const QString kMusicFileQuestion = QStringLiteral("音乐文件%1，仍然保存吗？\r%2");

@@ -6,6 +6,7 @@
 #include "service/planmessages.h"
 #include "store/database.h"
 #include "store/planstore.h"
+#include "store/resulttable.h"
 #include "store/statements.h"
 #include "store/storedtexts.h"
 #include "store/storeerror.h"
@@ -81,6 +82,23 @@ PlanService::Outcome PlanService::checkPlan(const Plan& plan)
     return {};
 }
 
+Workday PlanService::normalized(Workday workday)
+{
+    workday.name = workday.name.trimmed();
+    return workday;
+}
+
+PlanService::Outcome PlanService::checkWorkday(const Workday& workday)
+{
+    if (workday.name.trimmed().isEmpty())
+        return refused(Problem::NoWorkdayName, kNoWorkdayName);
+    if (!workday.date.isValid())
+        return refused(Problem::NoWorkdayDate, kNoWorkdayDate);
+    if (workday.follows < 1 || workday.follows > 7)
+        return refused(Problem::NoFollowedWeekday, kNoFollowedWeekday);
+    return {};
+}
+
 PlanService::Outcome PlanService::checkHoliday(const Holiday& holiday)
 {
     if (holiday.name.trimmed().isEmpty())
@@ -101,9 +119,47 @@ bool PlanService::planNameTaken(PlanType type, const QString& name, qint64 excep
 
 bool PlanService::holidayNameTaken(const QString& name, qint64 exceptId)
 {
-    if (exceptId)
-        return m_db.exists(statements::holidayNameTakenByOther(name, QString::number(exceptId)));
-    return m_db.exists(statements::holidayNameTaken(name));
+    const bool holiday =
+        exceptId ? m_db.exists(statements::holidayNameTakenByOther(name, QString::number(exceptId)))
+                 : m_db.exists(statements::holidayNameTaken(name));
+    return holiday || (m_db.exists(statements::workdayTableExists())
+                       && m_db.exists(statements::workdayNameTaken(name, std::nullopt)));
+}
+
+bool PlanService::workdayNameTaken(const QString& name, qint64 exceptId)
+{
+    return m_db.exists(statements::holidayNameTaken(name))
+           || m_db.exists(statements::workdayNameTaken(name, idText(exceptId ? std::optional(exceptId)
+                                                                               : std::nullopt)));
+}
+
+bool PlanService::workdayDateTaken(const QDate& date, qint64 exceptId)
+{
+    return m_db.exists(statements::workdayDateTaken(
+        datetext::dateToText(date), idText(exceptId ? std::optional(exceptId) : std::nullopt)));
+}
+
+QStringList PlanService::warnings(const Holiday& holiday)
+{
+    QStringList warnings;
+    if (!m_db.exists(statements::workdayTableExists()))
+        return warnings;
+    ResultTable rows = m_db.query(statements::enabledWorkdaysWithin(
+        datetext::dateToText(holiday.days.begin), datetext::dateToText(holiday.days.end)));
+    for (; !rows.eof(); rows.next())
+        warnings << kHolidayOverWorkdayQuestion.arg(rows.fieldText(QStringLiteral("WorkdayName")),
+                                                    rows.fieldText(QStringLiteral("WorkDate")));
+    return warnings;
+}
+
+QStringList PlanService::warnings(const Workday& workday)
+{
+    QStringList warnings;
+    ResultTable rows =
+        m_db.query(statements::enabledHolidaysCovering(datetext::dateToText(workday.date)));
+    for (; !rows.eof(); rows.next())
+        warnings << kWorkdayInHolidayQuestion.arg(rows.fieldText(QStringLiteral("HolidayName")));
+    return warnings;
 }
 
 PlanService::MusicFile PlanService::checkMusicFile(const QString& path)
@@ -197,11 +253,12 @@ bool PlanService::stillToCome(const Plan& plan) const
     return !m_clock || stillToCome(plan, m_clock->now());
 }
 
-bool PlanService::confirmed(const Plan& plan, const Confirm& confirm)
+template <class Row>
+bool PlanService::confirmed(const Row& row, const Confirm& confirm)
 {
     if (!confirm)
         return true;
-    for (const QString& warning : warnings(plan)) {
+    for (const QString& warning : warnings(row)) {
         if (!confirm(warning))
             return false;
     }
@@ -251,7 +308,7 @@ PlanService::Outcome PlanService::updatePlan(const Plan& draft, const Confirm& c
     return {Problem::None, kEdited};
 }
 
-PlanService::Outcome PlanService::addHoliday(const Holiday& draft)
+PlanService::Outcome PlanService::addHoliday(const Holiday& draft, const Confirm& confirm)
 {
     const Holiday holiday = normalized(draft);
     if (Outcome check = checkHoliday(holiday); !check.ok())
@@ -259,6 +316,8 @@ PlanService::Outcome PlanService::addHoliday(const Holiday& draft)
     if (holidayNameTaken(holiday.name))
         return refused(Problem::HolidayNameTaken,
                        kHolidayNameTaken + texthelpers::withoutQuotes(holiday.name));
+    if (!confirmed(holiday, confirm))
+        return refused(Problem::Declined, {});
     const storedtexts::HolidayRecord record = storedtexts::recordOf(holiday);
     if (!run([&] { return statements::insertHoliday(record.name, record.beginDate, record.endDate); }))
         return refused(Problem::StoreFailed, kHolidayAddFailed);
@@ -266,7 +325,7 @@ PlanService::Outcome PlanService::addHoliday(const Holiday& draft)
     return {Problem::None, kHolidayAdded};
 }
 
-PlanService::Outcome PlanService::updateHoliday(const Holiday& draft)
+PlanService::Outcome PlanService::updateHoliday(const Holiday& draft, const Confirm& confirm)
 {
     const Holiday holiday = normalized(draft);
     if (Outcome check = checkHoliday(holiday); !check.ok())
@@ -276,6 +335,8 @@ PlanService::Outcome PlanService::updateHoliday(const Holiday& draft)
     if (holidayNameTaken(holiday.name, holiday.id))
         return refused(Problem::HolidayNameTaken,
                        kHolidayNameTaken + texthelpers::withoutQuotes(holiday.name));
+    if (!confirmed(holiday, confirm))
+        return refused(Problem::Declined, {});
     const storedtexts::HolidayRecord record = storedtexts::recordOf(holiday);
     // A holiday deleted since it was loaded changes no row: nothing was saved.
     const std::optional<int> changed = run([&] {
@@ -331,7 +392,74 @@ PlanService::Outcome PlanService::setHolidayStatus(std::optional<qint64> id, Pla
     return {};
 }
 
-void PlanService::storeAll(const QList<Plan>& plans, const QList<Holiday>& holidays)
+PlanService::Outcome PlanService::addWorkday(const Workday& draft, const Confirm& confirm)
+{
+    Workday workday = normalized(draft);
+    workday.id = 0;
+    workday.status = PlanStatus::Enabled;
+    workday.keptTexts.clear();
+    if (Outcome check = checkWorkday(workday); !check.ok())
+        return check;
+    if (workdayNameTaken(workday.name))
+        return refused(Problem::HolidayNameTaken,
+                       kWorkdayNameTaken + texthelpers::withoutQuotes(workday.name));
+    if (workdayDateTaken(workday.date))
+        return refused(Problem::WorkdayDateTaken,
+                       kWorkdayDateTaken + datetext::dateToText(workday.date));
+    if (!confirmed(workday, confirm))
+        return refused(Problem::Declined, {});
+    if (!run([&] { return statements::insertWorkday(storedtexts::recordOf(workday)); }))
+        return refused(Problem::StoreFailed, kHolidayAddFailed);
+    m_changed(std::nullopt);
+    return {Problem::None, kHolidayAdded};
+}
+
+PlanService::Outcome PlanService::updateWorkday(const Workday& draft, const Confirm& confirm)
+{
+    Workday workday = normalized(draft);
+    workday.keptTexts.remove(WorkdayField::Date);
+    workday.keptTexts.remove(WorkdayField::Follows);
+    if (Outcome check = checkWorkday(workday); !check.ok())
+        return check;
+    if (workdayNameTaken(workday.name, workday.id))
+        return refused(Problem::HolidayNameTaken,
+                       kWorkdayNameTaken + texthelpers::withoutQuotes(workday.name));
+    if (workdayDateTaken(workday.date, workday.id))
+        return refused(Problem::WorkdayDateTaken,
+                       kWorkdayDateTaken + datetext::dateToText(workday.date));
+    if (!confirmed(workday, confirm))
+        return refused(Problem::Declined, {});
+    // A make-up day deleted since it was loaded changes no row: nothing was saved.
+    const std::optional<int> changed =
+        run([&] { return statements::updateWorkday(storedtexts::recordOf(workday)); });
+    if (!changed)
+        return refused(Problem::StoreFailed, kEditFailed);
+    if (*changed != 1)
+        return refused(Problem::NotSaved, kEditFailed);
+    m_changed(std::nullopt);
+    return {Problem::None, kEdited};
+}
+
+PlanService::Outcome PlanService::deleteWorkdays(std::optional<qint64> id)
+{
+    const bool done = run([&] { return statements::deleteWorkdays(idText(id)); }).has_value();
+    m_changed(std::nullopt);
+    return done ? Outcome{} : refused(Problem::StoreFailed, {});
+}
+
+PlanService::Outcome PlanService::setWorkdayStatus(std::optional<qint64> id, PlanStatus status)
+{
+    const bool done = run([&] {
+        return statements::updateWorkdayStatus(storedtexts::statusText(status), idText(id));
+    }).has_value();
+    if (!done)
+        return refused(Problem::StoreFailed, {});
+    m_changed(std::nullopt);
+    return {};
+}
+
+void PlanService::storeAll(const QList<Plan>& plans, const QList<Holiday>& holidays,
+                           const QList<Workday>& workdays)
 {
     StatementGroup group;
     for (const Plan& plan : plans)
@@ -341,6 +469,8 @@ void PlanService::storeAll(const QList<Plan>& plans, const QList<Holiday>& holid
         group << statements::importHoliday(record.name, record.status, record.beginDate,
                                            record.endDate);
     }
+    for (const Workday& workday : workdays)
+        group << statements::insertWorkday(storedtexts::recordOf(normalized(workday)));
     if (group.isEmpty())
         return;
     m_db.execAll(group);

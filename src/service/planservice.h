@@ -28,6 +28,10 @@ public:
         NoHolidayName,
         HolidayDateOrder,
         HolidayNameTaken,
+        NoWorkdayName,
+        NoWorkdayDate,
+        NoFollowedWeekday,
+        WorkdayDateTaken, // one make-up working day per date
         OncePassed,  // a one-time plan whose moment has passed: it can never ring
         StoreFailed, // the store refused the statement (already reported)
         NotSaved,    // the row is gone or no longer editable: nothing changed
@@ -54,15 +58,21 @@ public:
     // A plan or holiday as it is stored: the name and the music file without surrounding blanks.
     static Plan normalized(Plan plan);
     static Holiday normalized(Holiday holiday);
+    static Workday normalized(Workday workday);
     // The checks that need no store, in the order the editors make them; the text is empty when
     // there is no problem.
     static Outcome checkPlan(const Plan& plan);
     static Outcome checkHoliday(const Holiday& holiday);
+    static Outcome checkWorkday(const Workday& workday);
 
     // Whether a shown (Enabled or Disabled) plan of the type has the name; `exceptId` leaves out
     // the plan being edited. Throws StoreError.
     bool planNameTaken(PlanType type, const QString& name, qint64 exceptId = 0);
+    // A name is used once in the holiday list: a holiday's or make-up day's name is taken by any
+    // other holiday or make-up day.
     bool holidayNameTaken(const QString& name, qint64 exceptId = 0);
+    bool workdayNameTaken(const QString& name, qint64 exceptId = 0);
+    bool workdayDateTaken(const QDate& date, qint64 exceptId = 0);
 
     // Why a music file will not play now.
     enum class MusicFile { Playable, Missing, Unreadable, NotMp3 };
@@ -81,18 +91,31 @@ public:
     Outcome addPlan(const Plan& plan, const Confirm& confirm = {});
     // Saves an edit of the plan with its ID, while it is still Enabled or Disabled.
     Outcome updatePlan(const Plan& plan, const Confirm& confirm = {});
-    Outcome addHoliday(const Holiday& holiday);
-    Outcome updateHoliday(const Holiday& holiday);
+    // A holiday that covers an enabled make-up working day is saved after `confirm` (none asked
+    // without one): the make-up day wins on its date.
+    Outcome addHoliday(const Holiday& holiday, const Confirm& confirm = {});
+    Outcome updateHoliday(const Holiday& holiday, const Confirm& confirm = {});
+    // Make-up working days: a name used once, one per date; a day inside an enabled holiday is
+    // saved after `confirm`.
+    Outcome addWorkday(const Workday& workday, const Confirm& confirm = {});
+    Outcome updateWorkday(const Workday& workday, const Confirm& confirm = {});
+    // What the operator is warned of before a holiday or make-up day is saved: the other kind on
+    // its dates. Throws StoreError.
+    QStringList warnings(const Holiday& holiday);
+    QStringList warnings(const Workday& workday);
 
     // One plan of the type by ID, or all of them.
     Outcome deletePlans(PlanType type, std::optional<qint64> id);
     Outcome setPlanStatus(PlanType type, std::optional<qint64> id, PlanStatus status);
     Outcome deleteHolidays(std::optional<qint64> id);
     Outcome setHolidayStatus(std::optional<qint64> id, PlanStatus status);
+    Outcome deleteWorkdays(std::optional<qint64> id);
+    Outcome setWorkdayStatus(std::optional<qint64> id, PlanStatus status);
 
-    // Stores plans and holidays with their own statuses, all or none; each already checked.
-    // Throws StoreError.
-    void storeAll(const QList<Plan>& plans, const QList<Holiday>& holidays);
+    // Stores plans, holidays and make-up days with their own statuses, all or none; each already
+    // checked. Throws StoreError.
+    void storeAll(const QList<Plan>& plans, const QList<Holiday>& holidays,
+                  const QList<Workday>& workdays = {});
 
 private:
     // Runs a statement; a refusal is reported and answers nullopt, else the rows changed.
@@ -103,7 +126,8 @@ private:
     bool stillToCome(const Plan& plan) const;
 
     // Puts each warning to the operator; false when one was declined.
-    bool confirmed(const Plan& plan, const Confirm& confirm);
+    template <class Row>
+    bool confirmed(const Row& row, const Confirm& confirm);
 
     Database& m_db;
     const Clock* m_clock = nullptr;

@@ -147,24 +147,26 @@ sqlite3* Database::connection()
         closeConnection();
         throw StoreError(text, code);
     }
-    addLaterIndexes();
+    addLaterObjects();
     return m_db;
 }
 
-void Database::addLaterIndexes()
+void Database::addLaterObjects()
 {
-    // Only speed depends on them: a store that cannot take one now (busy, read-only, or a wrong
-    // key, which the caller's own statement reports) works without it and is tried again at
-    // the next open.
-    for (const statements::LaterIndex& index : statements::laterIndexes()) {
+    // A store that cannot take one now (busy, read-only, or a wrong key, which the caller's own
+    // statement reports) works without it and is tried again at the next open: an index only
+    // speeds up, and a missing table of make-up days reads as none.
+    for (const statements::LaterObject& object : statements::laterObjects()) {
         sqlite3_stmt* stmt = nullptr;
         const QString sql =
-            QStringLiteral("select 1 from sqlite_master where type = 'index' and name = ?");
+            QStringLiteral("select 1 from sqlite_master where type = ? and name = ?");
         if (sqlite3_prepare16_v2(m_db, sql.utf16(), -1, &stmt, nullptr) != SQLITE_OK) {
             sqlite3_finalize(stmt);
             return;
         }
-        sqlite3_bind_text16(stmt, 1, index.name.utf16(), static_cast<int>(index.name.size() * 2),
+        sqlite3_bind_text16(stmt, 1, object.type.utf16(), static_cast<int>(object.type.size() * 2),
+                            SQLITE_TRANSIENT);
+        sqlite3_bind_text16(stmt, 2, object.name.utf16(), static_cast<int>(object.name.size() * 2),
                             SQLITE_TRANSIENT);
         const int found = sqlite3_step(stmt);
         sqlite3_finalize(stmt);
@@ -172,7 +174,7 @@ void Database::addLaterIndexes()
             continue;
         if (found != SQLITE_DONE)
             return;
-        sqlite3_exec(m_db, index.create.toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, object.create.toUtf8().constData(), nullptr, nullptr, nullptr);
     }
 }
 

@@ -45,8 +45,9 @@ public:
 private:
     sqlite3* connection();
     void closeConnection();
-    // Makes the indexes a store made by an older version lacks (statements::laterIndexes).
-    void addLaterIndexes();
+    // Makes the tables and indexes a store made by an older version lacks
+    // (statements::laterObjects).
+    void addLaterObjects();
     // Prepares the statement and binds its values into `stmt`; throws StoreError when either
     // fails.
     void prepare(sqlite3* db, const Statement& statement, sqlite3_stmt** stmt);

@@ -54,4 +54,21 @@ QList<Holiday> holidays(Database& db)
     return holidays;
 }
 
+QList<Workday> workdays(Database& db)
+{
+    QList<Workday> workdays;
+    if (!db.exists(statements::workdayTableExists()))
+        return workdays;
+    ResultTable result = db.query(statements::selectWorkdays());
+    workdays.reserve(result.rowCount());
+    for (; !result.eof(); result.next()) {
+        const auto field = [&result](const char* name) {
+            return result.fieldText(QString::fromLatin1(name));
+        };
+        workdays << storedtexts::workdayFrom({field("ID"), field("Status"), field("WorkdayName"),
+                                              field("WorkDate"), field("FollowWeekday")});
+    }
+    return workdays;
+}
+
 } // namespace planstore

@@ -20,5 +20,7 @@ QList<Plan> queuedOncePlans(Database& db);
 QList<Plan> oncePlansGoneOn(Database& db, const QDate& date);
 // Every holiday, by begin date.
 QList<Holiday> holidays(Database& db);
+// Every make-up working day, by date; none in a store without their table.
+QList<Workday> workdays(Database& db);
 
 } // namespace planstore

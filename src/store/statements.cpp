@@ -1,6 +1,7 @@
 #include "store/statements.h"
 
 #include "store/planrecord.h"
+#include "store/storedtexts.h"
 #include "store/storeerror.h"
 #include "store/vocabulary.h"
 
@@ -44,15 +45,26 @@ const QString kInsertPlanLine5 = QStringLiteral(" LimitBeginDate, LimitEndDate )
 
 } // namespace
 
-QList<LaterIndex> laterIndexes()
+QList<LaterObject> laterObjects()
 {
     // As in data/schema.sql.
-    return {{QStringLiteral("ix_Plan_TypeName"),
+    const QString index = QStringLiteral("index");
+    return {{QStringLiteral("table"), QStringLiteral("tb_Workday"),
+             QStringLiteral("create table if not exists tb_Workday ("
+                            " ID integer primary key autoincrement, WorkdayName text,"
+                            " Status text, WorkDate text, FollowWeekday text)")},
+            {index, QStringLiteral("ix_Plan_TypeName"),
              QStringLiteral("create index if not exists ix_Plan_TypeName"
                             " on tb_Plan (PlanType, PlanName)")},
-            {QStringLiteral("ix_Holiday_Name"),
+            {index, QStringLiteral("ix_Holiday_Name"),
              QStringLiteral("create index if not exists ix_Holiday_Name"
                             " on tb_Holiday (HolidayName)")}};
+}
+
+Statement workdayTableExists()
+{
+    return lines({QStringLiteral(" select name from sqlite_master "),
+                  QStringLiteral(" where type = 'table' and name = 'tb_Workday'")});
 }
 
 Statement selectPlans(const QString& planType)
@@ -257,6 +269,95 @@ Statement importHoliday(const QString& name, const QString& status, const QStrin
                   QStringLiteral("(HolidayName, Status, BeginDate, EndDate )"),
                   QStringLiteral(" values(?,"), QStringLiteral("?,?,?)")},
                  {name, status, beginDate, endDate});
+}
+
+namespace {
+
+// " and ID <>?" when a row is left out of a name or date test.
+Statement takenTest(QStringList text, QVariantList values, const std::optional<QString>& exceptId)
+{
+    if (exceptId) {
+        text << QStringLiteral(" and ID <>?");
+        values << recordId(*exceptId);
+    }
+    return lines(text, values);
+}
+
+} // namespace
+
+Statement selectWorkdays()
+{
+    return lines({QStringLiteral(" select * "), QStringLiteral(" from tb_Workday "),
+                  QStringLiteral(" order by WorkDate asc ")});
+}
+
+Statement workdayNameTaken(const QString& name, const std::optional<QString>& exceptId)
+{
+    return takenTest({QStringLiteral(" select WorkdayName "), QStringLiteral(" from tb_Workday"),
+                      QStringLiteral(" where WorkdayName =?")},
+                     {name}, exceptId);
+}
+
+Statement workdayDateTaken(const QString& date, const std::optional<QString>& exceptId)
+{
+    return takenTest({QStringLiteral(" select WorkDate "), QStringLiteral(" from tb_Workday"),
+                      QStringLiteral(" where WorkDate =?")},
+                     {date}, exceptId);
+}
+
+Statement enabledHolidaysCovering(const QString& date)
+{
+    // Stored dates are "yyyy-MM-dd": their text order is their date order.
+    return lines({QStringLiteral(" select HolidayName "), QStringLiteral(" from tb_Holiday"),
+                  QStringLiteral(" where Status =?"), QStringLiteral(" and BeginDate <=?"),
+                  QStringLiteral(" and EndDate >=?"), QStringLiteral(" order by BeginDate asc ")},
+                 {vocab::kStatusEnabled, date, date});
+}
+
+Statement enabledWorkdaysWithin(const QString& beginDate, const QString& endDate)
+{
+    return lines({QStringLiteral(" select WorkdayName, WorkDate "), QStringLiteral(" from tb_Workday"),
+                  QStringLiteral(" where Status =?"), QStringLiteral(" and WorkDate >=?"),
+                  QStringLiteral(" and WorkDate <=?"), QStringLiteral(" order by WorkDate asc ")},
+                 {vocab::kStatusEnabled, beginDate, endDate});
+}
+
+Statement insertWorkday(const storedtexts::WorkdayRecord& w)
+{
+    return lines({QStringLiteral(" insert into tb_Workday"),
+                  QStringLiteral("(WorkdayName, Status, WorkDate, FollowWeekday )"),
+                  QStringLiteral(" values(?,"), QStringLiteral("?,?,?)")},
+                 {w.name, w.status, w.date, w.follows});
+}
+
+Statement updateWorkday(const storedtexts::WorkdayRecord& w)
+{
+    return lines({QStringLiteral(" update tb_Workday set "), QStringLiteral(" WorkdayName =?"),
+                  QStringLiteral(",WorkDate =?"), QStringLiteral(",FollowWeekday =?"),
+                  QStringLiteral(" where ID =?")},
+                 {w.name, w.date, w.follows, recordId(w.id)});
+}
+
+Statement updateWorkdayStatus(const QString& status, const std::optional<QString>& id)
+{
+    QStringList text{QStringLiteral(" update tb_Workday set "), QStringLiteral(" Status=?")};
+    QVariantList values{status};
+    if (id) {
+        text << QStringLiteral(" where ID =?");
+        values << recordId(*id);
+    }
+    return lines(text, values);
+}
+
+Statement deleteWorkdays(const std::optional<QString>& id)
+{
+    QStringList text{QStringLiteral(" delete from tb_Workday ")};
+    QVariantList values;
+    if (id) {
+        text << QStringLiteral(" where ID =?");
+        values << recordId(*id);
+    }
+    return lines(text, values);
 }
 
 } // namespace statements

@@ -10,16 +10,24 @@
 // placeholders for its values. Record IDs are checked to be digits only and bound as integers;
 // any other ID throws StoreError.
 struct PlanRecord;
+namespace storedtexts {
+struct WorkdayRecord;
+}
 
 namespace statements {
 
-// The indexes added after the first stores were made, each as its name and the statement that
-// makes it where it is missing; the store makes them when it opens a file that lacks them.
-struct LaterIndex {
+// The tables and indexes added after the first stores were made, each as its kind ("table" or
+// "index"), its name and the statement that makes it where it is missing; the store makes them
+// when it opens a file that lacks them. An older version ignores them.
+struct LaterObject {
+    QString type;
     QString name;
     QString create;
 };
-QList<LaterIndex> laterIndexes();
+QList<LaterObject> laterObjects();
+// Whether the store holds the table of make-up working days (a store that could not take it yet,
+// being read-only, has none).
+Statement workdayTableExists();
 
 Statement selectPlans(const QString& planType);
 Statement selectQueuedOncePlans();
@@ -54,5 +62,21 @@ Statement selectAllPlans();
 Statement importPlan(const PlanRecord& plan);
 Statement importHoliday(const QString& name, const QString& status, const QString& beginDate,
                         const QString& endDate);
+
+// Make-up working days, by date.
+Statement selectWorkdays();
+// Whether another make-up day has the name, or the date; `exceptId` leaves out the one edited.
+Statement workdayNameTaken(const QString& name, const std::optional<QString>& exceptId);
+Statement workdayDateTaken(const QString& date, const std::optional<QString>& exceptId);
+// The names of the enabled holidays that cover a date, and of the enabled make-up days within
+// two dates.
+Statement enabledHolidaysCovering(const QString& date);
+Statement enabledWorkdaysWithin(const QString& beginDate, const QString& endDate);
+// Stored with its own status.
+Statement insertWorkday(const storedtexts::WorkdayRecord& workday);
+Statement updateWorkday(const storedtexts::WorkdayRecord& workday);
+// One make-up day when id is given, else every one.
+Statement updateWorkdayStatus(const QString& status, const std::optional<QString>& id);
+Statement deleteWorkdays(const std::optional<QString>& id);
 
 } // namespace statements

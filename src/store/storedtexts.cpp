@@ -264,4 +264,54 @@ HolidayRecord recordOf(const Holiday& holiday)
             fieldText(holiday, HolidayField::BeginDate), fieldText(holiday, HolidayField::EndDate)};
 }
 
+QString followsText(int weekday)
+{
+    if (weekday < 1 || weekday > 7)
+        return {};
+    return vocab::kWeekPrefix + kWeekdayNumerals.mid(weekday - 1, 1);
+}
+
+int followsFrom(const QString& text)
+{
+    for (int weekday = 1; weekday <= 7; ++weekday) {
+        if (text == followsText(weekday))
+            return weekday;
+    }
+    return 0;
+}
+
+Workday workdayFrom(const WorkdayRecord& record)
+{
+    Workday workday;
+    workday.id = record.id.toLongLong();
+    workday.status = statusFrom(record.status);
+    if (statusText(workday.status) != record.status)
+        workday.keptTexts.insert(WorkdayField::Status, record.status);
+    workday.name = record.name;
+    workday.date = readDate(record.date, workday.keptTexts, WorkdayField::Date);
+    workday.follows = followsFrom(record.follows);
+    if (followsText(workday.follows) != record.follows)
+        workday.keptTexts.insert(WorkdayField::Follows, record.follows);
+    return workday;
+}
+
+QString fieldText(const Workday& workday, WorkdayField field)
+{
+    switch (field) {
+    case WorkdayField::Status:
+        return keptOr(workday.keptTexts, field, statusText(workday.status));
+    case WorkdayField::Date:
+        return keptOr(workday.keptTexts, field, datetext::dateToText(workday.date));
+    case WorkdayField::Follows:
+        return keptOr(workday.keptTexts, field, followsText(workday.follows));
+    }
+    return {};
+}
+
+WorkdayRecord recordOf(const Workday& workday)
+{
+    return {idText(workday.id), fieldText(workday, WorkdayField::Status), workday.name,
+            fieldText(workday, WorkdayField::Date), fieldText(workday, WorkdayField::Follows)};
+}
+
 } // namespace storedtexts

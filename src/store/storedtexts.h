@@ -47,8 +47,25 @@ struct HolidayRecord {
 Holiday holidayFrom(const HolidayRecord& record);
 HolidayRecord recordOf(const Holiday& holiday);
 
+// The texts of a make-up working day's row; `follows` is a weekday text of one day, "周五".
+struct WorkdayRecord {
+    QString id;
+    QString status;
+    QString name;
+    QString date;
+    QString follows;
+    bool operator==(const WorkdayRecord&) const = default;
+};
+Workday workdayFrom(const WorkdayRecord& record);
+WorkdayRecord recordOf(const Workday& workday);
+// "周五" for 5; empty for a number that is no weekday.
+QString followsText(int weekday);
+// The weekday a text of exactly one weekday names ("周五" → 5); 0 for any other text.
+int followsFrom(const QString& text);
+
 // The stored texts a plan's field shows: the kept text when there is one.
 QString fieldText(const Plan& plan, PlanField field);
 QString fieldText(const Holiday& holiday, HolidayField field);
+QString fieldText(const Workday& workday, WorkdayField field);
 
 } // namespace storedtexts

@@ -54,6 +54,8 @@ inline const QString kColumnLimitBegin = QStringLiteral("开始限制日期");
 inline const QString kColumnLimitEnd = QStringLiteral("结束限制日期");
 inline const QString kColumnHolidayBegin = QStringLiteral("开始日期");
 inline const QString kColumnHolidayEnd = QStringLiteral("结束日期");
+inline const QString kColumnWorkDate = QStringLiteral("日期");
+inline const QString kColumnFollows = QStringLiteral("按周");
 inline QString unreadablePlanDate(const QString& planType, const QString& planName,
                                   const QString& column, const QString& text)
 {
@@ -64,6 +66,18 @@ inline QString unreadableHolidayDate(const QString& holidayName, const QString& 
 {
     return QStringLiteral("无法读取节假日“%1”的%2: '%3'").arg(holidayName, column, text);
 }
+
+inline QString unreadableWorkdayText(const QString& workdayName, const QString& column,
+                                    const QString& text)
+{
+    return QStringLiteral("无法读取调休上班日“%1”的%2: '%3'").arg(workdayName, column, text);
+}
+
+// The two kinds of row in the holiday list: a day off, and a make-up working day that follows a
+// weekday's timetable ("调休上班 按周五").
+inline const QString kDayOff = QStringLiteral("放假");
+inline const QString kWorkday = QStringLiteral("调休上班");
+inline const QString kFollowsPrefix = QStringLiteral("按");
 
 // The longest texts a plan or holiday may hold, in UTF-16 code units as a line edit counts them.
 // The editors' line edits set no limit of their own (a line edit's default is 32767); these are

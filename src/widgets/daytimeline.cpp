@@ -187,6 +187,8 @@ void DayTimeline::paintLegend(QPainter& painter, const QRect& row)
     painter.setFont(bold);
     const auto& bells = m_forecast.todayBells();
     QString title = QStringLiteral("今日播放 (%1)").arg(bells.size());
+    if (const QString workday = m_forecast.workdayNotice(); !workday.isEmpty())
+        title += QStringLiteral("　") + workday;
     for (const PlanRules::Bell& bell : bells) {
         if (m_forecast.stateOf(bell) == BellForecast::MarkState::Next) {
             title += QStringLiteral("　下一次: %1 %2").arg(datetext::timeToText(bell.begin), bell.plan.name);
