@@ -187,7 +187,7 @@ struct BadRow {
 // One row per check the editors make; each file also holds good rows, which must not land either.
 const std::vector<BadRow> kBadRows = {
     {"kind", "note,,已启用,x,,,,,,,2025-01-01,2025-01-01",
-     "kind 'note' is neither plan nor holiday"},
+     "kind 'note' is none of plan, holiday and workday"},
     {"plan type", "plan,每年定时播放,已启用,x,每天,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
      "unknown plan type '每年定时播放'"},
     {"control bytes in the reason",

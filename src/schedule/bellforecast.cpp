@@ -140,7 +140,8 @@ QString BellForecast::silentReason(const Plan& plan)
     if (plan.type == PlanType::Once || plan.status != PlanStatus::Enabled || !m_today.isValid())
         return {};
     const bool byOwnDay = plan.day.matches(m_today);
-    const bool byWorkedDay = !m_workdayFollows || plan.day.matches(m_today, m_workdayFollows);
+    const bool byWorkedDay =
+        m_workdayFollows ? plan.day.matches(m_today, m_workdayFollows) : byOwnDay;
     if (!byOwnDay && !byWorkedDay)
         return {};
     if (m_holidayToday)
