@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, StartsWithCaptionOnceTabColumnsAndIdleControls)
         EXPECT_EQ(shownHeaders(view), planHeaders) << view->objectName().toStdString();
     EXPECT_EQ(shownHeaders(window->holidayView()),
               (QStringList{QStringLiteral("序号"), QStringLiteral("状态"), QStringLiteral("节假日名称"),
-                           QStringLiteral("开始日期"), QStringLiteral("结束日期")}));
+                           QStringLiteral("开始日期"), QStringLiteral("结束日期"), QStringLiteral("类型")}));
     EXPECT_EQ(shownHeaders(window->logView()).value(1), QStringLiteral("消息生成时间"));
     EXPECT_EQ(window->dayView()->columnWidth(plancol::kMusicUrl), 270);
 
