@@ -524,6 +524,20 @@ TEST(WorkdayWeek, AWholeWeekWithAMakeUpSaturdayThroughTheScheduler)
     sim.data.exec(statements::insertWorkday({QString(), kStatusEnabled, t("情人节调休"), t("2016-02-14"), t("周一")}));
     // A make-up day switched off inside the holiday: the holiday holds.
     sim.data.exec(statements::insertWorkday({QString(), kStatusDisabled, t("停用调休"), t("2016-02-13"), t("周五")}));
+    // What `next` lists beforehand is what then rings.
+    Invocation next;
+    next.mode = Invocation::Mode::Next;
+    next.from = sim.clock.now();
+    next.days = 11;
+    QString listedText, errText;
+    QTextStream out(&listedText), err(&errText);
+    ASSERT_EQ(runCommand(next, sim.data.dir(), sim.clock, out, err), 0) << errText.toStdString();
+    QStringList listed;
+    for (const QString& line : listedText.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        listed << fields.value(0).left(10) + QLatin1Char(' ') + fields.value(3);
+    }
+
     sim.model->formShow();
     sim.runUntil(QDateTime(QDate(2016, 2, 15), QTime(12, 0)));
 
@@ -544,5 +558,9 @@ TEST(WorkdayWeek, AWholeWeekWithAMakeUpSaturdayThroughTheScheduler)
                         t("2016-02-14 周一课:") + done, t("2016-02-14 每天铃:") + done,
                         t("2016-02-15 周一课:") + done, t("2016-02-15 每天铃:") + done,
                     }));
+    QStringList rangWithoutStatus;
+    for (const QString& record : rang)
+        rangWithoutStatus << record.section(QLatin1Char(':'), 0, 0);
+    EXPECT_EQ(listed, rangWithoutStatus);
     EXPECT_TRUE(sim.prompter.reports.isEmpty()) << sim.prompter.reports.join(QLatin1Char('\n')).toStdString();
 }
