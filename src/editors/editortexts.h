@@ -80,6 +80,7 @@ inline const QString kBeginDate = QStringLiteral("开始日期:");
 inline const QString kEndDate = QStringLiteral("结束日期:");
 inline const QString kKind = QStringLiteral("类型:");
 inline const QString kFollows = QStringLiteral("按周:");
+inline const QString kWorkDate = QStringLiteral("日期:");
 using vocab::kColumnWorkDate;
 using vocab::kDayOff;
 using vocab::kWorkday;

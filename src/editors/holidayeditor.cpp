@@ -54,6 +54,8 @@ HolidayEditor::HolidayEditor(MainModel& model, QWidget* parent) : QDialog(parent
         auto* label = new QLabel(*caption);
         if (field == m_cbFollows)
             m_lblFollows = label;
+        if (field == m_deBeginDate)
+            m_lblBeginDate = label;
         if (field == m_deEndDate)
             m_lblEndDate = label;
         fields->addWidget(label, line, 0);
@@ -98,6 +100,8 @@ void HolidayEditor::showKindFields()
     m_lblFollows->setVisible(workday);
     m_cbFollows->setVisible(workday);
     m_lblEndDate->setVisible(!workday);
+    // A make-up day has one date, not a begin.
+    m_lblBeginDate->setText(workday ? kWorkDate : kBeginDate);
     m_deEndDate->setVisible(!workday);
 }
 

@@ -56,6 +56,7 @@ private:
     QComboBox* m_cbKind = nullptr;
     QComboBox* m_cbFollows = nullptr;
     QLabel* m_lblFollows = nullptr;
+    QLabel* m_lblBeginDate = nullptr;
     QLabel* m_lblEndDate = nullptr;
     QLineEdit* m_edtHolidayName = nullptr;
     QDateEdit* m_deBeginDate = nullptr;
