@@ -26,7 +26,8 @@ QString t(const char* text) { return QString::fromUtf8(text); }
 struct EditorHubTest : ::testing::Test {
     Simulation sim{QDateTime(QDate(2016, 2, 10), QTime(7, 0))};
     MainWindow window{*sim.model};
-    EditorHub hub{window, *sim.model};
+    FakeFileChooser files;
+    EditorHub hub{window, *sim.model, files};
 
     void trigger(const QString& planType, const char* name)
     {
