@@ -82,21 +82,37 @@ QString tr(const char* text)
     return QCoreApplication::translate("Import", text);
 }
 
-// The first line that holds a NUL byte or is not UTF-8, with why; 0 when every line is text.
+// The first content line that holds a NUL byte or is not UTF-8, with why; 0 when all are text.
+// A content line is checked with its folds undone: a writer may fold inside a character.
 std::pair<int, QString> firstLineNotText(QByteArrayView bytes)
 {
+    QByteArray content;
+    int contentLine = 0;
+    const auto check = [&]() -> std::pair<int, QString> {
+        if (content.contains('\0'))
+            return {contentLine, tr("a NUL byte")};
+        if (!QByteArrayView(content).isValidUtf8())
+            return {contentLine, tr("not valid UTF-8")};
+        return {0, {}};
+    };
     int line = 1;
     for (qsizetype start = 0; start < bytes.size(); ++line) {
         const qsizetype newline = bytes.indexOf('\n', start);
         const qsizetype end = newline < 0 ? bytes.size() : newline + 1;
-        const QByteArrayView text = bytes.sliced(start, end - start);
-        if (text.contains('\0'))
-            return {line, tr("a NUL byte")};
-        if (!text.isValidUtf8())
-            return {line, tr("not valid UTF-8")};
+        QByteArrayView physical = bytes.sliced(start, end - start);
         start = end;
+        if (physical.endsWith('\n'))
+            physical.chop(physical.endsWith("\r\n") ? 2 : 1);
+        if (contentLine > 0 && (physical.startsWith(' ') || physical.startsWith('\t'))) {
+            content += physical.sliced(1);
+            continue;
+        }
+        if (const auto found = check(); found.first > 0)
+            return found;
+        content = physical.toByteArray();
+        contentLine = line;
     }
-    return {0, {}};
+    return check();
 }
 
 QString propertyName(icalproperty_kind kind)
