@@ -55,8 +55,8 @@ QStringList holidays(Database& db)
 // A calendar around the events: its head is three lines, so the first event begins on line 4.
 QByteArray calendar(const QByteArray& events)
 {
-    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//school//term//EN\r\n" + events
-           + "END:VCALENDAR\r\n";
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//school//term//EN\r\n" + events +
+           "END:VCALENDAR\r\n";
 }
 
 // An event of the lines given, each without its CRLF.
@@ -85,13 +85,13 @@ TEST(CalendarImport, EachAllDayEventBecomesAnEnabledHolidayFromItsStartToTheDayB
          calendar(event({"SUMMARY:元旦", "DTSTART;VALUE=DATE:20260101"})),
          {s("元旦|已启用|2026-01-01|2026-01-01")}},
         {"DTEND on DTSTART is one day",
-         calendar(event({"SUMMARY:元旦", "DTSTART;VALUE=DATE:20260101",
-                         "DTEND;VALUE=DATE:20260101"})),
+         calendar(
+             event({"SUMMARY:元旦", "DTSTART;VALUE=DATE:20260101", "DTEND;VALUE=DATE:20260101"})),
          {s("元旦|已启用|2026-01-01|2026-01-01")}},
         {"DURATION in days, in weeks, of no day",
-         calendar(event({"SUMMARY:清明", "DTSTART;VALUE=DATE:20260404", "DURATION:P3D"})
-                  + event({"SUMMARY:春节", "DTSTART;VALUE=DATE:20260216", "DURATION:P1W"})
-                  + event({"SUMMARY:校庆", "DTSTART;VALUE=DATE:20260520", "DURATION:P0D"})),
+         calendar(event({"SUMMARY:清明", "DTSTART;VALUE=DATE:20260404", "DURATION:P3D"}) +
+                  event({"SUMMARY:春节", "DTSTART;VALUE=DATE:20260216", "DURATION:P1W"}) +
+                  event({"SUMMARY:校庆", "DTSTART;VALUE=DATE:20260520", "DURATION:P0D"})),
          {s("春节|已启用|2026-02-16|2026-02-22"), s("清明|已启用|2026-04-04|2026-04-06"),
           s("校庆|已启用|2026-05-20|2026-05-20")}},
         {"folded lines, one fold inside a character",
@@ -99,15 +99,15 @@ TEST(CalendarImport, EachAllDayEventBecomesAnEnabledHolidayFromItsStartToTheDayB
                   " TE:20260216\r\nEND:VEVENT\r\n"),
          {s("春节long|已启用|2026-02-16|2026-02-16")}},
         {"escaped texts",
-         calendar(event({"SUMMARY:国庆\\, 长假\\; 调休\\\\ 一\\n二\\N三",
-                         "DTSTART;VALUE=DATE:20251001"})),
+         calendar(event(
+             {"SUMMARY:国庆\\, 长假\\; 调休\\\\ 一\\n二\\N三", "DTSTART;VALUE=DATE:20251001"})),
          {s("国庆, 长假; 调休\\ 一\n二\n三|已启用|2025-10-01|2025-10-01")}},
         {"UTF-8 names beyond Chinese, a language parameter",
          calendar(event({"SUMMARY;LANGUAGE=fr:Fête nationale 🇫🇷", "DTSTART;VALUE=DATE:20260714"})),
          {s("Fête nationale 🇫🇷|已启用|2026-07-14|2026-07-14")}},
         {"LF line ends and a byte-order mark",
          "\xEF\xBB\xBF" + calendar(event({"SUMMARY:劳动节", "DTSTART;VALUE=DATE:20260501",
-                                           "DTEND;VALUE=DATE:20260506"}))
+                                          "DTEND;VALUE=DATE:20260506"}))
                               .replace("\r\n", "\n"),
          {s("劳动节|已启用|2026-05-01|2026-05-05")}},
         {"a date without VALUE=DATE, names in small letters",
@@ -117,10 +117,10 @@ TEST(CalendarImport, EachAllDayEventBecomesAnEnabledHolidayFromItsStartToTheDayB
          calendar("BEGIN:VTIMEZONE\r\nTZID:Asia/Shanghai\r\nBEGIN:STANDARD\r\n"
                   "DTSTART:19700101T000000\r\nTZOFFSETFROM:+0800\r\nTZOFFSETTO:+0800\r\n"
                   "END:STANDARD\r\nEND:VTIMEZONE\r\n"
-                  "BEGIN:VTODO\r\nSUMMARY:作业\r\nDTSTART;VALUE=DATE:20260301\r\nEND:VTODO\r\n"
-                  + event({"SUMMARY:中秋", "DTSTART;VALUE=DATE:20250925", "BEGIN:VALARM",
-                           "ACTION:DISPLAY", "TRIGGER:-PT15M", "END:VALARM"}))
-             + calendar(event({"SUMMARY:重阳", "DTSTART;VALUE=DATE:20251029"})),
+                  "BEGIN:VTODO\r\nSUMMARY:作业\r\nDTSTART;VALUE=DATE:20260301\r\nEND:VTODO\r\n" +
+                  event({"SUMMARY:中秋", "DTSTART;VALUE=DATE:20250925", "BEGIN:VALARM",
+                         "ACTION:DISPLAY", "TRIGGER:-PT15M", "END:VALARM"})) +
+             calendar(event({"SUMMARY:重阳", "DTSTART;VALUE=DATE:20251029"})),
          {s("中秋|已启用|2025-09-25|2025-09-25"), s("重阳|已启用|2025-10-29|2025-10-29")}},
         {"a calendar without events", calendar(""), {}},
     };
@@ -132,9 +132,8 @@ TEST(CalendarImport, EachAllDayEventBecomesAnEnabledHolidayFromItsStartToTheDayB
         const Outcome run = import(data.dir(), file);
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_EQ(run.err, QString());
-        EXPECT_EQ(run.out, c.stored.size() == 1
-                               ? s("imported 1 holiday\n")
-                               : s("imported %1 holidays\n").arg(c.stored.size()));
+        EXPECT_EQ(run.out, c.stored.size() == 1 ? s("imported 1 holiday\n")
+                                                : s("imported %1 holidays\n").arg(c.stored.size()));
         EXPECT_EQ(holidays(data.db()), c.stored);
     }
 }
@@ -147,8 +146,7 @@ struct BadEvent {
 
 const std::vector<BadEvent> kBadEvents = {
     {"no date", event({"SUMMARY:运动会"}), "the event has no date (DTSTART)"},
-    {"a timed event",
-     event({"SUMMARY:运动会", "DTSTART:20260301T080000", "DTEND:20260301T170000"}),
+    {"a timed event", event({"SUMMARY:运动会", "DTSTART:20260301T080000", "DTEND:20260301T170000"}),
      "DTSTART has a time of day: only all-day events (VALUE=DATE) are holidays"},
     {"a timed event in UTC", event({"SUMMARY:运动会", "DTSTART:20260301T000000Z"}),
      "DTSTART has a time of day: only all-day events (VALUE=DATE) are holidays"},
@@ -192,8 +190,7 @@ const std::vector<BadEvent> kBadEvents = {
     {"the name of an earlier event with other dates",
      event({"SUMMARY: 元旦 ", "DTSTART;VALUE=DATE:20270101"}),
      "line 4 names holiday '元旦' already, from 2026-01-01 to 2026-01-01"},
-    {"past the year 9999",
-     event({"SUMMARY:运动会", "DTSTART;VALUE=DATE:99991230", "DURATION:P5D"}),
+    {"past the year 9999", event({"SUMMARY:运动会", "DTSTART;VALUE=DATE:99991230", "DURATION:P5D"}),
      "the event ends after the year 9999"},
 };
 
@@ -208,16 +205,16 @@ TEST_P(CalendarRefusal, ABadEventIsNamedByTheLineItBeginsOnAndNothingIsStored)
         statements::importHoliday(s("寒假"), kStatusEnabled, s("2026-01-20"), s("2026-02-20")));
     const QStringList before = holidays(data.db());
     const QByteArray file =
-        calendar(event({"SUMMARY:元旦", "DTSTART;VALUE=DATE:20260101"}) + bad.event
-                 + event({"SUMMARY:清明", "DTSTART;VALUE=DATE:20260404", "DURATION:P3D"}));
+        calendar(event({"SUMMARY:元旦", "DTSTART;VALUE=DATE:20260101"}) + bad.event +
+                 event({"SUMMARY:清明", "DTSTART;VALUE=DATE:20260404", "DURATION:P3D"}));
     ASSERT_EQ(file.left(file.indexOf(bad.event)).count('\n'), 7);
 
     const QString path = QDir(data.dir()).filePath(QStringLiteral("term.ics"));
     ASSERT_TRUE(writeRawFile(path, file));
     const Outcome run = import(data.dir(), path);
     EXPECT_EQ(run.status, kExitFailure);
-    EXPECT_EQ(run.errLines(), (QStringList{path + s(":8: ") + s(bad.reason),
-                                           s("zivevediza: nothing imported")}));
+    EXPECT_EQ(run.errLines(),
+              (QStringList{path + s(":8: ") + s(bad.reason), s("zivevediza: nothing imported")}));
     EXPECT_EQ(run.out, QString());
     EXPECT_EQ(holidays(data.db()), before);
 }
@@ -229,18 +226,17 @@ TEST(CalendarImport, EveryBadEventIsReportedNotOnlyTheFirst)
 {
     TempData data;
     const QString path = QDir(data.dir()).filePath(QStringLiteral("term.ics"));
-    ASSERT_TRUE(writeRawFile(
-        path, calendar(event({"SUMMARY:一", "DTSTART:20260301T080000"})
-                       + event({"SUMMARY:二", "DTSTART;VALUE=DATE:20260302"})
-                       + event({"DTSTART;VALUE=DATE:20260303"}))));
+    ASSERT_TRUE(writeRawFile(path, calendar(event({"SUMMARY:一", "DTSTART:20260301T080000"}) +
+                                            event({"SUMMARY:二", "DTSTART;VALUE=DATE:20260302"}) +
+                                            event({"DTSTART;VALUE=DATE:20260303"}))));
     const Outcome run = import(data.dir(), path);
     EXPECT_EQ(run.status, kExitFailure);
-    EXPECT_EQ(run.errLines(),
-              (QStringList{
-                  path + s(":4: DTSTART has a time of day: only all-day events (VALUE=DATE) are "
-                           "holidays"),
-                  path + s(":12: the event has no name (SUMMARY)"),
-                  s("zivevediza: nothing imported")}));
+    EXPECT_EQ(
+        run.errLines(),
+        (QStringList{path + s(":4: DTSTART has a time of day: only all-day events (VALUE=DATE) are "
+                              "holidays"),
+                     path + s(":12: the event has no name (SUMMARY)"),
+                     s("zivevediza: nothing imported")}));
     EXPECT_EQ(holidays(data.db()), QStringList());
 }
 
@@ -255,11 +251,12 @@ TEST(CalendarImport, AFileThatIsNoCalendarIsRefusedWithItsLine)
 {
     const QByteArray good = event({"SUMMARY:元旦", "DTSTART;VALUE=DATE:20260101"});
     const std::vector<BadFile> cases = {
-        {"a NUL byte", calendar(good + "BEGIN:VEVENT\r\nSUMMARY:a" + QByteArray(1, '\0') + "b\r\n"
-                                + "DTSTART;VALUE=DATE:20260102\r\nEND:VEVENT\r\n"),
+        {"a NUL byte",
+         calendar(good + "BEGIN:VEVENT\r\nSUMMARY:a" + QByteArray(1, '\0') + "b\r\n" +
+                  "DTSTART;VALUE=DATE:20260102\r\nEND:VEVENT\r\n"),
          9, "a NUL byte"},
-        {"not UTF-8", calendar(good + event({"SUMMARY:\xb4\xba\xbd\xda", "DTSTART:20260102"})),
-         9, "not valid UTF-8"},
+        {"not UTF-8", calendar(good + event({"SUMMARY:\xb4\xba\xbd\xda", "DTSTART:20260102"})), 9,
+         "not valid UTF-8"},
         {"CSV", "Kind,PlanType\r\nholiday,\r\n", 1, "no calendar (BEGIN:VCALENDAR) in the file"},
         {"nothing at all", "", 1, "no calendar (BEGIN:VCALENDAR) in the file"},
         {"cut short", calendar(good).chopped(15), 8,
@@ -277,9 +274,8 @@ TEST(CalendarImport, AFileThatIsNoCalendarIsRefusedWithItsLine)
         ASSERT_TRUE(writeRawFile(path, c.bytes));
         const Outcome run = import(data.dir(), path);
         EXPECT_EQ(run.status, kExitFailure);
-        EXPECT_EQ(run.errLines(),
-                  (QStringList{path + s(":%1: ").arg(c.line) + s(c.reason),
-                               s("zivevediza: nothing imported")}));
+        EXPECT_EQ(run.errLines(), (QStringList{path + s(":%1: ").arg(c.line) + s(c.reason),
+                                               s("zivevediza: nothing imported")}));
         EXPECT_EQ(holidays(data.db()), QStringList());
     }
 }
@@ -293,10 +289,9 @@ TEST(CalendarImport, AnEventStoredAlreadyOrRepeatedIsSkippedAndSaidSo)
     const QString path = QDir(data.dir()).filePath(QStringLiteral("term.ics"));
     ASSERT_TRUE(writeRawFile(
         path, calendar(event({"SUMMARY:寒假", "DTSTART;VALUE=DATE:20260120",
-                              "DTEND;VALUE=DATE:20260221"})
-                       + event({"SUMMARY:元旦", "DTSTART;VALUE=DATE:20260101"})
-                       + event({"SUMMARY:元旦 ", "DTSTART;VALUE=DATE:20260101",
-                                "DURATION:P1D"}))));
+                              "DTEND;VALUE=DATE:20260221"}) +
+                       event({"SUMMARY:元旦", "DTSTART;VALUE=DATE:20260101"}) +
+                       event({"SUMMARY:元旦 ", "DTSTART;VALUE=DATE:20260101", "DURATION:P1D"}))));
     const Outcome run = import(data.dir(), path);
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, s("imported 1 holiday, skipped 2 already there\n"));
@@ -332,7 +327,8 @@ TEST(CalendarImport, AFileIsACalendarByItsNameEndingInIcsInAnyCase)
     ASSERT_TRUE(writeRawFile(path, file));
     const Outcome run = import(data.dir(), path);
     EXPECT_EQ(run.status, kExitFailure);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("the header has no column"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("the header has no column")))
+        << run.err.toStdString();
     EXPECT_EQ(holidays(data.db()), QStringList());
 }
 

@@ -269,13 +269,13 @@ TEST_F(EditorHubTest, ImportCalendarAddsTheFilesHolidaysAndSaysWhatBecameOfThem)
     QTemporaryDir dir;
     const auto calendarFile = [&dir](const char* name, const QByteArray& events) {
         const QString path = dir.filePath(QString::fromUtf8(name));
-        EXPECT_TRUE(writeRawFile(path, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + events
-                                           + "END:VCALENDAR\r\n"));
+        EXPECT_TRUE(writeRawFile(path, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + events +
+                                           "END:VCALENDAR\r\n"));
         return path;
     };
     const auto event = [](const char* name, const char* day) {
-        return QByteArray("BEGIN:VEVENT\r\nSUMMARY:") + name + "\r\nDTSTART;VALUE=DATE:" + day
-               + "\r\nEND:VEVENT\r\n";
+        return QByteArray("BEGIN:VEVENT\r\nSUMMARY:") + name + "\r\nDTSTART;VALUE=DATE:" + day +
+               "\r\nEND:VEVENT\r\n";
     };
 
     // Cancelled: nothing happens.
@@ -290,17 +290,18 @@ TEST_F(EditorHubTest, ImportCalendarAddsTheFilesHolidaysAndSaysWhatBecameOfThem)
     EXPECT_EQ(names(), (QStringList{t("元旦"), t("清明")}));
 
     // Again, with one more: the two it has already are skipped and named.
-    const QString more = calendarFile(
-        "more.ics", event("元旦", "20260101") + event("清明", "20260404") + event("劳动节", "20260501"));
+    const QString more =
+        calendarFile("more.ics", event("元旦", "20260101") + event("清明", "20260404") +
+                                     event("劳动节", "20260501"));
     importChosen(more);
     ASSERT_EQ(sim.prompter.infos.size(), 2);
     EXPECT_EQ(sim.prompter.infos.last(),
-              t("已从日历导入 1 个节假日。\r另有 2 个事件与已有的节假日相同，已跳过：\r") + more
-                  + t(":3: note: holiday '元旦' from 2026-01-01 to 2026-01-01 exists already; "
-                      "skipped\r")
-                  + more
-                  + t(":7: note: holiday '清明' from 2026-04-04 to 2026-04-04 exists already; "
-                      "skipped"));
+              t("已从日历导入 1 个节假日。\r另有 2 个事件与已有的节假日相同，已跳过：\r") + more +
+                  t(":3: note: holiday '元旦' from 2026-01-01 to 2026-01-01 exists already; "
+                    "skipped\r") +
+                  more +
+                  t(":7: note: holiday '清明' from 2026-04-04 to 2026-04-04 exists already; "
+                    "skipped"));
     EXPECT_EQ(names(), (QStringList{t("元旦"), t("清明"), t("劳动节")}));
 
     // One bad event among good ones: nothing is added, every bad one is named, twenty at most.
@@ -321,8 +322,8 @@ TEST_F(EditorHubTest, ImportCalendarAddsTheFilesHolidaysAndSaysWhatBecameOfThem)
     // A file that cannot be read says so.
     importChosen(dir.filePath(QStringLiteral("gone.ics")));
     ASSERT_EQ(sim.prompter.errors.size(), 2);
-    EXPECT_TRUE(sim.prompter.errors.last().startsWith(t("无法读取日历文件 ")
-                                                      + dir.filePath(QStringLiteral("gone.ics"))))
+    EXPECT_TRUE(sim.prompter.errors.last().startsWith(t("无法读取日历文件 ") +
+                                                      dir.filePath(QStringLiteral("gone.ics"))))
         << sim.prompter.errors.last().toStdString();
     EXPECT_EQ(sim.prompter.infos.size(), 2);
 }

@@ -214,8 +214,8 @@ void EditorHub::importCalendar()
     }
     const planexchange::FileBytes read = planexchange::readImportFile(file, path);
     const planexchange::ImportResult result =
-        read.problem.isEmpty() ? calendarimport::importCalendar(m_model.planService(),
-                                                                m_model.database(), read.bytes, path)
+        read.problem.isEmpty() ? calendarimport::importCalendar(
+                                     m_model.planService(), m_model.database(), read.bytes, path)
                                : planexchange::ImportResult{{read.problem}, {}, 0, 0, {}, {}};
     if (!result.problems.isEmpty()) {
         prompter.error(kCalendarRefused + listed(result.problems));

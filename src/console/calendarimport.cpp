@@ -64,17 +64,16 @@ planexchange::ImportResult importCalendar(PlanService& service, Database& db,
             const QString to = datetext::dateToText(holiday.days.end);
             if (same->days == holiday.days) {
                 result.skipped
-                    << at(event.line)
-                           + (same->line == 0
-                                  ? QCoreApplication::translate(
-                                        "Import",
-                                        "note: holiday '%1' from %2 to %3 exists already; skipped")
-                                        .arg(holiday.name, from, to)
-                                  : QCoreApplication::translate(
-                                        "Import",
-                                        "note: holiday '%1' from %2 to %3 repeats line %4; skipped")
-                                        .arg(holiday.name, from, to,
-                                             QString::number(same->line)));
+                    << at(event.line) +
+                           (same->line == 0
+                                ? QCoreApplication::translate(
+                                      "Import",
+                                      "note: holiday '%1' from %2 to %3 exists already; skipped")
+                                      .arg(holiday.name, from, to)
+                                : QCoreApplication::translate(
+                                      "Import",
+                                      "note: holiday '%1' from %2 to %3 repeats line %4; skipped")
+                                      .arg(holiday.name, from, to, QString::number(same->line)));
                 continue;
             }
             why = same->line == 0

@@ -77,11 +77,6 @@ bool isEventBegin(const char* line)
     return text.trimmed().compare("BEGIN:VEVENT", Qt::CaseInsensitive) == 0;
 }
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Import", text);
-}
-
 // The first content line that holds a NUL byte or is not UTF-8, with why; 0 when all are text.
 // A content line is checked with its folds undone: a writer may fold inside a character.
 std::pair<int, QString> firstLineNotText(QByteArrayView bytes)
@@ -90,9 +85,9 @@ std::pair<int, QString> firstLineNotText(QByteArrayView bytes)
     int contentLine = 0;
     const auto check = [&]() -> std::pair<int, QString> {
         if (content.contains('\0'))
-            return {contentLine, tr("a NUL byte")};
+            return {contentLine, QCoreApplication::translate("Import", "a NUL byte")};
         if (!QByteArrayView(content).isValidUtf8())
-            return {contentLine, tr("not valid UTF-8")};
+            return {contentLine, QCoreApplication::translate("Import", "not valid UTF-8")};
         return {0, {}};
     };
     int line = 1;
@@ -141,13 +136,14 @@ std::pair<QDate, QString> dayOf(icalproperty* property, icaltimetype time)
 {
     if (!time.is_date)
         return {{},
-                tr("%1 has a time of day: only all-day events (VALUE=DATE) are holidays")
+                QCoreApplication::translate(
+                    "Import", "%1 has a time of day: only all-day events (VALUE=DATE) are holidays")
                     .arg(propertyName(icalproperty_isa(property)))};
     const QDate day(time.year, time.month, time.day);
     if (!day.isValid())
         return {{},
-                tr("%1 %2 is no date").arg(propertyName(icalproperty_isa(property)),
-                                           valueText(property))};
+                QCoreApplication::translate("Import", "%1 %2 is no date")
+                    .arg(propertyName(icalproperty_isa(property)), valueText(property))};
     return {day, {}};
 }
 
@@ -161,23 +157,26 @@ QString readDays(icalcomponent* event, DateRange& days)
         for (const icalproperty_kind kind :
              {ICAL_DTSTART_PROPERTY, ICAL_DTEND_PROPERTY, ICAL_DURATION_PROPERTY}) {
             if (note.contains(QByteArray(" ") + icalproperty_kind_to_string(kind) + " "))
-                return tr("%1 cannot be read").arg(propertyName(kind));
+                return QCoreApplication::translate("Import", "%1 cannot be read")
+                    .arg(propertyName(kind));
         }
     }
     for (const icalproperty_kind kind : {ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY}) {
         if (icalcomponent_get_first_property(event, kind))
-            return tr("a repeating event (%1) is not one holiday").arg(propertyName(kind));
+            return QCoreApplication::translate("Import",
+                                               "a repeating event (%1) is not one holiday")
+                .arg(propertyName(kind));
     }
     icalproperty* start = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
     if (!start)
-        return tr("the event has no date (DTSTART)");
+        return QCoreApplication::translate("Import", "the event has no date (DTSTART)");
     const auto [first, startProblem] = dayOf(start, icalproperty_get_dtstart(start));
     if (!startProblem.isEmpty())
         return startProblem;
     icalproperty* end = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY);
     icalproperty* duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY);
     if (end && duration)
-        return tr("the event has both DTEND and DURATION");
+        return QCoreApplication::translate("Import", "the event has both DTEND and DURATION");
     // The days after the first that the event lasts.
     qint64 more = 0;
     if (end) {
@@ -190,15 +189,16 @@ QString readDays(icalcomponent* event, DateRange& days)
     } else if (duration) {
         const icaldurationtype length = icalproperty_get_duration(duration);
         if (length.hours || length.minutes || length.seconds)
-            return tr("DURATION %1 is not whole days").arg(valueText(duration));
+            return QCoreApplication::translate("Import", "DURATION %1 is not whole days")
+                .arg(valueText(duration));
         const qint64 daysLong = qint64(length.weeks) * 7 + length.days;
         more = length.is_neg && daysLong > 0 ? -1 : std::max<qint64>(daysLong - 1, 0);
     }
     if (more < 0)
-        return tr("the event ends before it starts");
+        return QCoreApplication::translate("Import", "the event ends before it starts");
     const QDate last = first.addDays(more);
     if (!last.isValid() || last.year() > 9999)
-        return tr("the event ends after the year 9999");
+        return QCoreApplication::translate("Import", "the event ends after the year 9999");
     days = {first, last};
     return {};
 }
@@ -245,7 +245,8 @@ Read read(const QByteArray& bytes)
         const int lineNo = lines.lineAt(lineStart);
         lineStart = source.contentLineEnd();
         if (qsizetype(std::strlen(line.get())) > kMaxLineBytes) {
-            result.problem = tr("a line longer than %1 bytes").arg(kMaxLineBytes);
+            result.problem = QCoreApplication::translate("Import", "a line longer than %1 bytes")
+                                 .arg(kMaxLineBytes);
             result.problemLine = lineNo;
             return result;
         }
@@ -259,7 +260,8 @@ Read read(const QByteArray& bytes)
     // A calendar whose END never came: the file was cut short, and what is missing is unknown.
     // (The parser keeps what it closes here and frees it with itself.)
     if (icalparser_clean(parser.get())) {
-        result.problem = tr("the file ends inside a calendar (no END:VCALENDAR)");
+        result.problem = QCoreApplication::translate(
+            "Import", "the file ends inside a calendar (no END:VCALENDAR)");
         result.problemLine = lines.lineAt(text.size());
         return result;
     }
@@ -268,7 +270,8 @@ Read read(const QByteArray& bytes)
     for (const Component& component : components) {
         if (icalcomponent_isa(component.get()) == ICAL_VEVENT_COMPONENT) {
             Event event = eventOf(component.get());
-            event.problem = tr("the event is outside BEGIN:VCALENDAR and END:VCALENDAR");
+            event.problem = QCoreApplication::translate(
+                "Import", "the event is outside BEGIN:VCALENDAR and END:VCALENDAR");
             result.events.push_back(event);
         }
         if (icalcomponent_isa(component.get()) != ICAL_VCALENDAR_COMPONENT)
@@ -281,7 +284,8 @@ Read read(const QByteArray& bytes)
             result.events.push_back(eventOf(event));
     }
     if (!sawCalendar && result.events.empty()) {
-        result.problem = tr("no calendar (BEGIN:VCALENDAR) in the file");
+        result.problem =
+            QCoreApplication::translate("Import", "no calendar (BEGIN:VCALENDAR) in the file");
         result.problemLine = 1;
     }
     return result;

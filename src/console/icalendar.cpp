@@ -65,8 +65,8 @@ void add(icalcomponent* component, icalproperty* property)
 Component observance(bool daylight, const QDateTime& onsetUtc, int from, int to,
                      const QString& name)
 {
-    Component part(icalcomponent_new(daylight ? ICAL_XDAYLIGHT_COMPONENT
-                                              : ICAL_XSTANDARD_COMPONENT));
+    Component part(
+        icalcomponent_new(daylight ? ICAL_XDAYLIGHT_COMPONENT : ICAL_XSTANDARD_COMPONENT));
     add(part.get(), icalproperty_new_dtstart(floatingTime(onsetUtc.addSecs(from))));
     add(part.get(), icalproperty_new_tzoffsetfrom(from));
     add(part.get(), icalproperty_new_tzoffsetto(to));
@@ -80,7 +80,8 @@ Component observance(bool daylight, const QDateTime& onsetUtc, int from, int to,
 Component timeZone(const QTimeZone& zone, const QDateTime& first, const QDateTime& last)
 {
     Component described(icalcomponent_new(ICAL_VTIMEZONE_COMPONENT));
-    add(described.get(), icalproperty_new_tzid(textValue(QString::fromUtf8(zone.id())).constData()));
+    add(described.get(),
+        icalproperty_new_tzid(textValue(QString::fromUtf8(zone.id())).constData()));
     const QTimeZone::OffsetData now = zone.offsetData(first);
     const QDateTime epoch = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
     icalcomponent_add_component(described.get(),
@@ -90,9 +91,8 @@ Component timeZone(const QTimeZone& zone, const QDateTime& first, const QDateTim
     int before = now.offsetFromUtc;
     for (const QTimeZone::OffsetData& change : zone.transitions(first, last)) {
         icalcomponent_add_component(described.get(),
-                                    observance(change.daylightTimeOffset != 0,
-                                               change.atUtc.toUTC(), before, change.offsetFromUtc,
-                                               change.abbreviation)
+                                    observance(change.daylightTimeOffset != 0, change.atUtc.toUTC(),
+                                               before, change.offsetFromUtc, change.abbreviation)
                                         .release());
         before = change.offsetFromUtc;
     }
@@ -144,10 +144,9 @@ public:
             add(event.get(), when(icalproperty_new_dtend, end));
         add(event.get(), icalproperty_new_summary(textValue(bell.plan.name).constData()));
         add(event.get(),
-            icalproperty_new_description(
-                textValue(storedtexts::planTypeText(bell.plan.type) + QLatin1Char('\n')
-                          + bell.plan.musicUrl)
-                    .constData()));
+            icalproperty_new_description(textValue(storedtexts::planTypeText(bell.plan.type) +
+                                                   QLatin1Char('\n') + bell.plan.musicUrl)
+                                             .constData()));
         return write(icalhandles::text(event.get()));
     }
 
@@ -180,8 +179,8 @@ QString plainText(const QString& text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size()
-                && text.at(i + 1) == QLatin1Char('\n'))
+            if (c == QLatin1Char('\r') && i + 1 < text.size() &&
+                text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
             plain += QLatin1Char('\n');
         } else if (!isControl(c)) {
@@ -197,9 +196,9 @@ QByteArray calendar(const QList<ComingBells::Bell>& bells, const QTimeZone& zone
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     Writer writer(buffer, zone, stamp);
-    writer.begin(bells.isEmpty() ? std::nullopt
-                                 : std::optional(ComingBells::Span{bells.first().at,
-                                                                   bells.last().at}));
+    writer.begin(bells.isEmpty()
+                     ? std::nullopt
+                     : std::optional(ComingBells::Span{bells.first().at, bells.last().at}));
     for (const ComingBells::Bell& bell : bells)
         writer.event(bell);
     writer.end();

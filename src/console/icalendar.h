@@ -3,8 +3,8 @@
 #include "console/comingbells.h"
 
 #include <QByteArray>
-#include <QIODevice>
 #include <QDateTime>
+#include <QIODevice>
 #include <QList>
 #include <QTimeZone>
 
