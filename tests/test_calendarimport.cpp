@@ -266,6 +266,13 @@ TEST(CalendarImport, AFileThatIsNoCalendarIsRefusedWithItsLine)
         {"a line too long",
          calendar(good + "X-NOTE:" + QByteArray(calendarreader::kMaxLineBytes, 'x') + "\r\n"), 8,
          "a line longer than 1048576 bytes"},
+        {"components nested too deep",
+         calendar(QByteArray("BEGIN:X-PART\r\n").repeated(17) +
+                  QByteArray("END:X-PART\r\n").repeated(17)),
+         19, "components nested deeper than 16"},
+        {"too many components",
+         calendar(QByteArray("BEGIN:X-PART\r\nEND:X-PART\r\n").repeated(100000)), 200002,
+         "more than 100000 events and components"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);

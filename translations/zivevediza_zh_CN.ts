@@ -284,13 +284,13 @@ runs on the Data folder already (--headless).
     <name>Import</name>
     <message>
         <location filename="../src/console/csv.cpp" line="117"/>
-        <location filename="../src/console/calendarreader.cpp" line="88"/>
+        <location filename="../src/console/calendarreader.cpp" line="100"/>
         <source>a NUL byte</source>
         <translation>含有 NUL 字节</translation>
     </message>
     <message>
         <location filename="../src/console/csv.cpp" line="135"/>
-        <location filename="../src/console/calendarreader.cpp" line="90"/>
+        <location filename="../src/console/calendarreader.cpp" line="102"/>
         <source>not valid UTF-8</source>
         <translation>不是有效的 UTF-8</translation>
     </message>
@@ -498,67 +498,77 @@ runs on the Data folder already (--headless).
         <translation>种类 &apos;%1&apos; 既不是 %2 也不是 %3</translation>
     </message>
     <message>
-        <location filename="../src/console/calendarreader.cpp" line="139"/>
+        <location filename="../src/console/calendarreader.cpp" line="151"/>
         <source>%1 has a time of day: only all-day events (VALUE=DATE) are holidays</source>
         <translation>%1 带有时刻: 只有全天事件 (VALUE=DATE) 才能作为节假日</translation>
     </message>
     <message>
-        <location filename="../src/console/calendarreader.cpp" line="145"/>
+        <location filename="../src/console/calendarreader.cpp" line="157"/>
         <source>%1 %2 is no date</source>
         <translation>%1 %2 不是有效的日期</translation>
     </message>
     <message>
-        <location filename="../src/console/calendarreader.cpp" line="160"/>
+        <location filename="../src/console/calendarreader.cpp" line="172"/>
         <source>%1 cannot be read</source>
         <translation>无法读取 %1</translation>
     </message>
     <message>
-        <location filename="../src/console/calendarreader.cpp" line="166"/>
+        <location filename="../src/console/calendarreader.cpp" line="178"/>
         <source>a repeating event (%1) is not one holiday</source>
         <translation>重复事件 (%1) 不能作为一个节假日</translation>
     </message>
     <message>
-        <location filename="../src/console/calendarreader.cpp" line="172"/>
+        <location filename="../src/console/calendarreader.cpp" line="184"/>
         <source>the event has no date (DTSTART)</source>
         <translation>事件没有日期 (DTSTART)</translation>
     </message>
     <message>
-        <location filename="../src/console/calendarreader.cpp" line="179"/>
+        <location filename="../src/console/calendarreader.cpp" line="191"/>
         <source>the event has both DTEND and DURATION</source>
         <translation>事件同时有 DTEND 和 DURATION</translation>
     </message>
     <message>
-        <location filename="../src/console/calendarreader.cpp" line="192"/>
+        <location filename="../src/console/calendarreader.cpp" line="204"/>
         <source>DURATION %1 is not whole days</source>
         <translation>DURATION %1 不是整天</translation>
     </message>
     <message>
-        <location filename="../src/console/calendarreader.cpp" line="198"/>
+        <location filename="../src/console/calendarreader.cpp" line="210"/>
         <source>the event ends before it starts</source>
         <translation>事件的结束早于开始</translation>
     </message>
     <message>
-        <location filename="../src/console/calendarreader.cpp" line="201"/>
+        <location filename="../src/console/calendarreader.cpp" line="213"/>
         <source>the event ends after the year 9999</source>
         <translation>事件在 9999 年之后结束</translation>
     </message>
     <message>
-        <location filename="../src/console/calendarreader.cpp" line="248"/>
+        <location filename="../src/console/calendarreader.cpp" line="287"/>
         <source>a line longer than %1 bytes</source>
         <translation>有一行超过 %1 字节</translation>
     </message>
     <message>
-        <location filename="../src/console/calendarreader.cpp" line="263"/>
+        <location filename="../src/console/calendarreader.cpp" line="300"/>
+        <source>components nested deeper than %1</source>
+        <translation>组件嵌套超过 %1 层</translation>
+    </message>
+    <message>
+        <location filename="../src/console/calendarreader.cpp" line="302"/>
+        <source>more than %1 events and components</source>
+        <translation>事件和组件超过 %1 个</translation>
+    </message>
+    <message>
+        <location filename="../src/console/calendarreader.cpp" line="317"/>
         <source>the file ends inside a calendar (no END:VCALENDAR)</source>
         <translation>文件在日历中间结束 (没有 END:VCALENDAR)</translation>
     </message>
     <message>
-        <location filename="../src/console/calendarreader.cpp" line="273"/>
+        <location filename="../src/console/calendarreader.cpp" line="327"/>
         <source>the event is outside BEGIN:VCALENDAR and END:VCALENDAR</source>
         <translation>事件不在 BEGIN:VCALENDAR 和 END:VCALENDAR 之间</translation>
     </message>
     <message>
-        <location filename="../src/console/calendarreader.cpp" line="288"/>
+        <location filename="../src/console/calendarreader.cpp" line="342"/>
         <source>no calendar (BEGIN:VCALENDAR) in the file</source>
         <translation>文件中没有日历 (BEGIN:VCALENDAR)</translation>
     </message>

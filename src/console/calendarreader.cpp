@@ -71,10 +71,22 @@ private:
     int m_line = 1;
 };
 
-bool isEventBegin(const char* line)
+// What a content line does to the nesting of components: +1 for BEGIN, -1 for END, else 0.
+int nestingStep(QByteArrayView line)
 {
-    QByteArrayView text(line);
-    return text.trimmed().compare("BEGIN:VEVENT", Qt::CaseInsensitive) == 0;
+    const qsizetype nameEnd = std::min(line.indexOf(':') < 0 ? line.size() : line.indexOf(':'),
+                                       line.indexOf(';') < 0 ? line.size() : line.indexOf(';'));
+    const QByteArrayView name = line.first(nameEnd).trimmed();
+    if (name.compare("BEGIN", Qt::CaseInsensitive) == 0)
+        return 1;
+    if (name.compare("END", Qt::CaseInsensitive) == 0)
+        return -1;
+    return 0;
+}
+
+bool isEventBegin(QByteArrayView line)
+{
+    return line.trimmed().compare("BEGIN:VEVENT", Qt::CaseInsensitive) == 0;
 }
 
 // The first content line that holds a NUL byte or is not UTF-8, with why; 0 when all are text.
@@ -213,10 +225,35 @@ Event eventOf(icalcomponent* component)
     return event;
 }
 
+// While a file is read, what libical finds wrong in it is noted in the components, never a
+// reason to abort (a build of libical may make its errors fatal).
+class NonFatalErrors {
+public:
+    NonFatalErrors()
+        : m_fatal(icalerror_get_errors_are_fatal()),
+          m_malformed(icalerror_get_error_state(ICAL_MALFORMEDDATA_ERROR))
+    {
+        icalerror_set_errors_are_fatal(0);
+        icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, ICAL_ERROR_NONFATAL);
+    }
+    ~NonFatalErrors()
+    {
+        icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, m_malformed);
+        icalerror_set_errors_are_fatal(m_fatal);
+    }
+    NonFatalErrors(const NonFatalErrors&) = delete;
+    NonFatalErrors& operator=(const NonFatalErrors&) = delete;
+
+private:
+    const int m_fatal;
+    const icalerrorstate m_malformed;
+};
+
 } // namespace
 
 Read read(const QByteArray& bytes)
 {
+    const NonFatalErrors nonFatal;
     Read result;
     if (const auto [line, why] = firstLineNotText(bytes); line > 0) {
         result.problem = why;
@@ -238,6 +275,8 @@ Read read(const QByteArray& bytes)
             components.emplace_back(done);
     };
     qsizetype lineStart = 0;
+    int depth = 0;
+    int begun = 0;
     while (true) {
         const Buffer line(icalparser_get_line(parser.get(), &Source::piece));
         if (!line)
@@ -247,6 +286,21 @@ Read read(const QByteArray& bytes)
         if (qsizetype(std::strlen(line.get())) > kMaxLineBytes) {
             result.problem = QCoreApplication::translate("Import", "a line longer than %1 bytes")
                                  .arg(kMaxLineBytes);
+            result.problemLine = lineNo;
+            return result;
+        }
+        // libical keeps every component and frees them by recursion: a hostile file could ask
+        // for millions, or nest them deep enough to overflow the stack.
+        const int step = nestingStep(line.get());
+        depth = std::max(depth + step, 0);
+        begun += step > 0 ? 1 : 0;
+        if (depth > kMaxNesting || begun > kMaxComponents) {
+            result.problem =
+                depth > kMaxNesting
+                    ? QCoreApplication::translate("Import", "components nested deeper than %1")
+                          .arg(kMaxNesting)
+                    : QCoreApplication::translate("Import", "more than %1 events and components")
+                          .arg(kMaxComponents);
             result.problemLine = lineNo;
             return result;
         }

@@ -27,6 +27,10 @@ struct Read {
 
 // The longest content line read (after unfolding): far more than any real property needs.
 inline constexpr qsizetype kMaxLineBytes = 1024 * 1024;
+// The most components (events, alarms, zones, …) a file may hold, and how deep they may nest: a
+// school's calendar holds hundreds, nested three deep.
+inline constexpr int kMaxComponents = 100000;
+inline constexpr int kMaxNesting = 16;
 
 Read read(const QByteArray& bytes);
 
