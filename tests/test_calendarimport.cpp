@@ -222,20 +222,25 @@ TEST_P(CalendarRefusal, ABadEventIsNamedByTheLineItBeginsOnAndNothingIsStored)
 INSTANTIATE_TEST_SUITE_P(EveryReason, CalendarRefusal, ::testing::ValuesIn(kBadEvents),
                          [](const auto& info) { return std::to_string(info.index); });
 
+// Lines are counted as the file has them, also past long and folded ones.
 TEST(CalendarImport, EveryBadEventIsReportedNotOnlyTheFirst)
 {
     TempData data;
     const QString path = QDir(data.dir()).filePath(QStringLiteral("term.ics"));
-    ASSERT_TRUE(writeRawFile(path, calendar(event({"SUMMARY:一", "DTSTART:20260301T080000"}) +
-                                            event({"SUMMARY:二", "DTSTART;VALUE=DATE:20260302"}) +
-                                            event({"DTSTART;VALUE=DATE:20260303"}))));
+    const QByteArray longLine = "DESCRIPTION:" + QByteArray(300, 'd');
+    const QByteArray longFolded = "COMMENT:" + QByteArray(79, 'c') + "\r\n " + QByteArray(200, 'c');
+    ASSERT_TRUE(writeRawFile(
+        path,
+        calendar(event({"SUMMARY:一", longLine.constData(), "DTSTART:20260301T080000"}) +
+                 event({"SUMMARY:二", longFolded.constData(), "DTSTART;VALUE=DATE:20260302"}) +
+                 event({"DTSTART;VALUE=DATE:20260303"}))));
     const Outcome run = import(data.dir(), path);
     EXPECT_EQ(run.status, kExitFailure);
     EXPECT_EQ(
         run.errLines(),
         (QStringList{path + s(":4: DTSTART has a time of day: only all-day events (VALUE=DATE) are "
                               "holidays"),
-                     path + s(":12: the event has no name (SUMMARY)"),
+                     path + s(":15: the event has no name (SUMMARY)"),
                      s("zivevediza: nothing imported")}));
     EXPECT_EQ(holidays(data.db()), QStringList());
 }
