@@ -319,11 +319,11 @@ TEST_F(EditorHubTest, ImportCalendarAddsTheFilesHolidaysAndSaysWhatBecameOfThem)
     EXPECT_EQ(lines.last(), t("……另有 5 条"));
     EXPECT_EQ(names(), (QStringList{t("元旦"), t("清明"), t("劳动节")}));
 
-    // A file that cannot be read says so.
+    // A file that is not there, or no file at all, says so.
     importChosen(dir.filePath(QStringLiteral("gone.ics")));
-    ASSERT_EQ(sim.prompter.errors.size(), 2);
-    EXPECT_TRUE(sim.prompter.errors.last().startsWith(t("无法读取日历文件 ") +
-                                                      dir.filePath(QStringLiteral("gone.ics"))))
-        << sim.prompter.errors.last().toStdString();
+    importChosen(dir.path());
+    EXPECT_EQ(sim.prompter.errors.mid(1),
+              (QStringList{dir.filePath(QStringLiteral("gone.ics")) + t(" 不是可以读取的文件。"),
+                           dir.path() + t(" 不是可以读取的文件。")}));
     EXPECT_EQ(sim.prompter.infos.size(), 2);
 }

@@ -8,7 +8,6 @@ class QWidget;
 class DialogFileChooser : public FileChooser {
 public:
     explicit DialogFileChooser(QWidget* owner = nullptr) : m_owner(owner) {}
-    void setOwner(QWidget* owner) { m_owner = owner; }
 
     QString openFile(const QString& caption, const QString& filter) override;
 

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -33,6 +34,7 @@ namespace {
 const QString kImportCalendar = QStringLiteral("导入日历");
 const QString kCalendarFilter = QStringLiteral("日历文件 (*.ics *.ICS)");
 const QString kCalendarUnreadable = QStringLiteral("无法读取日历文件 %1：%2");
+const QString kCalendarNoFile = QStringLiteral("%1 不是可以读取的文件。");
 const QString kCalendarRefused = QStringLiteral("日历未导入，没有添加任何节假日：\r");
 const QString kCalendarImported = QStringLiteral("已从日历导入 %1 个节假日。");
 const QString kCalendarSkipped = QStringLiteral("\r另有 %1 个事件与已有的节假日相同，已跳过：\r");
@@ -207,6 +209,11 @@ void EditorHub::importCalendar()
     if (path.isEmpty())
         return;
     Prompter& prompter = m_model.prompter();
+    // A pipe or a device could keep the window waiting for its end.
+    if (!QFileInfo(path).isFile()) {
+        prompter.error(kCalendarNoFile.arg(path));
+        return;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         prompter.error(kCalendarUnreadable.arg(path, file.errorString()));
