@@ -414,84 +414,93 @@ TEST_F(DataFolderChoice, WithoutATemplateTheFirstStartSaysWhy)
     EXPECT_FALSE(QFile::exists(path("xdg/zivevediza/Data")));
 }
 
+// The content lines of a calendar file, unfolded; each physical line is checked first: at most
+// 75 octets, never broken inside a UTF-8 sequence, ended by CRLF.
+QStringList contentLines(const QByteArray& file)
+{
+    EXPECT_TRUE(file.endsWith("\r\n"));
+    for (const QByteArray& line : file.split('\n')) {
+        EXPECT_LE(line.size(), 76) << line.toStdString(); // 75 octets and the CR
+        EXPECT_TRUE(line.isEmpty() || line.endsWith('\r')) << line.toStdString();
+        EXPECT_TRUE(QByteArrayView(line).isValidUtf8()) << line.toStdString();
+    }
+    QString unfolded = QString::fromUtf8(file);
+    unfolded.replace(QStringLiteral("\r\n "), QString());
+    return unfolded.split(QStringLiteral("\r\n"));
+}
+
+Plan dailyPlan(const QString& name, const QString& musicUrl = s("/m.mp3"))
+{
+    return storedtexts::planFrom({s("7"), kPlanTypeDaily, kStatusEnabled, name, kPlayDateDaily,
+                                  s("08:00:00"), s("08:10:00"), musicUrl, kUnlimited, kUnlimited});
+}
+
+const QDateTime kStamp(QDate(2025, 3, 1), QTime(0, 0), Qt::UTC);
+
 TEST(Calendar, OneEventPerBellInLocalTimeWithItsZone)
 {
     const QTimeZone berlin("Europe/Berlin");
     ASSERT_TRUE(berlin.isValid());
-    const Plan plan = storedtexts::planFrom({
-        s("7"),         kPlanTypeDaily, kStatusEnabled, s("早操, \"bell\"; one\ntwo"),
-        kPlayDateDaily, s("08:00:00"),  s("08:10:00"),  s("/m.mp3"),
-        kUnlimited,     kUnlimited});
+    const Plan plan = dailyPlan(s("早操, \"bell\"; one\ntwo"));
     // Both sides of the change to summer time.
     const QList<ComingBells::Bell> bells = {
         {QDateTime(QDate(2025, 3, 29), QTime(8, 0), berlin).toLocalTime(), plan},
         {QDateTime(QDate(2025, 3, 30), QTime(8, 0), berlin).toLocalTime(), plan}};
-    const QString text = QString::fromUtf8(
-        icalendar::calendar(bells, berlin, QDateTime(QDate(2025, 3, 1), QTime(0, 0), Qt::UTC)));
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
-    EXPECT_EQ(text.count(QStringLiteral("BEGIN:VEVENT")), 2);
-    EXPECT_TRUE(lines.contains(s("DTSTART;TZID=\"Europe/Berlin\":20250329T080000")));
-    EXPECT_TRUE(lines.contains(s("DTEND;TZID=\"Europe/Berlin\":20250330T081000")));
+    const QStringList lines = contentLines(icalendar::calendar(bells, berlin, kStamp));
+    EXPECT_EQ(lines.count(s("BEGIN:VEVENT")), 2);
+    // The zone's name needs no quotes: no ':' ';' or ',' in it.
+    EXPECT_TRUE(lines.contains(s("DTSTART;TZID=Europe/Berlin:20250329T080000")));
+    EXPECT_TRUE(lines.contains(s("DTEND;TZID=Europe/Berlin:20250330T081000")));
     EXPECT_TRUE(lines.contains(s("SUMMARY:早操\\, \"bell\"\\; one\\ntwo")));
+    EXPECT_TRUE(lines.contains(s("UID:7-20250329T070000@zivevediza")));
     EXPECT_TRUE(lines.contains(s("TZID:Europe/Berlin")));
     EXPECT_TRUE(lines.contains(s("DTSTART:20250330T020000")));
     EXPECT_TRUE(lines.contains(s("TZOFFSETFROM:+0100")));
     EXPECT_TRUE(lines.contains(s("TZOFFSETTO:+0200")));
     EXPECT_TRUE(lines.contains(s("DTSTAMP:20250301T000000Z")));
     EXPECT_TRUE(lines.first() == s("BEGIN:VCALENDAR") &&
-                lines.at(lines.size() - 2) == s("END:VCALENDAR"));
-    for (const QString& line : lines)
-        EXPECT_LE(line.toUtf8().size(), 75) << line.toStdString();
+                lines.at(lines.size() - 2) == s("END:VCALENDAR") && lines.last().isEmpty());
 }
 
 TEST(Calendar, TextValuesLeaveOutControlCharactersAndTheZoneParameterIsQuoted)
 {
     struct Case {
-        QString text, written;
+        QString text, summary;
     };
     const std::vector<Case> cases = {
-        {s("a\x1b]0;t\x07z"), s("a]0\\;tz")},
-        {QString(QChar(0)) + s("\x01\x08\x0b\x0c\x1f\x7f铃"), s("铃")},
-        {s("tab\tkept"), s("tab\tkept")},
-        {s("one\r\ntwo\rthree\nfour"), s("one\\ntwo\\nthree\\nfour")},
+        {s("a\x1b]0;t\x07z"), s("SUMMARY:a]0\\;tz")},
+        {QString(QChar(0)) + s("\x01\x08\x0b\x0c\x1f\x7f铃"), s("SUMMARY:铃")},
+        {s("tab\tkept"), s("SUMMARY:tab\tkept")},
+        {s("one\r\ntwo\rthree\nfour"), s("SUMMARY:one\\ntwo\\nthree\\nfour")},
+        {s("back\\slash, comma"), s("SUMMARY:back\\\\slash\\, comma")},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(icalendar::escapeText(c.text), c.written) << c.text.toStdString();
-
     // A zone whose name holds a ':' (and would end the parameter there unquoted).
     const QTimeZone fixed = QTimeZone(5 * 3600 + 30 * 60);
     ASSERT_EQ(fixed.id(), QByteArray("UTC+05:30"));
-    const Plan plan = storedtexts::planFrom({s("3"), kPlanTypeDaily, kStatusEnabled,
-                                             s("\x1b]0;owned\x07早操\x7f"), kPlayDateDaily,
-                                             s("08:00:00"), s("08:10:00"), s("/m\x01.mp3"),
-                                             kUnlimited, kUnlimited});
-    const QList<ComingBells::Bell> bells = {
-        {QDateTime(QDate(2025, 3, 29), QTime(8, 0), fixed).toLocalTime(), plan}};
-    const QStringList lines =
-        QString::fromUtf8(icalendar::calendar(bells, fixed,
-                                              QDateTime(QDate(2025, 3, 1), QTime(0, 0), Qt::UTC)))
-            .split(QStringLiteral("\r\n"));
-    EXPECT_TRUE(lines.contains(s("DTSTART;TZID=\"UTC+05:30\":20250329T080000")))
-        << lines.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(lines.contains(s("TZID:UTC+05:30")));
-    EXPECT_TRUE(lines.contains(s("SUMMARY:]0\\;owned早操")));
-    EXPECT_TRUE(lines.contains(s("DESCRIPTION:每天定时播放\\n/m.mp3")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QList<ComingBells::Bell> bells = {
+            {QDateTime(QDate(2025, 3, 29), QTime(8, 0), fixed).toLocalTime(),
+             dailyPlan(c.text, s("/m\x01.mp3"))}};
+        const QStringList lines = contentLines(icalendar::calendar(bells, fixed, kStamp));
+        EXPECT_TRUE(lines.contains(c.summary)) << lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(lines.contains(s("DTSTART;TZID=\"UTC+05:30\":20250329T080000")));
+        EXPECT_TRUE(lines.contains(s("TZID:UTC+05:30")));
+        EXPECT_TRUE(lines.contains(s("DESCRIPTION:每天定时播放\\n/m.mp3")));
+    }
+    EXPECT_EQ(icalendar::plainText(s("a\r\nb\rc\x1b")), s("a\nb\nc"));
 }
 
 TEST(Calendar, LongLinesFoldWithoutSplittingACharacter)
 {
-    const QString name = QStringLiteral("铃").repeated(40); // 120 octets
-    const QByteArray folded = icalendar::foldLine(QStringLiteral("SUMMARY:") + name);
-    const QList<QByteArray> lines = folded.split('\n');
-    ASSERT_GE(lines.size(), 3);
-    QByteArray unfolded;
-    for (const QByteArray& line : lines) {
-        EXPECT_LE(line.size(), 76); // 75 octets and the CR
-        EXPECT_TRUE(QString::fromUtf8(line).toUtf8() == line);
+    // 121 to 126 octets of name, so the folds fall at every place within a character.
+    for (int ascii = 0; ascii < 6; ++ascii) {
+        const QString name = QString(ascii, QLatin1Char('a')) + QStringLiteral("铃").repeated(40);
+        const QByteArray file = icalendar::calendar(
+            {{QDateTime(QDate(2025, 3, 29), QTime(8, 0)), dailyPlan(name)}}, QTimeZone(), kStamp);
+        EXPECT_GE(file.count("\r\n "), 2);
+        EXPECT_TRUE(contentLines(file).contains(s("SUMMARY:") + name));
     }
-    unfolded = QByteArray(folded).replace("\r\n ", "");
-    EXPECT_EQ(QString::fromUtf8(unfolded),
-              QStringLiteral("SUMMARY:") + name + QStringLiteral("\r\n"));
 }
 
 // A hundred days of daily plans on both sides of a clock change, in the system's zone.

@@ -8,6 +8,7 @@
 #include "store/statements.h"
 #include "store/vocabulary.h"
 #include "support/listclicks.h"
+#include "support/rawfile.h"
 #include "support/simulation.h"
 
 #include <QAction>
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace vocab;
@@ -26,7 +29,8 @@ QString t(const char* text) { return QString::fromUtf8(text); }
 struct EditorHubTest : ::testing::Test {
     Simulation sim{QDateTime(QDate(2016, 2, 10), QTime(7, 0))};
     MainWindow window{*sim.model};
-    EditorHub hub{window, *sim.model};
+    FakeFileChooser files;
+    EditorHub hub{window, *sim.model, files};
 
     void trigger(const QString& planType, const char* name)
     {
@@ -243,4 +247,83 @@ TEST_F(EditorHubTest, AStoredDateThatCannotBeReadIsReportedAndTheEditorStaysShut
         EXPECT_EQ(sim.prompter.reports, QStringList{t(c.report)});
         EXPECT_FALSE(editor->isVisible());
     }
+}
+
+// 导入日历 in the holiday list's menu: the operator picks a calendar file, its all-day events
+// become holidays (all or none), the list shows them and a box says what became of the file.
+TEST_F(EditorHubTest, ImportCalendarAddsTheFilesHolidaysAndSaysWhatBecameOfThem)
+{
+    sim.model->formShow();
+    window.show();
+    window.planTabs()->setCurrentWidget(window.holidayView());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    GridView* view = window.holidayView();
+    QMenu* menu = window.listMenu(QString());
+    const auto names = [this] {
+        return sim.column(sim.model->holidayList(), holidaycol::kHolidayName);
+    };
+    const auto importChosen = [&](const QString& path) {
+        files.answer = path;
+        rightClickAndChoose(view, belowRows(view), menu, "mniImportCalendarHoliday");
+    };
+    QTemporaryDir dir;
+    const auto calendarFile = [&dir](const char* name, const QByteArray& events) {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        EXPECT_TRUE(writeRawFile(path, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + events +
+                                           "END:VCALENDAR\r\n"));
+        return path;
+    };
+    const auto event = [](const char* name, const char* day) {
+        return QByteArray("BEGIN:VEVENT\r\nSUMMARY:") + name + "\r\nDTSTART;VALUE=DATE:" + day +
+               "\r\nEND:VEVENT\r\n";
+    };
+
+    // Cancelled: nothing happens.
+    importChosen(QString());
+    EXPECT_EQ(files.questions, QStringList{t("导入日历|日历文件 (*.ics *.ICS)")});
+    EXPECT_TRUE(sim.prompter.infos.isEmpty() && sim.prompter.errors.isEmpty());
+
+    const QString term =
+        calendarFile("term.ics", event("元旦", "20260101") + event("清明", "20260404"));
+    importChosen(term);
+    EXPECT_EQ(sim.prompter.infos, QStringList{t("已从日历导入 2 个节假日。")});
+    EXPECT_EQ(names(), (QStringList{t("元旦"), t("清明")}));
+
+    // Again, with one more: the two it has already are skipped and named.
+    const QString more =
+        calendarFile("more.ics", event("元旦", "20260101") + event("清明", "20260404") +
+                                     event("劳动节", "20260501"));
+    importChosen(more);
+    ASSERT_EQ(sim.prompter.infos.size(), 2);
+    EXPECT_EQ(sim.prompter.infos.last(),
+              t("已从日历导入 1 个节假日。\r另有 2 个事件与已有的节假日相同，已跳过：\r") + more +
+                  t(":3: note: holiday '元旦' from 2026-01-01 to 2026-01-01 exists already; "
+                    "skipped\r") +
+                  more +
+                  t(":7: note: holiday '清明' from 2026-04-04 to 2026-04-04 exists already; "
+                    "skipped"));
+    EXPECT_EQ(names(), (QStringList{t("元旦"), t("清明"), t("劳动节")}));
+
+    // One bad event among good ones: nothing is added, every bad one is named, twenty at most.
+    QByteArray events = event("国庆", "20261001");
+    for (int i = 0; i < 25; ++i)
+        events += event("运动会", "2026XX01");
+    const QString bad = calendarFile("bad.ics", events);
+    importChosen(bad);
+    ASSERT_EQ(sim.prompter.errors.size(), 1);
+    const QStringList lines = sim.prompter.errors.last().split(QLatin1Char('\r'));
+    ASSERT_EQ(lines.size(), 22);
+    EXPECT_EQ(lines.first(), t("日历未导入，没有添加任何节假日："));
+    EXPECT_EQ(lines.at(1), bad + t(":7: DTSTART cannot be read"));
+    EXPECT_EQ(lines.at(20), bad + t(":83: DTSTART cannot be read"));
+    EXPECT_EQ(lines.last(), t("……另有 5 条"));
+    EXPECT_EQ(names(), (QStringList{t("元旦"), t("清明"), t("劳动节")}));
+
+    // A file that is not there, or no file at all, says so.
+    importChosen(dir.filePath(QStringLiteral("gone.ics")));
+    importChosen(dir.path());
+    EXPECT_EQ(sim.prompter.errors.mid(1),
+              (QStringList{dir.filePath(QStringLiteral("gone.ics")) + t(" 不是可以读取的文件。"),
+                           dir.path() + t(" 不是可以读取的文件。")}));
+    EXPECT_EQ(sim.prompter.infos.size(), 2);
 }

@@ -298,6 +298,7 @@ namespace {
 
 // Three daily bells a second apart: after four seconds "a" plays and "b", "c" wait behind it.
 struct PlayingListTest : MainWindowTest {
+    FakeFileChooser files;
     std::unique_ptr<EditorHub> hub; // binds the list menus' commands
     void SetUp() override
     {
@@ -307,7 +308,7 @@ struct PlayingListTest : MainWindowTest {
                         QStringLiteral("/m/%1.mp3").arg(QLatin1String(name)));
         }
         open();
-        hub = std::make_unique<EditorHub>(*window, *sim.model);
+        hub = std::make_unique<EditorHub>(*window, *sim.model, files);
         window->resize(1200, 900); // room below the playing rows
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         sim.runFor(4000);

@@ -60,12 +60,13 @@ QDateTime at(const char* stamp)
 struct NextBellTest : ::testing::Test {
     Simulation sim{at("2016-02-10 07:59:50.000")};
     std::unique_ptr<MainWindow> window;
+    FakeFileChooser files;
     std::unique_ptr<EditorHub> hub;
 
     void open(QSize size = {1600, 1000})
     {
         window = std::make_unique<MainWindow>(*sim.model);
-        hub = std::make_unique<EditorHub>(*window, *sim.model);
+        hub = std::make_unique<EditorHub>(*window, *sim.model, files);
         window->resize(size);
         window->show();
         QCoreApplication::processEvents(); // the search after the lists loaded

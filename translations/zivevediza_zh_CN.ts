@@ -21,6 +21,8 @@
   zivevediza import FILE.csv               adds the plans and holidays of a CSV file: all rows
                                            or, when any row is wrong, none; not while a
                                            scheduler runs on the Data folder
+  zivevediza import FILE.ics               adds each all-day event of a calendar file as a
+                                           holiday: all events or none, as with CSV
   zivevediza web-password                  sets the web console&apos;s password, read from standard
                                            input (asked twice on a terminal)
   zivevediza --help                        this text
@@ -51,6 +53,8 @@ runs on the Data folder already (--headless).
   zivevediza import FILE.csv               添加 CSV 文件中的计划和节假日: 全部行,
                                            或者 (只要有一行有错) 一行也不添加; 有定时播放
                                            在此数据文件夹上运行时不能导入
+  zivevediza import FILE.ics               把日历文件中的每个全天事件添加为节假日:
+                                           与 CSV 一样, 全部事件或一个也不添加
   zivevediza web-password                  设置网页控制台的密码, 从标准输入读取
                                            (在终端上要输入两次)
   zivevediza --help                        显示本说明
@@ -67,47 +71,47 @@ runs on the Data folder already (--headless).
 </translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="58"/>
+        <location filename="../src/console/commandline.cpp" line="65"/>
         <source>--data-dir needs a folder</source>
         <translation>--data-dir 后面需要一个文件夹</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="61"/>
+        <location filename="../src/console/commandline.cpp" line="68"/>
         <source>--data-dir given twice</source>
         <translation>--data-dir 给了两次</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="96"/>
+        <location filename="../src/console/commandline.cpp" line="114"/>
         <source>unknown command &apos;%1&apos;</source>
         <translation>未知的命令 &apos;%1&apos;</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="112"/>
+        <location filename="../src/console/commandline.cpp" line="130"/>
         <source>--from needs a time &quot;yyyy-MM-dd HH:mm:ss&quot; or &quot;yyyy-MM-dd HH:mm&quot;</source>
         <translation>--from 后面需要一个时间 &quot;yyyy-MM-dd HH:mm:ss&quot; 或 &quot;yyyy-MM-dd HH:mm&quot;</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="121"/>
+        <location filename="../src/console/commandline.cpp" line="139"/>
         <source>--days needs a number from 1 to %1</source>
         <translation>--days 后面需要一个 1 到 %1 之间的数字</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="135"/>
+        <location filename="../src/console/commandline.cpp" line="153"/>
         <source>--ical needs a file</source>
         <translation>--ical 后面需要一个文件</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="143"/>
+        <location filename="../src/console/commandline.cpp" line="161"/>
         <source>unexpected argument &apos;%1&apos; for %2</source>
         <translation>%2 不接受参数 &apos;%1&apos;</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="150"/>
+        <location filename="../src/console/commandline.cpp" line="168"/>
         <source>%1 needs a file</source>
         <translation>%1 需要一个文件</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="153"/>
+        <location filename="../src/console/commandline.cpp" line="171"/>
         <source>--days goes with export --ical only</source>
         <translation>--days 只能与 export --ical 一起使用</translation>
     </message>
@@ -115,59 +119,73 @@ runs on the Data folder already (--headless).
 <context>
     <name>Commands</name>
     <message>
-        <location filename="../src/console/commands.cpp" line="53"/>
-        <location filename="../src/console/commands.cpp" line="147"/>
+        <location filename="../src/console/commands.cpp" line="55"/>
+        <location filename="../src/console/commands.cpp" line="166"/>
         <source>zivevediza: cannot write %1: %2
 </source>
         <translation>zivevediza: 无法写入 %1: %2
 </translation>
     </message>
     <message>
-        <location filename="../src/console/commands.cpp" line="64"/>
+        <location filename="../src/console/commands.cpp" line="73"/>
         <source>zivevediza: a scheduler is running on %1; stop it before importing (nothing imported)
 </source>
         <translation>zivevediza: 有定时播放正在 %1 上运行; 请先停止它再导入 (没有导入任何内容)
 </translation>
     </message>
     <message>
-        <location filename="../src/console/commands.cpp" line="72"/>
+        <location filename="../src/console/commands.cpp" line="81"/>
         <source>zivevediza: cannot read %1: %2
 </source>
         <translation>zivevediza: 无法读取 %1: %2
 </translation>
     </message>
     <message>
-        <location filename="../src/console/commands.cpp" line="85"/>
+        <location filename="../src/console/commands.cpp" line="98"/>
         <source>zivevediza: nothing imported
 </source>
         <translation>zivevediza: 没有导入任何内容
 </translation>
     </message>
     <message>
-        <location filename="../src/console/commands.cpp" line="92"/>
+        <location filename="../src/console/commands.cpp" line="105"/>
         <source>%1 plan</source>
         <translation>%1 个计划</translation>
     </message>
     <message>
-        <location filename="../src/console/commands.cpp" line="93"/>
+        <location filename="../src/console/commands.cpp" line="106"/>
         <source>%1 plans</source>
         <translation>%1 个计划</translation>
     </message>
     <message>
-        <location filename="../src/console/commands.cpp" line="96"/>
+        <location filename="../src/console/commands.cpp" line="109"/>
         <source>%1 holiday</source>
         <translation>%1 个节假日</translation>
     </message>
     <message>
-        <location filename="../src/console/commands.cpp" line="97"/>
+        <location filename="../src/console/commands.cpp" line="110"/>
         <source>%1 holidays</source>
         <translation>%1 个节假日</translation>
     </message>
     <message>
-        <location filename="../src/console/commands.cpp" line="98"/>
+        <location filename="../src/console/commands.cpp" line="112"/>
         <source>imported %1 and %2
 </source>
         <translation>已导入 %1 和 %2
+</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commands.cpp" line="114"/>
+        <source>imported %1
+</source>
+        <translation>已导入 %1
+</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commands.cpp" line="116"/>
+        <source>imported %1, skipped %2 already there
+</source>
+        <translation>已导入 %1, 跳过 %2 个已有的
 </translation>
     </message>
 </context>
@@ -227,37 +245,37 @@ runs on the Data folder already (--headless).
 <context>
     <name>Headless</name>
     <message>
-        <location filename="../src/console/headless.cpp" line="41"/>
+        <location filename="../src/console/headless.cpp" line="40"/>
         <source>no instance lock: %1</source>
         <translation>没有实例锁: %1</translation>
     </message>
     <message>
-        <location filename="../src/console/headless.cpp" line="55"/>
+        <location filename="../src/console/headless.cpp" line="54"/>
         <source>stopping on %1</source>
         <translation>收到 %1, 正在停止</translation>
     </message>
     <message>
-        <location filename="../src/console/headless.cpp" line="67"/>
+        <location filename="../src/console/headless.cpp" line="66"/>
         <source>bell starts: %1 %2</source>
         <translation>开始播放: %1 %2</translation>
     </message>
     <message>
-        <location filename="../src/console/headless.cpp" line="72"/>
+        <location filename="../src/console/headless.cpp" line="71"/>
         <source>bell ends: %1 %2</source>
         <translation>播放结束: %1 %2</translation>
     </message>
     <message>
-        <location filename="../src/console/headless.cpp" line="77"/>
+        <location filename="../src/console/headless.cpp" line="76"/>
         <source>running without a screen on the Data folder %1</source>
         <translation>不用屏幕运行, 数据文件夹 %1</translation>
     </message>
     <message>
-        <location filename="../src/console/headless.cpp" line="87"/>
+        <location filename="../src/console/headless.cpp" line="89"/>
         <source>%1 run-log records could not be written and are lost</source>
         <translation>%1 条播放日志记录无法写入, 已丢失</translation>
     </message>
     <message>
-        <location filename="../src/console/headless.cpp" line="90"/>
+        <location filename="../src/console/headless.cpp" line="92"/>
         <source>stopped</source>
         <translation>已停止</translation>
     </message>
@@ -266,11 +284,13 @@ runs on the Data folder already (--headless).
     <name>Import</name>
     <message>
         <location filename="../src/console/csv.cpp" line="117"/>
+        <location filename="../src/console/calendarreader.cpp" line="100"/>
         <source>a NUL byte</source>
         <translation>含有 NUL 字节</translation>
     </message>
     <message>
         <location filename="../src/console/csv.cpp" line="135"/>
+        <location filename="../src/console/calendarreader.cpp" line="102"/>
         <source>not valid UTF-8</source>
         <translation>不是有效的 UTF-8</translation>
     </message>
@@ -391,9 +411,35 @@ runs on the Data folder already (--headless).
         <translation>节假日名称为空</translation>
     </message>
     <message>
+        <location filename="../src/console/calendarimport.cpp" line="54"/>
+        <source>the event has no name (SUMMARY)</source>
+        <translation>事件没有名称 (SUMMARY)</translation>
+    </message>
+    <message>
+        <location filename="../src/console/calendarimport.cpp" line="60"/>
         <location filename="../src/console/planexchange.cpp" line="72"/>
         <source>end date must not be before begin date</source>
         <translation>结束日期不能早于开始日期</translation>
+    </message>
+    <message>
+        <location filename="../src/console/calendarimport.cpp" line="69"/>
+        <source>note: holiday &apos;%1&apos; from %2 to %3 exists already; skipped</source>
+        <translation>提示: 节假日 &apos;%1&apos; (%2 至 %3) 已经存在, 已跳过</translation>
+    </message>
+    <message>
+        <location filename="../src/console/calendarimport.cpp" line="73"/>
+        <source>note: holiday &apos;%1&apos; from %2 to %3 repeats line %4; skipped</source>
+        <translation>提示: 节假日 &apos;%1&apos; (%2 至 %3) 与第 %4 行重复, 已跳过</translation>
+    </message>
+    <message>
+        <location filename="../src/console/calendarimport.cpp" line="80"/>
+        <source>a holiday named &apos;%1&apos; exists already, from %2 to %3</source>
+        <translation>名为 &apos;%1&apos; 的节假日已经存在, 日期为 %2 至 %3</translation>
+    </message>
+    <message>
+        <location filename="../src/console/calendarimport.cpp" line="83"/>
+        <source>line %4 names holiday &apos;%1&apos; already, from %2 to %3</source>
+        <translation>第 %4 行已有节假日 &apos;%1&apos;, 日期为 %2 至 %3</translation>
     </message>
     <message>
         <location filename="../src/console/planexchange.cpp" line="125"/>
@@ -421,6 +467,7 @@ runs on the Data folder already (--headless).
         <translation>有 %1 个字段, 而标题行有 %2 个</translation>
     </message>
     <message>
+        <location filename="../src/console/calendarimport.cpp" line="56"/>
         <location filename="../src/console/planexchange.cpp" line="200"/>
         <source>%1 is longer than %2 characters</source>
         <translation>%1 超过 %2 个字符</translation>
@@ -450,6 +497,81 @@ runs on the Data folder already (--headless).
         <source>kind &apos;%1&apos; is neither %2 nor %3</source>
         <translation>种类 &apos;%1&apos; 既不是 %2 也不是 %3</translation>
     </message>
+    <message>
+        <location filename="../src/console/calendarreader.cpp" line="151"/>
+        <source>%1 has a time of day: only all-day events (VALUE=DATE) are holidays</source>
+        <translation>%1 带有时刻: 只有全天事件 (VALUE=DATE) 才能作为节假日</translation>
+    </message>
+    <message>
+        <location filename="../src/console/calendarreader.cpp" line="157"/>
+        <source>%1 %2 is no date</source>
+        <translation>%1 %2 不是有效的日期</translation>
+    </message>
+    <message>
+        <location filename="../src/console/calendarreader.cpp" line="172"/>
+        <source>%1 cannot be read</source>
+        <translation>无法读取 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/console/calendarreader.cpp" line="178"/>
+        <source>a repeating event (%1) is not one holiday</source>
+        <translation>重复事件 (%1) 不能作为一个节假日</translation>
+    </message>
+    <message>
+        <location filename="../src/console/calendarreader.cpp" line="184"/>
+        <source>the event has no date (DTSTART)</source>
+        <translation>事件没有日期 (DTSTART)</translation>
+    </message>
+    <message>
+        <location filename="../src/console/calendarreader.cpp" line="191"/>
+        <source>the event has both DTEND and DURATION</source>
+        <translation>事件同时有 DTEND 和 DURATION</translation>
+    </message>
+    <message>
+        <location filename="../src/console/calendarreader.cpp" line="204"/>
+        <source>DURATION %1 is not whole days</source>
+        <translation>DURATION %1 不是整天</translation>
+    </message>
+    <message>
+        <location filename="../src/console/calendarreader.cpp" line="210"/>
+        <source>the event ends before it starts</source>
+        <translation>事件的结束早于开始</translation>
+    </message>
+    <message>
+        <location filename="../src/console/calendarreader.cpp" line="213"/>
+        <source>the event ends after the year 9999</source>
+        <translation>事件在 9999 年之后结束</translation>
+    </message>
+    <message>
+        <location filename="../src/console/calendarreader.cpp" line="287"/>
+        <source>a line longer than %1 bytes</source>
+        <translation>有一行超过 %1 字节</translation>
+    </message>
+    <message>
+        <location filename="../src/console/calendarreader.cpp" line="300"/>
+        <source>components nested deeper than %1</source>
+        <translation>组件嵌套超过 %1 层</translation>
+    </message>
+    <message>
+        <location filename="../src/console/calendarreader.cpp" line="302"/>
+        <source>more than %1 events and components</source>
+        <translation>事件和组件超过 %1 个</translation>
+    </message>
+    <message>
+        <location filename="../src/console/calendarreader.cpp" line="317"/>
+        <source>the file ends inside a calendar (no END:VCALENDAR)</source>
+        <translation>文件在日历中间结束 (没有 END:VCALENDAR)</translation>
+    </message>
+    <message>
+        <location filename="../src/console/calendarreader.cpp" line="327"/>
+        <source>the event is outside BEGIN:VCALENDAR and END:VCALENDAR</source>
+        <translation>事件不在 BEGIN:VCALENDAR 和 END:VCALENDAR 之间</translation>
+    </message>
+    <message>
+        <location filename="../src/console/calendarreader.cpp" line="342"/>
+        <source>no calendar (BEGIN:VCALENDAR) in the file</source>
+        <translation>文件中没有日历 (BEGIN:VCALENDAR)</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>
@@ -464,22 +586,22 @@ runs on the Data folder already (--headless).
         <translation>无法连接声音服务器</translation>
     </message>
     <message>
-        <location filename="../src/schedule/pulsetrack.cpp" line="25"/>
+        <location filename="../src/schedule/pulsetrack.cpp" line="27"/>
         <source>The file holds no MPEG audio</source>
         <translation>文件中没有 MPEG 音频</translation>
     </message>
     <message>
-        <location filename="../src/schedule/pulsetrack.cpp" line="26"/>
+        <location filename="../src/schedule/pulsetrack.cpp" line="28"/>
         <source>not a regular file</source>
         <translation>不是普通文件</translation>
     </message>
     <message>
-        <location filename="../src/schedule/pulsetrack.cpp" line="27"/>
+        <location filename="../src/schedule/pulsetrack.cpp" line="29"/>
         <source>no playback progress for %1 ms</source>
         <translation>%1 毫秒内播放没有进展</translation>
     </message>
     <message>
-        <location filename="../src/schedule/pulsetrack.cpp" line="182"/>
+        <location filename="../src/schedule/pulsetrack.cpp" line="159"/>
         <source>not ready within %1 ms</source>
         <translation>%1 毫秒内没有准备好</translation>
     </message>

@@ -1,6 +1,10 @@
 #include "app/editorhub.h"
 
 #include "app/mainwindow.h"
+#include "console/calendarimport.h"
+#include "console/planexchange.h"
+#include "core/filechooser.h"
+#include "core/prompter.h"
 #include "editors/dayeditor.h"
 #include "editors/editortexts.h"
 #include "editors/holidayeditor.h"
@@ -16,16 +20,43 @@
 #include "widgets/daytimeline.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 
 using namespace editortexts;
 
-EditorHub::EditorHub(MainWindow& window, MainModel& model, QObject* parent)
+namespace {
+
+// What the calendar import tells the operator.
+const QString kImportCalendar = QStringLiteral("导入日历");
+const QString kCalendarFilter = QStringLiteral("日历文件 (*.ics *.ICS)");
+const QString kCalendarUnreadable = QStringLiteral("无法读取日历文件 %1：%2");
+const QString kCalendarNoFile = QStringLiteral("%1 不是可以读取的文件。");
+const QString kCalendarRefused = QStringLiteral("日历未导入，没有添加任何节假日：\r");
+const QString kCalendarImported = QStringLiteral("已从日历导入 %1 个节假日。");
+const QString kCalendarSkipped = QStringLiteral("\r另有 %1 个事件与已有的节假日相同，已跳过：\r");
+const QString kMoreLines = QStringLiteral("……另有 %1 条");
+// A box shows at most this many lines of a list; the rest are counted.
+constexpr qsizetype kMostLinesShown = 20;
+
+QString listed(const QStringList& lines)
+{
+    QStringList shown = lines.mid(0, kMostLinesShown);
+    if (lines.size() > kMostLinesShown)
+        shown << kMoreLines.arg(lines.size() - kMostLinesShown);
+    return shown.join(QLatin1Char('\r'));
+}
+
+} // namespace
+
+EditorHub::EditorHub(MainWindow& window, MainModel& model, FileChooser& files, QObject* parent)
     : QObject(parent),
       m_window(window),
       m_model(model),
+      m_files(files),
       m_commands(model),
       m_planEditors{new OnceEditor(model, &window), new DayEditor(model, &window),
                     new WeekEditor(model, &window), new MonthEditor(model, &window)},
@@ -91,6 +122,7 @@ void EditorHub::bindHolidayMenu()
     bind(menu.enableAll, [&c] { c.updateHolidayStatus(true, false); });
     bind(menu.disableAll, [&c] { c.updateHolidayStatus(false, false); });
     bind(menu.removeAll, [&c] { c.deleteHolidays(false); });
+    bind(menu.importCalendar, [this] { importCalendar(); });
 }
 
 PlanEditor* EditorHub::planEditor(const QString& planType) const
@@ -176,4 +208,35 @@ void EditorHub::editHoliday()
     m_holidayEditor->setWindowTitle(kHolidayCaptionEdit);
     m_holidayEditor->okButton()->setText(kEdit);
     present(m_holidayEditor);
+}
+
+void EditorHub::importCalendar()
+{
+    const QString path = m_files.openFile(kImportCalendar, kCalendarFilter);
+    if (path.isEmpty())
+        return;
+    Prompter& prompter = m_model.prompter();
+    // A pipe or a device could keep the window waiting for its end.
+    if (!QFileInfo(path).isFile()) {
+        prompter.error(kCalendarNoFile.arg(path));
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        prompter.error(kCalendarUnreadable.arg(path, file.errorString()));
+        return;
+    }
+    const planexchange::FileBytes read = planexchange::readImportFile(file, path);
+    const planexchange::ImportResult result =
+        read.problem.isEmpty() ? calendarimport::importCalendar(
+                                     m_model.planService(), m_model.database(), read.bytes, path)
+                               : planexchange::ImportResult{{read.problem}, {}, 0, 0, {}, {}};
+    if (!result.problems.isEmpty()) {
+        prompter.error(kCalendarRefused + listed(result.problems));
+        return;
+    }
+    QString outcome = kCalendarImported.arg(result.holidays);
+    if (!result.skipped.isEmpty())
+        outcome += kCalendarSkipped.arg(result.skipped.size()) + listed(result.skipped);
+    prompter.info(outcome);
 }

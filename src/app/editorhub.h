@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+class FileChooser;
 class HolidayEditor;
 class MainModel;
 class MainWindow;
@@ -16,12 +17,14 @@ class QAction;
 
 // Creates the four plan editors and the holiday editor once, as windows of the main window, and
 // binds every list-menu command the main window offers (add, edit, delete, enable, disable, test
-// listen, stop this plan) and the double-clicks on the plan and holiday lists: the one place
-// where the window's commands meet the model. Every command runs through MainModel::guarded.
+// listen, stop this plan, import a calendar) and the double-clicks on the plan and holiday lists:
+// the one place where the window's commands meet the model. Every command runs through
+// MainModel::guarded.
 class EditorHub : public QObject {
     Q_OBJECT
 public:
-    EditorHub(MainWindow& window, MainModel& model, QObject* parent = nullptr);
+    // `files` asks the operator for the files a command reads.
+    EditorHub(MainWindow& window, MainModel& model, FileChooser& files, QObject* parent = nullptr);
 
     // The editor of a plan type; null for any other text.
     PlanEditor* planEditor(const QString& planType) const;
@@ -35,6 +38,9 @@ public:
     void editPlan(const QString& planType);
     void addHoliday();
     void editHoliday();
+    // Asks for a calendar file, adds its all-day events as holidays (all or none) and tells the
+    // operator what became of them.
+    void importCalendar();
     // Focuses the plan with this ID in its list, shows its tab and opens it in edit mode.
     void editPlanById(const QString& planType, const QString& id);
 
@@ -47,6 +53,7 @@ private:
 
     MainWindow& m_window;
     MainModel& m_model;
+    FileChooser& m_files;
     ListCommands m_commands;
     std::array<PlanEditor*, vocab::kPlanTypeCount> m_planEditors; // in the order of vocab::kPlanTypes
     HolidayEditor* m_holidayEditor = nullptr;

@@ -1,4 +1,5 @@
 #include "app/desktopsetup.h"
+#include "app/dialogfilechooser.h"
 #include "app/editorhub.h"
 #include "app/mainwindow.h"
 #include "app/messageboxprompter.h"
@@ -85,7 +86,8 @@ int runWindow(int argc, char** argv, const QString& requestedDataDir, const QStr
     MainModel model({clock, *db, prompter, player, player, power, config});
     MainWindow window(model);
     prompter.setOwner(&window);
-    EditorHub editors(window, model);
+    DialogFileChooser files(&window);
+    EditorHub editors(window, model, files);
     TrayIcon tray(window, model.forecast());
     ShowRequests showRequests(dataDir);
     if (!showRequests.listen())

@@ -176,6 +176,11 @@ QWidget* MainWindow::buildPlanPanel()
     for (size_t i = 0; i < views.size(); ++i)
         m_planMenus[i] = buildListMenu(views[i], suffixes[i], true);
     m_holidayMenu = buildListMenu(m_holidayView, QStringLiteral("Holiday"), false);
+    // Holidays also come in whole from a calendar file: a school year's, the public ones.
+    m_holidayMenu.menu->addSeparator();
+    m_holidayMenu.importCalendar = m_holidayMenu.menu->addAction(
+        style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("导入日历"));
+    m_holidayMenu.importCalendar->setObjectName(QStringLiteral("mniImportCalendarHoliday"));
 
     // A right-click on the tab strip opens the menu of the list whose tab is shown.
     QTabBar* tabBar = m_planTabs->tabBar();

@@ -28,6 +28,8 @@ const char kUsage[] = QT_TRANSLATE_NOOP(
     "  zivevediza import FILE.csv               adds the plans and holidays of a CSV file: all rows\n"
     "                                           or, when any row is wrong, none; not while a\n"
     "                                           scheduler runs on the Data folder\n"
+    "  zivevediza import FILE.ics               adds each all-day event of a calendar file as a\n"
+    "                                           holiday: all events or none, as with CSV\n"
     "  zivevediza web-password                  sets the web console's password, read from standard\n"
     "                                           input (asked twice on a terminal)\n"
     "  zivevediza --help                        this text\n"

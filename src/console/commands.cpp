@@ -1,5 +1,6 @@
 #include "console/commands.h"
 
+#include "console/calendarimport.h"
 #include "console/comingbells.h"
 #include "console/datafolder.h"
 #include "console/icalendar.h"
@@ -9,6 +10,7 @@
 #include "core/clock.h"
 #include "core/datetext.h"
 #include "core/texthelpers.h"
+#include "service/planservice.h"
 #include "store/database.h"
 #include "store/planrecord.h"
 #include "store/statements.h"
@@ -55,6 +57,13 @@ bool writeFile(const QString& path, const QByteArray& bytes, QTextStream& err)
     return false;
 }
 
+// A calendar by its name, as the file dialogs of calendar programs save one; anything else is
+// CSV.
+bool isCalendarFile(const QString& path)
+{
+    return path.endsWith(QStringLiteral(".ics"), Qt::CaseInsensitive);
+}
+
 int importFile(Database& db, const QString& dataDir, const QString& path, const QDateTime& now,
                QTextStream& out, QTextStream& err)
 {
@@ -74,10 +83,14 @@ int importFile(Database& db, const QString& dataDir, const QString& path, const 
         return kExitFailure;
     }
     const planexchange::FileBytes read = planexchange::readImportFile(file, path);
+    const bool calendar = isCalendarFile(path);
+    PlanService service(db, [](const QString&) {}, [](std::optional<PlanType>) {});
     const planexchange::ImportResult result =
-        read.problem.isEmpty() ? planexchange::importCsv(db, read.bytes, path, now)
-                               : planexchange::ImportResult{{read.problem}, {}, 0, 0, 0, {}};
-    for (const QString& note : result.notes)
+        !read.problem.isEmpty()
+            ? planexchange::ImportResult{{read.problem}, {}, 0, 0, 0, {}, {}}
+        : calendar ? calendarimport::importCalendar(service, db, read.bytes, path)
+                   : planexchange::importCsv(db, read.bytes, path, now);
+    for (const QString& note : result.notes + result.skipped)
         err << tabtext::escapeField(note) << '\n';
     if (!result.problems.isEmpty()) {
         for (const QString& problem : result.problems)
@@ -95,6 +108,14 @@ int importFile(Database& db, const QString& dataDir, const QString& path, const 
         result.holidays == 1
             ? QCoreApplication::translate("Commands", "%1 holiday").arg(result.holidays)
             : QCoreApplication::translate("Commands", "%1 holidays").arg(result.holidays);
+    if (calendar) {
+        if (result.skipped.isEmpty())
+            out << QCoreApplication::translate("Commands", "imported %1\n").arg(holidays);
+        else
+            out << QCoreApplication::translate("Commands", "imported %1, skipped %2 already there\n")
+                       .arg(holidays, QString::number(result.skipped.size()));
+        return 0;
+    }
     if (result.workdays == 0) {
         out << QCoreApplication::translate("Commands", "imported %1 and %2\n").arg(plans, holidays);
         return 0;

@@ -1,6 +1,6 @@
 #include "console/icalendar.h"
 
-#include "core/datetext.h"
+#include "console/icalhandles.h"
 #include "store/storedtexts.h"
 
 #include <QBuffer>
@@ -10,189 +10,185 @@ namespace icalendar {
 
 namespace {
 
+using icalhandles::Component;
+
 // The controls a TEXT or parameter value may not hold: all but the tab.
 bool isControl(QChar c)
 {
     return (c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7F;
 }
 
-const QString kLocalForm = QStringLiteral("yyyyMMdd'T'HHmmss");
-
-QString offsetText(int seconds)
+// A parameter value (TZID=...) without the quotes and controls it cannot hold; libical quotes it
+// where a ':' ';' or ',' in it (a zone "UTC+01:00") would be a delimiter.
+QByteArray paramValue(const QString& value)
 {
-    const QChar sign = seconds < 0 ? QLatin1Char('-') : QLatin1Char('+');
-    seconds = std::abs(seconds);
-    QString text = QStringLiteral("%1%2%3")
-                       .arg(sign)
-                       .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-                       .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
-    if (seconds % 60)
-        text += QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    return text;
-}
-
-// One observance: from `onset` (wall time under the old offset) the zone keeps `to`.
-QStringList observance(bool daylight, const QDateTime& onsetUtc, int from, int to,
-                       const QString& name)
-{
-    const QString kind = daylight ? QStringLiteral("DAYLIGHT") : QStringLiteral("STANDARD");
-    QStringList lines{QStringLiteral("BEGIN:") + kind,
-                      QStringLiteral("DTSTART:") + onsetUtc.addSecs(from).toString(kLocalForm),
-                      QStringLiteral("TZOFFSETFROM:") + offsetText(from),
-                      QStringLiteral("TZOFFSETTO:") + offsetText(to)};
-    if (!name.isEmpty())
-        lines << QStringLiteral("TZNAME:") + escapeText(name);
-    lines << QStringLiteral("END:") + kind;
-    return lines;
-}
-
-// A parameter value (TZID=...) in double quotes, without the quotes and controls it cannot hold.
-QString paramValue(const QString& value)
-{
-    // Quoted, so that a ':' ';' or ',' in it (a zone "UTC+01:00") is no delimiter.
     QString kept;
     for (const QChar c : value) {
         if (c != QLatin1Char('"') && !isControl(c))
             kept += c;
     }
-    return QLatin1Char('"') + kept + QLatin1Char('"');
+    return kept.toUtf8();
+}
+
+QByteArray textValue(const QString& text)
+{
+    return plainText(text).toUtf8();
+}
+
+// The wall time of `at` as its own zone shows it, with no zone of its own.
+icaltimetype floatingTime(const QDateTime& at)
+{
+    icaltimetype time = icaltime_null_time();
+    time.year = at.date().year();
+    time.month = at.date().month();
+    time.day = at.date().day();
+    time.hour = at.time().hour();
+    time.minute = at.time().minute();
+    time.second = at.time().second();
+    time.is_date = 0;
+    return time;
+}
+
+icaltimetype utcTime(const QDateTime& at)
+{
+    icaltimetype time = floatingTime(at.toUTC());
+    time.zone = icaltimezone_get_utc_timezone();
+    return time;
+}
+
+void add(icalcomponent* component, icalproperty* property)
+{
+    icalcomponent_add_property(component, property);
+}
+
+// One observance: from `onset` (wall time under the old offset) the zone keeps `to`.
+Component observance(bool daylight, const QDateTime& onsetUtc, int from, int to,
+                     const QString& name)
+{
+    Component part(
+        icalcomponent_new(daylight ? ICAL_XDAYLIGHT_COMPONENT : ICAL_XSTANDARD_COMPONENT));
+    add(part.get(), icalproperty_new_dtstart(floatingTime(onsetUtc.addSecs(from))));
+    add(part.get(), icalproperty_new_tzoffsetfrom(from));
+    add(part.get(), icalproperty_new_tzoffsetto(to));
+    if (!name.isEmpty())
+        add(part.get(), icalproperty_new_tzname(textValue(name).constData()));
+    return part;
 }
 
 // The zone's offsets over the bells' time: the one in force at the first bell, and each change
 // up to the last.
-QStringList timeZoneLines(const QTimeZone& zone, const QDateTime& first, const QDateTime& last)
+Component timeZone(const QTimeZone& zone, const QDateTime& first, const QDateTime& last)
 {
-    QStringList lines{QStringLiteral("BEGIN:VTIMEZONE"),
-                      QStringLiteral("TZID:") + escapeText(QString::fromUtf8(zone.id()))};
+    Component described(icalcomponent_new(ICAL_VTIMEZONE_COMPONENT));
+    add(described.get(),
+        icalproperty_new_tzid(textValue(QString::fromUtf8(zone.id())).constData()));
     const QTimeZone::OffsetData now = zone.offsetData(first);
     const QDateTime epoch = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
-    lines << observance(zone.isDaylightTime(first), epoch, now.offsetFromUtc, now.offsetFromUtc,
-                        now.abbreviation);
+    icalcomponent_add_component(described.get(),
+                                observance(zone.isDaylightTime(first), epoch, now.offsetFromUtc,
+                                           now.offsetFromUtc, now.abbreviation)
+                                    .release());
     int before = now.offsetFromUtc;
     for (const QTimeZone::OffsetData& change : zone.transitions(first, last)) {
-        lines << observance(change.daylightTimeOffset != 0, change.atUtc.toUTC(), before,
-                            change.offsetFromUtc, change.abbreviation);
+        icalcomponent_add_component(described.get(),
+                                    observance(change.daylightTimeOffset != 0, change.atUtc.toUTC(),
+                                               before, change.offsetFromUtc, change.abbreviation)
+                                        .release());
         before = change.offsetFromUtc;
     }
-    lines << QStringLiteral("END:VTIMEZONE");
-    return lines;
+    return described;
 }
 
-} // namespace
+const QByteArray kCalendarEnd = "END:VCALENDAR\r\n";
 
-QString escapeText(const QString& text)
-{
-    QString escaped;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\\') || c == QLatin1Char(';') || c == QLatin1Char(',')) {
-            escaped += QLatin1Char('\\');
-            escaped += c;
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() &&
-                text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            escaped += QStringLiteral("\\n");
-        } else if (!isControl(c)) {
-            // A TEXT value holds no other control character: a reader may refuse the whole file.
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
-QByteArray foldLine(const QString& line)
-{
-    const QByteArray bytes = line.toUtf8();
-    QByteArray folded;
-    int lineLength = 0;
-    for (qsizetype i = 0; i < bytes.size();) {
-        // The whole UTF-8 sequence that starts here.
-        qsizetype length = 1;
-        while (i + length < bytes.size() &&
-               (static_cast<unsigned char>(bytes[i + length]) & 0xC0) == 0x80)
-            ++length;
-        if (lineLength + length > 75) {
-            folded += "\r\n ";
-            lineLength = 1;
-        }
-        folded += bytes.mid(i, length);
-        lineLength += static_cast<int>(length);
-        i += length;
-    }
-    return folded + "\r\n";
-}
-
-namespace {
-
-// The calendar's lines, written part by part as the bells are found.
+// The calendar written part by part as the bells are found: its head (the calendar as libical
+// writes it, but for its end line), each event, the end line.
 class Writer {
 public:
     Writer(QIODevice& out, const QTimeZone& zone, const QDateTime& stamp)
-        : m_out(out), m_zone(zone), m_local(zone.isValid()), m_tzid(QString::fromUtf8(zone.id())),
-          m_stamp(stamp.toUTC().toString(kLocalForm) + QLatin1Char('Z'))
+        : m_out(out), m_zone(zone), m_local(zone.isValid()),
+          m_tzid(paramValue(QString::fromUtf8(zone.id()))), m_stamp(stamp)
     {
     }
 
     // The calendar's head, and the zone's offsets from the first bell to the last.
     bool begin(const std::optional<ComingBells::Span>& span)
     {
-        QStringList lines{QStringLiteral("BEGIN:VCALENDAR"), QStringLiteral("VERSION:2.0"),
-                          QStringLiteral("PRODID:-//zivevediza//bell schedule//ZH"),
-                          QStringLiteral("CALSCALE:GREGORIAN")};
+        const Component head(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+        add(head.get(), icalproperty_new_version("2.0"));
+        add(head.get(), icalproperty_new_prodid("-//zivevediza//bell schedule//ZH"));
+        add(head.get(), icalproperty_new_calscale("GREGORIAN"));
         if (m_local && span)
-            lines << timeZoneLines(m_zone, span->first, span->last);
-        return write(lines);
+            icalcomponent_add_component(head.get(),
+                                        timeZone(m_zone, span->first, span->last).release());
+        QByteArray text = icalhandles::text(head.get());
+        if (!text.endsWith(kCalendarEnd))
+            return false;
+        text.chop(kCalendarEnd.size());
+        return write(text);
     }
 
     bool event(const ComingBells::Bell& bell)
     {
-        QStringList lines{QStringLiteral("BEGIN:VEVENT"),
-                          QStringLiteral("UID:%1-%2@zivevediza")
-                              .arg(QString::number(bell.plan.id),
-                                   bell.at.toUTC().toString(kLocalForm)),
-                          QStringLiteral("DTSTAMP:") + m_stamp, when("DTSTART", bell.at)};
+        const Component event(icalcomponent_new(ICAL_VEVENT_COMPONENT));
+        const QString uid = QStringLiteral("%1-%2@zivevediza")
+                                .arg(QString::number(bell.plan.id),
+                                     bell.at.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss")));
+        add(event.get(), icalproperty_new_uid(uid.toUtf8().constData()));
+        add(event.get(), icalproperty_new_dtstamp(utcTime(m_stamp)));
+        add(event.get(), when(icalproperty_new_dtstart, bell.at));
         // The end time of the same day; a stored end that is no later time gives no end.
         const QDateTime end =
             bell.plan.end.isValid() ? QDateTime(bell.at.date(), bell.plan.end) : QDateTime();
         if (end.isValid() && end > bell.at)
-            lines << when("DTEND", end);
-        lines << QStringLiteral("SUMMARY:") + escapeText(bell.plan.name)
-              << QStringLiteral("DESCRIPTION:") +
-                     escapeText(storedtexts::planTypeText(bell.plan.type) + QLatin1Char('\n')
-                                + bell.plan.musicUrl)
-              << QStringLiteral("END:VEVENT");
-        return write(lines);
+            add(event.get(), when(icalproperty_new_dtend, end));
+        add(event.get(), icalproperty_new_summary(textValue(bell.plan.name).constData()));
+        add(event.get(),
+            icalproperty_new_description(textValue(storedtexts::planTypeText(bell.plan.type) +
+                                                   QLatin1Char('\n') + bell.plan.musicUrl)
+                                             .constData()));
+        return write(icalhandles::text(event.get()));
     }
 
-    bool end() { return write({QStringLiteral("END:VCALENDAR")}); }
+    bool end() { return write(kCalendarEnd); }
 
 private:
-    QString when(const char* property, const QDateTime& at) const
+    icalproperty* when(icalproperty* (*make)(icaltimetype), const QDateTime& at) const
     {
         if (!m_local)
-            return QLatin1String(property) + QLatin1Char(':') + at.toUTC().toString(kLocalForm) +
-                   QLatin1Char('Z');
-        return QLatin1String(property) + QStringLiteral(";TZID=") + paramValue(m_tzid) + QLatin1Char(':') +
-               at.toTimeZone(m_zone).toString(kLocalForm);
+            return make(utcTime(at));
+        icalproperty* property = make(floatingTime(at.toTimeZone(m_zone)));
+        icalproperty_add_parameter(property, icalparameter_new_tzid(m_tzid.constData()));
+        return property;
     }
 
-    bool write(const QStringList& lines)
-    {
-        QByteArray text;
-        for (const QString& line : lines)
-            text += foldLine(line);
-        return m_out.write(text) == text.size();
-    }
+    bool write(const QByteArray& text) { return m_out.write(text) == text.size(); }
 
     QIODevice& m_out;
     const QTimeZone& m_zone;
     const bool m_local;
-    const QString m_tzid;
-    const QString m_stamp;
+    const QByteArray m_tzid;
+    const QDateTime m_stamp;
 };
 
 } // namespace
+
+QString plainText(const QString& text)
+{
+    QString plain;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < text.size() &&
+                text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            plain += QLatin1Char('\n');
+        } else if (!isControl(c)) {
+            plain += c;
+        }
+    }
+    return plain;
+}
 
 QByteArray calendar(const QList<ComingBells::Bell>& bells, const QTimeZone& zone,
                     const QDateTime& stamp)
@@ -200,9 +196,9 @@ QByteArray calendar(const QList<ComingBells::Bell>& bells, const QTimeZone& zone
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     Writer writer(buffer, zone, stamp);
-    writer.begin(bells.isEmpty() ? std::nullopt
-                                 : std::optional(ComingBells::Span{bells.first().at,
-                                                                   bells.last().at}));
+    writer.begin(bells.isEmpty()
+                     ? std::nullopt
+                     : std::optional(ComingBells::Span{bells.first().at, bells.last().at}));
     for (const ComingBells::Bell& bell : bells)
         writer.event(bell);
     writer.end();

@@ -3,13 +3,15 @@
 #include "console/comingbells.h"
 
 #include <QByteArray>
-#include <QIODevice>
 #include <QDateTime>
+#include <QIODevice>
 #include <QList>
 #include <QTimeZone>
 
 // The coming bells as an iCalendar file, so that any calendar program can show the schedule:
 // one event per bell from its begin to its end time, in local time with the time zone described.
+// Written through libical, which escapes the texts, quotes parameters where needed and folds the
+// lines.
 namespace icalendar {
 
 // `stamp` is when the file is made. An invalid zone writes the times in UTC instead.
@@ -22,10 +24,8 @@ QByteArray calendar(const QList<ComingBells::Bell>& bells, const QTimeZone& zone
 bool writeCalendar(QIODevice& out, ComingBells& bells, const QDateTime& from,
                    const QDateTime& until, const QTimeZone& zone, const QDateTime& stamp);
 
-// A TEXT value: backslash, semicolon, comma and line breaks escaped, other control characters
-// but the tab left out.
-QString escapeText(const QString& text);
-// One content line folded at 75 octets, never inside a UTF-8 sequence, with its CRLF.
-QByteArray foldLine(const QString& line);
+// A text as a TEXT value may hold it: each line break one LF, the other control characters but
+// the tab left out (a reader may refuse the whole file over one).
+QString plainText(const QString& text);
 
 } // namespace icalendar

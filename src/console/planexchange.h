@@ -48,6 +48,8 @@ struct ImportResult {
     int workdays = 0;
     // "FILE:LINE: note: …" about how the file was read (GB18030 text, not UTF-8).
     QStringList notes;
+    // "FILE:LINE: note: …; skipped" for each entry that is stored already as it is.
+    QStringList skipped;
 };
 // Checks every row as the editors would and stores all of them in one transaction, or none.
 // Throws StoreError when the store fails.

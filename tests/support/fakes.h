@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/filechooser.h"
 #include "core/prompter.h"
 #include "schedule/mediaplayer.h"
 #include "schedule/volumedevice.h"
@@ -39,6 +40,19 @@ public:
     std::function<void()> onConfirm; // runs while the question is "open"
     std::function<void()> onInfo;    // runs while the box is "open"
     QStringList questions, infos, errors, reports;
+};
+
+// Answers each file question with `answer` (empty: the operator cancelled) and records it.
+class FakeFileChooser : public FileChooser {
+public:
+    QString openFile(const QString& caption, const QString& filter) override
+    {
+        questions << caption + QLatin1Char('|') + filter;
+        return answer;
+    }
+
+    QString answer;
+    QStringList questions;
 };
 
 // A player that records its calls; files named in `unplayable` fail to open, setting
