@@ -363,12 +363,13 @@ const QDate kFriday(2016, 2, 5);
 struct WorkdayWindow : ::testing::Test {
     Simulation sim{QDateTime(kSat6, QTime(7, 0))};
     std::unique_ptr<MainWindow> window;
+    FakeFileChooser files;
     std::unique_ptr<EditorHub> hub;
 
     void open()
     {
         window = std::make_unique<MainWindow>(*sim.model);
-        hub = std::make_unique<EditorHub>(*window, *sim.model);
+        hub = std::make_unique<EditorHub>(*window, *sim.model, files);
         window->resize(1280, 720);
         window->show();
         sim.model->formShow();

@@ -230,7 +230,7 @@ void EditorHub::importCalendar()
     const planexchange::ImportResult result =
         read.problem.isEmpty() ? calendarimport::importCalendar(
                                      m_model.planService(), m_model.database(), read.bytes, path)
-                               : planexchange::ImportResult{{read.problem}, {}, 0, 0, {}, {}};
+                               : planexchange::ImportResult{{read.problem}, {}, 0, 0, 0, {}, {}};
     if (!result.problems.isEmpty()) {
         prompter.error(kCalendarRefused + listed(result.problems));
         return;
