@@ -1,6 +1,7 @@
 #include "app/editorhub.h"
 
 #include "app/mainwindow.h"
+#include "app/yearcalendardialog.h"
 #include "editors/dayeditor.h"
 #include "editors/editortexts.h"
 #include "editors/holidayeditor.h"
@@ -29,7 +30,8 @@ EditorHub::EditorHub(MainWindow& window, MainModel& model, QObject* parent)
       m_commands(model),
       m_planEditors{new OnceEditor(model, &window), new DayEditor(model, &window),
                     new WeekEditor(model, &window), new MonthEditor(model, &window)},
-      m_holidayEditor(new HolidayEditor(model, &window))
+      m_holidayEditor(new HolidayEditor(model, &window)),
+      m_yearCalendar(new YearCalendarDialog(model.checker().rules(), model.forecast(), &window))
 {
     for (const QString* planType : vocab::kPlanTypes)
         bindPlanMenu(*planType);
@@ -91,6 +93,7 @@ void EditorHub::bindHolidayMenu()
     bind(menu.enableAll, [&c] { c.updateHolidayStatus(true, false); });
     bind(menu.disableAll, [&c] { c.updateHolidayStatus(false, false); });
     bind(menu.removeAll, [&c] { c.deleteHolidays(false); });
+    bind(menu.yearCalendar, [this] { showYearCalendar(); });
 }
 
 PlanEditor* EditorHub::planEditor(const QString& planType) const
@@ -156,6 +159,12 @@ void EditorHub::addHoliday()
     m_holidayEditor->okButton()->setText(kAdd);
     m_holidayEditor->prepareAdd();
     present(m_holidayEditor);
+}
+
+void EditorHub::showYearCalendar()
+{
+    m_yearCalendar->showThisYear();
+    present(m_yearCalendar);
 }
 
 void EditorHub::editHoliday()

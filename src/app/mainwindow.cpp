@@ -176,6 +176,9 @@ QWidget* MainWindow::buildPlanPanel()
     for (size_t i = 0; i < views.size(); ++i)
         m_planMenus[i] = buildListMenu(views[i], suffixes[i], true);
     m_holidayMenu = buildListMenu(m_holidayView, QStringLiteral("Holiday"), false);
+    m_holidayMenu.menu->addSeparator();
+    m_holidayMenu.yearCalendar = m_holidayMenu.menu->addAction(QStringLiteral("年历"));
+    m_holidayMenu.yearCalendar->setObjectName(QStringLiteral("mniYearCalendarHoliday"));
 
     // A right-click on the tab strip opens the menu of the list whose tab is shown.
     QTabBar* tabBar = m_planTabs->tabBar();

@@ -47,6 +47,7 @@ public:
         QAction* enableAll = nullptr;
         QAction* disableAll = nullptr;
         QAction* removeAll = nullptr;
+        QAction* yearCalendar = nullptr; // holiday list only
     };
     // The menu of a plan list (by plan type) or of the holiday list (any other text).
     const ListMenu& listMenuOf(const QString& planType) const;
