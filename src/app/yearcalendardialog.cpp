@@ -3,6 +3,7 @@
 #include "widgets/yearcalendar.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -19,6 +20,13 @@ YearCalendarDialog::YearCalendarDialog(PlanRules& rules, const BellForecast& for
     setWindowTitle(QStringLiteral("年历"));
     setModal(false);
     m_year->setObjectName(QStringLiteral("lblYear"));
+    QFont yearFont = m_year->font();
+    yearFont.setBold(true);
+    yearFont.setPointSizeF(yearFont.pointSizeF() * 1.3);
+    m_year->setFont(yearFont);
+    m_year->setAlignment(Qt::AlignCenter);
+    // As wide as the widest year, so the buttons stay where they are while the pages turn.
+    m_year->setMinimumWidth(QFontMetrics(yearFont).horizontalAdvance(QStringLiteral("0000年")) + 16);
     m_previous->setObjectName(QStringLiteral("btnPreviousYear"));
     m_next->setObjectName(QStringLiteral("btnNextYear"));
     auto* thisYear = new QPushButton(QStringLiteral("今年"), this);

@@ -21,6 +21,7 @@ constexpr int kMargin = 8;
 constexpr int kMonthGapX = 18;
 constexpr int kMonthGapY = 10;
 constexpr int kSwatch = 14;
+constexpr int kLegendGap = 8; // between the last months and the legend
 
 const QColor kDayOffFill(0xf6, 0xc9, 0xc4);
 const QColor kMakeUpDayFill(0xc4, 0xd9, 0xf6);
@@ -115,7 +116,8 @@ QSize YearCalendar::sizeFor(const Metrics& m) const
 {
     const int monthHeight = m.titleHeight + m.headerHeight + kWeekRows * m.cellHeight;
     return {2 * kMargin + kMonthColumns * 7 * m.cellWidth + (kMonthColumns - 1) * kMonthGapX,
-            2 * kMargin + kMonthRows * monthHeight + (kMonthRows - 1) * kMonthGapY + legendRect().height()};
+            2 * kMargin + kMonthRows * monthHeight + (kMonthRows - 1) * kMonthGapY + kLegendGap
+                + legendRect().height()};
 }
 
 QSize YearCalendar::minimumSizeHint() const { return sizeFor(minimumMetrics()); }
@@ -227,6 +229,9 @@ void YearCalendar::paintMonth(QPainter& painter, int month, const Metrics& m)
                          Qt::AlignCenter, QString::fromUtf16(kWeekdayHeads + column, 1));
     }
 
+    // The days on the page's paper colour, so the coloured ones stand out from the dialog.
+    const QRect grid(rect.left(), headerTop + m.headerHeight, rect.width(), kWeekRows * m.cellHeight);
+    painter.fillRect(grid, palette().color(QPalette::Base));
     const QDate first(m_year, month, 1);
     const QDate today = this->today();
     for (int day = 1; day <= first.daysInMonth(); ++day) {
