@@ -17,14 +17,21 @@
 #include <QTest>
 #include <QToolTip>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace vocab;
 using Kind = YearCalendar::DayKind;
 
 namespace {
 
-QString t(const char* text) { return QString::fromUtf8(text); }
-QDate day(const char* text) { return QDate::fromString(QString::fromLatin1(text), Qt::ISODate); }
+QString t(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+QDate day(const char* text)
+{
+    return QDate::fromString(QString::fromLatin1(text), Qt::ISODate);
+}
 
 // 2016-02-10 is a Wednesday, in the middle of a week off from Sunday 7th to Saturday 13th. The
 // Saturday before it is worked as a Friday, and so is the holiday's last day: a make-up day
@@ -40,20 +47,26 @@ struct YearCalendarTest : ::testing::Test {
         addWorkday("春节调休", "2016-02-06", "周五");
         addWorkday("节后补班", "2016-02-13", "周五");
         addWorkday("停用的补班", "2016-02-20", "周五", kStatusDisabled);
-        sim.addPlan(kPlanTypeDaily, t("早读"), kPlayDateDaily, t("07:30:00"), t("07:40:00"), t("/m/a.mp3"));
-        sim.addPlan(kPlanTypeWeekly, t("周五放学"), t("周五"), t("16:00:00"), t("16:05:00"), t("/m/b.mp3"));
-        sim.addPlan(kPlanTypeWeekly, t("周六兴趣班"), t("周六"), t("09:00:00"), t("09:05:00"), t("/m/c.mp3"));
-        sim.addPlan(kPlanTypeWeekly, t("停用的周五铃"), t("周五"), t("08:00:00"), t("08:05:00"), t("/m/d.mp3"),
-                    kStatusDisabled);
-        sim.addPlan(kPlanTypeOnce, t("讲座"), t("2016-02-09"), t("10:00:00"), t("11:00:00"), t("/m/e.mp3"));
-        sim.addPlan(kPlanTypeOnce, t("家长会"), t("2016-02-06"), t("07:30:00"), t("08:30:00"), t("/m/f.mp3"));
+        sim.addPlan(kPlanTypeDaily, t("早读"), kPlayDateDaily, t("07:30:00"), t("07:40:00"),
+                    t("/m/a.mp3"));
+        sim.addPlan(kPlanTypeWeekly, t("周五放学"), t("周五"), t("16:00:00"), t("16:05:00"),
+                    t("/m/b.mp3"));
+        sim.addPlan(kPlanTypeWeekly, t("周六兴趣班"), t("周六"), t("09:00:00"), t("09:05:00"),
+                    t("/m/c.mp3"));
+        sim.addPlan(kPlanTypeWeekly, t("停用的周五铃"), t("周五"), t("08:00:00"), t("08:05:00"),
+                    t("/m/d.mp3"), kStatusDisabled);
+        sim.addPlan(kPlanTypeOnce, t("讲座"), t("2016-02-09"), t("10:00:00"), t("11:00:00"),
+                    t("/m/e.mp3"));
+        sim.addPlan(kPlanTypeOnce, t("家长会"), t("2016-02-06"), t("07:30:00"), t("08:30:00"),
+                    t("/m/f.mp3"));
         sim.model->formShow();
         window = std::make_unique<MainWindow>(*sim.model);
         hub = std::make_unique<EditorHub>(*window, *sim.model);
         window->show();
         QCoreApplication::processEvents(); // the forecast's search after the lists loaded
     }
-    void addWorkday(const char* name, const char* date, const char* follows, const QString& status = kStatusEnabled)
+    void addWorkday(const char* name, const char* date, const char* follows,
+                    const QString& status = kStatusEnabled)
     {
         sim.data.exec(statements::insertWorkday({QString(), status, t(name), t(date), t(follows)}));
     }
@@ -61,12 +74,16 @@ struct YearCalendarTest : ::testing::Test {
     YearCalendar& calendar() { return *dialog().calendar(); }
     void openFromMenu()
     {
-        QAction* action = window->listMenu(QString())->findChild<QAction*>(QStringLiteral("mniYearCalendarHoliday"));
+        QAction* action = window->listMenu(QString())->findChild<QAction*>(
+            QStringLiteral("mniYearCalendarHoliday"));
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->text(), t("年历"));
         action->trigger();
     }
-    QPushButton* button(const char* name) { return dialog().findChild<QPushButton*>(QLatin1String(name)); }
+    QPushButton* button(const char* name)
+    {
+        return dialog().findChild<QPushButton*>(QLatin1String(name));
+    }
     QString yearLabel() { return dialog().findChild<QLabel*>(QStringLiteral("lblYear"))->text(); }
     // The tooltip shown when the pointer rests on the day's cell.
     QString toolTipOf(const QDate& date)
@@ -135,7 +152,8 @@ TEST_F(YearCalendarTest, DaysOffAndMakeUpDaysAreColouredAndTodayFramed)
         const QRect cell = calendar().dayRect(date);
         ASSERT_FALSE(cell.isEmpty());
         EXPECT_EQ(calendar().dayAt(cell.center()), date);
-        EXPECT_EQ(fillOf(date), c.kind == Kind::Ordinary ? background : YearCalendar::kindColour(c.kind));
+        EXPECT_EQ(fillOf(date),
+                  c.kind == Kind::Ordinary ? background : YearCalendar::kindColour(c.kind));
     }
     EXPECT_NE(YearCalendar::kindColour(Kind::DayOff), YearCalendar::kindColour(Kind::MakeUpDay));
 
@@ -149,7 +167,8 @@ TEST_F(YearCalendarTest, DaysOffAndMakeUpDaysAreColouredAndTodayFramed)
     sim.data.exec(statements::insertHoliday(t("清明"), t("2016-04-04"), t("2016-04-04")));
     sim.model->loadHolidayList();
     EXPECT_EQ(calendar().kindOf(day("2016-04-04")), Kind::DayOff);
-    EXPECT_EQ(calendar().grab().toImage().pixelColor(calendar().dayRect(day("2016-04-04")).topLeft() + QPoint(3, 3)),
+    EXPECT_EQ(calendar().grab().toImage().pixelColor(
+                  calendar().dayRect(day("2016-04-04")).topLeft() + QPoint(3, 3)),
               YearCalendar::kindColour(Kind::DayOff));
 }
 
@@ -158,26 +177,34 @@ TEST_F(YearCalendarTest, ADaysTooltipListsTheBellsTheSchedulerRings)
     openFromMenu();
     const struct {
         const char* date;
-        QString tip;
+        std::vector<const char*> lines;
     } cases[] = {
         // Worked as a Friday: the Friday bells ring, the Saturday ones do not.
-        {"2016-02-06", t("2016-02-06 周六\n调休上班 按周五: 春节调休\n07:30:00 家长会\n07:30:00 早读\n16:00:00 周五放学")},
+        {"2016-02-06",
+         {"2016-02-06 周六", "调休上班 按周五: 春节调休", "07:30:00 家长会", "07:30:00 早读",
+          "16:00:00 周五放学"}},
         // A day off silences the repeating plans; a one-time plan rings all the same.
-        {"2016-02-09", t("2016-02-09 周二\n放假: 春节\n10:00:00 讲座")},
-        {"2016-02-08", t("2016-02-08 周一\n放假: 春节\n无")},
-        {"2016-02-13", t("2016-02-13 周六\n调休上班 按周五: 节后补班\n07:30:00 早读\n16:00:00 周五放学")},
-        {"2016-02-20", t("2016-02-20 周六\n07:30:00 早读\n09:00:00 周六兴趣班")},
-        {"2016-02-19", t("2016-02-19 周五\n07:30:00 早读\n16:00:00 周五放学")},
+        {"2016-02-09", {"2016-02-09 周二", "放假: 春节", "10:00:00 讲座"}},
+        {"2016-02-08", {"2016-02-08 周一", "放假: 春节", "无"}},
+        {"2016-02-13",
+         {"2016-02-13 周六", "调休上班 按周五: 节后补班", "07:30:00 早读", "16:00:00 周五放学"}},
+        {"2016-02-20", {"2016-02-20 周六", "07:30:00 早读", "09:00:00 周六兴趣班"}},
+        {"2016-02-19", {"2016-02-19 周五", "07:30:00 早读", "16:00:00 周五放学"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date);
-        EXPECT_EQ(calendar().toolTipOf(day(c.date)), c.tip);
-        EXPECT_EQ(toolTipOf(day(c.date)), c.tip);
+        QStringList lines;
+        for (const char* line : c.lines)
+            lines << t(line);
+        const QString tip = lines.join(QLatin1Char('\n'));
+        EXPECT_EQ(calendar().toolTipOf(day(c.date)), tip);
+        EXPECT_EQ(toolTipOf(day(c.date)), tip);
     }
     // Between the months there is no day, nor before a month's first.
     const QRect sunday = calendar().dayRect(day("2016-01-03"));
     EXPECT_FALSE(calendar().dayAt(sunday.center() + QPoint(sunday.width() / 2 + 8, 0)).isValid());
-    EXPECT_FALSE(calendar().dayAt(calendar().dayRect(day("2016-01-01")).center() - QPoint(sunday.width(), 0)).isValid());
+    const QRect firstOfYear = calendar().dayRect(day("2016-01-01"));
+    EXPECT_FALSE(calendar().dayAt(firstOfYear.center() - QPoint(firstOfYear.width(), 0)).isValid());
 }
 
 TEST_F(YearCalendarTest, YearButtonsTurnThePage)
@@ -194,7 +221,8 @@ TEST_F(YearCalendarTest, YearButtonsTurnThePage)
         QTest::mouseClick(button(step.button), Qt::LeftButton);
         EXPECT_EQ(calendar().year(), step.year);
         EXPECT_EQ(yearLabel(), QStringLiteral("%1年").arg(step.year));
-        EXPECT_EQ(calendar().dayAt(calendar().dayRect(QDate(step.year, 7, 1)).center()), QDate(step.year, 7, 1));
+        EXPECT_EQ(calendar().dayAt(calendar().dayRect(QDate(step.year, 7, 1)).center()),
+                  QDate(step.year, 7, 1));
     }
     EXPECT_TRUE(calendar().dayRect(day("2017-01-01")).isEmpty()); // not on the 2016 page
 

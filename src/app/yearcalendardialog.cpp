@@ -9,11 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-YearCalendarDialog::YearCalendarDialog(PlanRules& rules, const BellForecast& forecast, QWidget* parent)
-    : QDialog(parent),
-      m_calendar(new YearCalendar(rules, forecast, this)),
-      m_year(new QLabel(this)),
-      m_previous(new QPushButton(QStringLiteral("上一年"), this)),
+YearCalendarDialog::YearCalendarDialog(PlanRules& rules, const BellForecast& forecast,
+                                       QWidget* parent)
+    : QDialog(parent), m_calendar(new YearCalendar(rules, forecast, this)),
+      m_year(new QLabel(this)), m_previous(new QPushButton(QStringLiteral("上一年"), this)),
       m_next(new QPushButton(QStringLiteral("下一年"), this))
 {
     setObjectName(QStringLiteral("dlgYearCalendar"));
@@ -26,7 +25,8 @@ YearCalendarDialog::YearCalendarDialog(PlanRules& rules, const BellForecast& for
     m_year->setFont(yearFont);
     m_year->setAlignment(Qt::AlignCenter);
     // As wide as the widest year, so the buttons stay where they are while the pages turn.
-    m_year->setMinimumWidth(QFontMetrics(yearFont).horizontalAdvance(QStringLiteral("0000年")) + 16);
+    m_year->setMinimumWidth(QFontMetrics(yearFont).horizontalAdvance(QStringLiteral("0000年")) +
+                            16);
     m_previous->setObjectName(QStringLiteral("btnPreviousYear"));
     m_next->setObjectName(QStringLiteral("btnNextYear"));
     auto* thisYear = new QPushButton(QStringLiteral("今年"), this);
@@ -35,8 +35,10 @@ YearCalendarDialog::YearCalendarDialog(PlanRules& rules, const BellForecast& for
     for (QPushButton* button : {m_previous, m_next, thisYear})
         button->setAutoDefault(false);
 
-    connect(m_previous, &QPushButton::clicked, this, [this] { m_calendar->setYear(m_calendar->year() - 1); });
-    connect(m_next, &QPushButton::clicked, this, [this] { m_calendar->setYear(m_calendar->year() + 1); });
+    connect(m_previous, &QPushButton::clicked, this,
+            [this] { m_calendar->setYear(m_calendar->year() - 1); });
+    connect(m_next, &QPushButton::clicked, this,
+            [this] { m_calendar->setYear(m_calendar->year() + 1); });
     connect(thisYear, &QPushButton::clicked, this, &YearCalendarDialog::showThisYear);
     connect(m_calendar, &YearCalendar::yearChanged, this, &YearCalendarDialog::showYearBar);
 
@@ -57,7 +59,10 @@ YearCalendarDialog::YearCalendarDialog(PlanRules& rules, const BellForecast& for
     showYearBar();
 }
 
-void YearCalendarDialog::showThisYear() { m_calendar->setYear(m_calendar->today().year()); }
+void YearCalendarDialog::showThisYear()
+{
+    m_calendar->setYear(m_calendar->today().year());
+}
 
 void YearCalendarDialog::showYearBar()
 {

@@ -27,8 +27,9 @@ const QColor kDayOffFill(0xf6, 0xc9, 0xc4);
 const QColor kMakeUpDayFill(0xc4, 0xd9, 0xf6);
 const QColor kTodayFrame(0x20, 0x20, 0x20);
 
-const char16_t* const kMonthNames[kMonths] = {u"一月", u"二月", u"三月", u"四月",   u"五月",   u"六月",
-                                              u"七月", u"八月", u"九月", u"十月", u"十一月", u"十二月"};
+const char16_t* const kMonthNames[kMonths] = {u"一月", u"二月", u"三月",   u"四月",
+                                              u"五月", u"六月", u"七月",   u"八月",
+                                              u"九月", u"十月", u"十一月", u"十二月"};
 const char16_t kWeekdayHeads[] = u"一二三四五六日";
 
 // The cell of the day within its month's grid: column 0 Monday, row 0 the month's first week.
@@ -58,7 +59,10 @@ void YearCalendar::setYear(int year)
     Q_EMIT yearChanged(year);
 }
 
-QDate YearCalendar::today() const { return m_forecast.now().date(); }
+QDate YearCalendar::today() const
+{
+    return m_forecast.now().date();
+}
 
 YearCalendar::DayKind YearCalendar::kindOf(const QDate& date) const
 {
@@ -84,12 +88,14 @@ QColor YearCalendar::kindColour(DayKind kind)
 
 QString YearCalendar::toolTipOf(const QDate& date) const
 {
-    QStringList lines{datetext::dateToText(date) + QLatin1Char(' ') + storedtexts::followsText(date.dayOfWeek())};
+    QStringList lines{datetext::dateToText(date) + QLatin1Char(' ') +
+                      storedtexts::followsText(date.dayOfWeek())};
     if (const Workday* workday = m_rules.workdayOn(date)) {
         // A make-up day whose weekday cannot be read is still a working day.
         const QString follows = storedtexts::followsText(workday->follows);
-        lines << (follows.isEmpty() ? QStringLiteral("调休上班: %1").arg(workday->name)
-                                    : QStringLiteral("调休上班 按%1: %2").arg(follows, workday->name));
+        lines << (follows.isEmpty()
+                      ? QStringLiteral("调休上班: %1").arg(workday->name)
+                      : QStringLiteral("调休上班 按%1: %2").arg(follows, workday->name));
     } else if (const Holiday* holiday = m_rules.holidayOn(date)) {
         lines << QStringLiteral("放假: %1").arg(holiday->name);
     }
@@ -116,11 +122,14 @@ QSize YearCalendar::sizeFor(const Metrics& m) const
 {
     const int monthHeight = m.titleHeight + m.headerHeight + kWeekRows * m.cellHeight;
     return {2 * kMargin + kMonthColumns * 7 * m.cellWidth + (kMonthColumns - 1) * kMonthGapX,
-            2 * kMargin + kMonthRows * monthHeight + (kMonthRows - 1) * kMonthGapY + kLegendGap
-                + legendRect().height()};
+            2 * kMargin + kMonthRows * monthHeight + (kMonthRows - 1) * kMonthGapY + kLegendGap +
+                legendRect().height()};
 }
 
-QSize YearCalendar::minimumSizeHint() const { return sizeFor(minimumMetrics()); }
+QSize YearCalendar::minimumSizeHint() const
+{
+    return sizeFor(minimumMetrics());
+}
 
 QSize YearCalendar::sizeHint() const
 {
@@ -135,8 +144,10 @@ YearCalendar::Metrics YearCalendar::layoutMetrics() const
     Metrics m = minimumMetrics();
     const QSize least = sizeFor(m);
     // Spare room widens the cells; they grow no taller than they are wide.
-    m.cellWidth += std::max(0, width() - least.width()) / (kMonthColumns * 7);
-    m.cellHeight = std::min(m.cellWidth, m.cellHeight + std::max(0, height() - least.height()) / (kMonthRows * kWeekRows));
+    const int spareWidth = std::max(0, width() - least.width());
+    const int spareHeight = std::max(0, height() - least.height());
+    m.cellWidth += spareWidth / (kMonthColumns * 7);
+    m.cellHeight = std::min(m.cellWidth, m.cellHeight + spareHeight / (kMonthRows * kWeekRows));
     return m;
 }
 
@@ -156,8 +167,8 @@ QRect YearCalendar::monthRect(int month, const Metrics& m) const
     const int monthHeight = m.titleHeight + m.headerHeight + kWeekRows * m.cellHeight;
     const int column = (month - 1) % kMonthColumns;
     const int row = (month - 1) / kMonthColumns;
-    return {left + column * (monthWidth + kMonthGapX), top + row * (monthHeight + kMonthGapY), monthWidth,
-            monthHeight};
+    return {left + column * (monthWidth + kMonthGapX), top + row * (monthHeight + kMonthGapY),
+            monthWidth, monthHeight};
 }
 
 QRect YearCalendar::dayRect(const QDate& date) const
@@ -172,7 +183,8 @@ QRect YearCalendar::cellRect(const QDate& date, const Metrics& m) const
     const QRect month = monthRect(date.month(), m);
     const QPoint cell = gridCellOf(date);
     return {month.left() + cell.x() * m.cellWidth,
-            month.top() + m.titleHeight + m.headerHeight + cell.y() * m.cellHeight, m.cellWidth, m.cellHeight};
+            month.top() + m.titleHeight + m.headerHeight + cell.y() * m.cellHeight, m.cellWidth,
+            m.cellHeight};
 }
 
 QDate YearCalendar::dayAt(const QPoint& pos) const
@@ -222,15 +234,19 @@ void YearCalendar::paintMonth(QPainter& painter, int month, const Metrics& m)
 
     const int headerTop = rect.top() + m.titleHeight;
     painter.setPen(palette().color(QPalette::Mid));
-    painter.drawLine(rect.left(), headerTop + m.headerHeight - 1, rect.right(), headerTop + m.headerHeight - 1);
+    painter.drawLine(rect.left(), headerTop + m.headerHeight - 1, rect.right(),
+                     headerTop + m.headerHeight - 1);
     for (int column = 0; column < 7; ++column) {
-        painter.setPen(palette().color(column < 5 ? QPalette::WindowText : QPalette::PlaceholderText));
-        painter.drawText(QRect(rect.left() + column * m.cellWidth, headerTop, m.cellWidth, m.headerHeight - 2),
-                         Qt::AlignCenter, QString::fromUtf16(kWeekdayHeads + column, 1));
+        painter.setPen(
+            palette().color(column < 5 ? QPalette::WindowText : QPalette::PlaceholderText));
+        painter.drawText(
+            QRect(rect.left() + column * m.cellWidth, headerTop, m.cellWidth, m.headerHeight - 2),
+            Qt::AlignCenter, QString::fromUtf16(kWeekdayHeads + column, 1));
     }
 
     // The days on the page's paper colour, so the coloured ones stand out from the dialog.
-    const QRect grid(rect.left(), headerTop + m.headerHeight, rect.width(), kWeekRows * m.cellHeight);
+    const QRect grid(rect.left(), headerTop + m.headerHeight, rect.width(),
+                     kWeekRows * m.cellHeight);
     painter.fillRect(grid, palette().color(QPalette::Base));
     const QDate first(m_year, month, 1);
     const QDate today = this->today();
@@ -269,7 +285,8 @@ void YearCalendar::paintLegend(QPainter& painter)
     painter.drawRect(QRect(x + 1, swatchTop + 1, kSwatch - 2, kSwatch - 2));
     label(QStringLiteral("今天"));
     painter.setPen(palette().color(QPalette::PlaceholderText));
-    painter.drawText(QRect(x, row.top(), row.right() - x, row.height()), Qt::AlignRight | Qt::AlignVCenter,
+    painter.drawText(QRect(x, row.top(), row.right() - x, row.height()),
+                     Qt::AlignRight | Qt::AlignVCenter,
                      QStringLiteral("鼠标停在日期上，显示当天播放的计划"));
 }
 
