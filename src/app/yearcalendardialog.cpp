@@ -21,7 +21,8 @@ YearCalendarDialog::YearCalendarDialog(PlanRules& rules, const BellForecast& for
     m_year->setObjectName(QStringLiteral("lblYear"));
     QFont yearFont = m_year->font();
     yearFont.setBold(true);
-    yearFont.setPointSizeF(yearFont.pointSizeF() * 1.3);
+    if (yearFont.pointSizeF() > 0) // a font sized in pixels stays as it is
+        yearFont.setPointSizeF(yearFont.pointSizeF() * 1.3);
     m_year->setFont(yearFont);
     m_year->setAlignment(Qt::AlignCenter);
     // As wide as the widest year, so the buttons stay where they are while the pages turn.
