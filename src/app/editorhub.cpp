@@ -1,6 +1,7 @@
 #include "app/editorhub.h"
 
 #include "app/mainwindow.h"
+#include "app/yearcalendardialog.h"
 #include "console/calendarimport.h"
 #include "console/planexchange.h"
 #include "core/filechooser.h"
@@ -60,7 +61,8 @@ EditorHub::EditorHub(MainWindow& window, MainModel& model, FileChooser& files, Q
       m_commands(model),
       m_planEditors{new OnceEditor(model, &window), new DayEditor(model, &window),
                     new WeekEditor(model, &window), new MonthEditor(model, &window)},
-      m_holidayEditor(new HolidayEditor(model, &window))
+      m_holidayEditor(new HolidayEditor(model, &window)),
+      m_yearCalendar(new YearCalendarDialog(model.checker().rules(), model.forecast(), &window))
 {
     for (const QString* planType : vocab::kPlanTypes)
         bindPlanMenu(*planType);
@@ -123,6 +125,7 @@ void EditorHub::bindHolidayMenu()
     bind(menu.disableAll, [&c] { c.updateHolidayStatus(false, false); });
     bind(menu.removeAll, [&c] { c.deleteHolidays(false); });
     bind(menu.importCalendar, [this] { importCalendar(); });
+    bind(menu.yearCalendar, [this] { showYearCalendar(); });
 }
 
 PlanEditor* EditorHub::planEditor(const QString& planType) const
@@ -188,6 +191,12 @@ void EditorHub::addHoliday()
     m_holidayEditor->okButton()->setText(kAdd);
     m_holidayEditor->prepareAdd();
     present(m_holidayEditor);
+}
+
+void EditorHub::showYearCalendar()
+{
+    m_yearCalendar->showThisYear();
+    present(m_yearCalendar);
 }
 
 void EditorHub::editHoliday()

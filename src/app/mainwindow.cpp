@@ -181,6 +181,8 @@ QWidget* MainWindow::buildPlanPanel()
     m_holidayMenu.importCalendar = m_holidayMenu.menu->addAction(
         style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("导入日历"));
     m_holidayMenu.importCalendar->setObjectName(QStringLiteral("mniImportCalendarHoliday"));
+    m_holidayMenu.yearCalendar = m_holidayMenu.menu->addAction(QStringLiteral("年历"));
+    m_holidayMenu.yearCalendar->setObjectName(QStringLiteral("mniYearCalendarHoliday"));
 
     // A right-click on the tab strip opens the menu of the list whose tab is shown.
     QTabBar* tabBar = m_planTabs->tabBar();

@@ -48,6 +48,7 @@ public:
         QAction* disableAll = nullptr;
         QAction* removeAll = nullptr;
         QAction* importCalendar = nullptr; // the holiday list only
+        QAction* yearCalendar = nullptr; // holiday list only
     };
     // The menu of a plan list (by plan type) or of the holiday list (any other text).
     const ListMenu& listMenuOf(const QString& planType) const;

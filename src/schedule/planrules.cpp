@@ -133,7 +133,13 @@ bool PlanRules::limitRulePasses(const Plan& plan, const QDate& date)
 
 bool PlanRules::isHoliday(const QDate& date)
 {
-    return holidayCovers(date) && !workdayOn(date);
+    return holidayOn(date) != nullptr;
+}
+
+const Holiday* PlanRules::holidayOn(const QDate& date)
+{
+    const Holiday* holiday = holidayCovering(date);
+    return holiday && !workdayOn(date) ? holiday : nullptr;
 }
 
 const Workday* PlanRules::workdayOn(const QDate& date)
@@ -169,7 +175,7 @@ int PlanRules::workedAsWeekday(const QDate& date)
     return workday ? workday->follows : date.dayOfWeek();
 }
 
-bool PlanRules::holidayCovers(const QDate& date)
+const Holiday* PlanRules::holidayCovering(const QDate& date)
 {
     for (const Holiday& holiday : m_book.holidays()) {
         if (holiday.status != PlanStatus::Enabled)
@@ -185,9 +191,9 @@ bool PlanRules::holidayCovers(const QDate& date)
         const bool endReadable = readable(
             holiday.days.end, unreadable(vocab::kColumnHolidayEnd, HolidayField::EndDate));
         if (beginReadable && endReadable && holiday.days.contains(date))
-            return true;
+            return &holiday;
     }
-    return false;
+    return nullptr;
 }
 
 bool PlanRules::readable(const QDate& date, const std::function<QString()>& describe)

@@ -53,6 +53,9 @@ public:
     // Whether the date is a day off: an enabled holiday covers it and no enabled make-up working
     // day falls on it. Unreadable holidays and make-up days do not count.
     bool isHoliday(const QDate& date);
+    // The enabled holiday that makes the date a day off, the first in the store's order; null
+    // when the date is no day off.
+    const Holiday* holidayOn(const QDate& date);
     // The enabled make-up working day on the date, the first in the store's order; null when
     // there is none.
     const Workday* workdayOn(const QDate& date);
@@ -71,8 +74,8 @@ private:
                  QList<Plan>& into);
     // The Enabled plans that ring on the date, at `time` only when it is given, in queueing order.
     QList<Plan> plansOn(const QDate& date, const QTime* time);
-    // Whether an enabled holiday covers the date, make-up days aside.
-    bool holidayCovers(const QDate& date);
+    // The first enabled holiday that covers the date, make-up days aside; null for none.
+    const Holiday* holidayCovering(const QDate& date);
     // Whether a stored date could be read; an unreadable one is reported once per plan or
     // holiday, column and text in a run.
     bool readable(const QDate& date, const std::function<QString()>& describe);
