@@ -120,7 +120,7 @@ runs on the Data folder already (--headless).
     <name>Commands</name>
     <message>
         <location filename="../src/console/commands.cpp" line="55"/>
-        <location filename="../src/console/commands.cpp" line="166"/>
+        <location filename="../src/console/commands.cpp" line="177"/>
         <source>zivevediza: cannot write %1: %2
 </source>
         <translation>zivevediza: 无法写入 %1: %2
@@ -168,21 +168,38 @@ runs on the Data folder already (--headless).
         <translation>%1 个节假日</translation>
     </message>
     <message>
-        <location filename="../src/console/commands.cpp" line="112"/>
+        <location filename="../src/console/commands.cpp" line="120"/>
         <source>imported %1 and %2
 </source>
         <translation>已导入 %1 和 %2
 </translation>
     </message>
     <message>
-        <location filename="../src/console/commands.cpp" line="114"/>
+        <location filename="../src/console/commands.cpp" line="125"/>
+        <source>%1 make-up working day</source>
+        <translation>%1 个调休上班日</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commands.cpp" line="126"/>
+        <source>%1 make-up working days</source>
+        <translation>%1 个调休上班日</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commands.cpp" line="127"/>
+        <source>imported %1, %2 and %3
+</source>
+        <translation>已导入 %1、%2 和 %3
+</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commands.cpp" line="113"/>
         <source>imported %1
 </source>
         <translation>已导入 %1
 </translation>
     </message>
     <message>
-        <location filename="../src/console/commands.cpp" line="116"/>
+        <location filename="../src/console/commands.cpp" line="115"/>
         <source>imported %1, skipped %2 already there
 </source>
         <translation>已导入 %1, 跳过 %2 个已有的
@@ -411,6 +428,31 @@ runs on the Data folder already (--headless).
         <translation>节假日名称为空</translation>
     </message>
     <message>
+        <location filename="../src/console/planexchange.cpp" line="74"/>
+        <source>make-up working day&apos;s name is empty</source>
+        <translation>调休上班日名称为空</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="102"/>
+        <source>a make-up working day&apos;s BeginDate and EndDate must be one date</source>
+        <translation>调休上班日的 BeginDate 和 EndDate 必须是同一天</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="107"/>
+        <source>PlayDate &apos;%1&apos; is not one weekday from 周一 to 周日</source>
+        <translation>PlayDate &apos;%1&apos; 不是周一至周日中的某一天</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="117"/>
+        <source>a make-up working day on %1 exists already</source>
+        <translation>%1 已有调休上班日</translation>
+    </message>
+    <message>
+        <location filename="../src/console/planexchange.cpp" line="312"/>
+        <source>kind &apos;%1&apos; is none of %2, %3 and %4</source>
+        <translation>种类 &apos;%1&apos; 不是 %2、%3 或 %4</translation>
+    </message>
+    <message>
         <location filename="../src/console/calendarimport.cpp" line="54"/>
         <source>the event has no name (SUMMARY)</source>
         <translation>事件没有名称 (SUMMARY)</translation>
@@ -442,60 +484,56 @@ runs on the Data folder already (--headless).
         <translation>第 %4 行已有节假日 &apos;%1&apos;, 日期为 %2 至 %3</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="125"/>
+        <location filename="../src/console/planexchange.cpp" line="167"/>
         <source>%1:1: the file is larger than %2 MB</source>
         <translation>%1:1: 文件大于 %2 MB</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="157"/>
+        <location filename="../src/console/planexchange.cpp" line="199"/>
         <source>%1:%2: note: not UTF-8 text; read as GB18030</source>
         <translation>%1:%2: 提示: 不是 UTF-8 文本, 已按 GB18030 读取</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="162"/>
+        <location filename="../src/console/planexchange.cpp" line="204"/>
         <source>no header row</source>
         <translation>没有标题行</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="173"/>
+        <location filename="../src/console/planexchange.cpp" line="215"/>
         <source>the header has no column %1</source>
         <translation>标题行中没有 %1 列</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="189"/>
+        <location filename="../src/console/planexchange.cpp" line="234"/>
         <source>%1 fields where the header has %2</source>
         <translation>有 %1 个字段, 而标题行有 %2 个</translation>
     </message>
     <message>
         <location filename="../src/console/calendarimport.cpp" line="56"/>
-        <location filename="../src/console/planexchange.cpp" line="200"/>
+        <location filename="../src/console/planexchange.cpp" line="245"/>
         <source>%1 is longer than %2 characters</source>
         <translation>%1 超过 %2 个字符</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="217"/>
+        <location filename="../src/console/planexchange.cpp" line="262"/>
         <source>a one-time plan whose date and begin time have passed can never ring</source>
         <translation>一次性计划的日期和开始时间已经过去, 永远不会播放</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="223"/>
+        <location filename="../src/console/planexchange.cpp" line="268"/>
         <source>a %1 plan named &apos;%2&apos; exists already</source>
         <translation>名为 &apos;%2&apos; 的%1计划已经存在</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="234"/>
+        <location filename="../src/console/planexchange.cpp" line="279"/>
         <source>%1:%2: warning: %3</source>
         <translation>%1:%2: 警告: %3</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="247"/>
+        <location filename="../src/console/planexchange.cpp" line="114"/>
+        <location filename="../src/console/planexchange.cpp" line="292"/>
         <source>a holiday named &apos;%1&apos; exists already</source>
         <translation>名为 &apos;%1&apos; 的节假日已经存在</translation>
-    </message>
-    <message>
-        <location filename="../src/console/planexchange.cpp" line="258"/>
-        <source>kind &apos;%1&apos; is neither %2 nor %3</source>
-        <translation>种类 &apos;%1&apos; 既不是 %2 也不是 %3</translation>
     </message>
     <message>
         <location filename="../src/console/calendarreader.cpp" line="151"/>
