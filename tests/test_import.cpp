@@ -373,6 +373,28 @@ TEST(Import, EveryBadRowIsReportedNotOnlyTheFirst)
     EXPECT_EQ(contents(data.db()), QStringList());
 }
 
+TEST(Import, AFileNameWithPercentSignsIsNamedAsItIs)
+{
+    TempData data;
+    // A bad row, a row whose music file is missing, and a GB18030 name: each line names the file.
+    const QString file = QDir(data.dir()).filePath(QStringLiteral("50%2 %1.csv"));
+    ASSERT_TRUE(writeRawFile(
+        file, kHeader + "plan,每天定时播放,已启用,a,每天,08:00:00,07:00:00,/m.mp3,不限制,不限制,,\r\n"));
+    const Outcome bad = command(Invocation::Mode::Import, data.dir(), file);
+    EXPECT_TRUE(bad.err.startsWith(file + QStringLiteral(":2: end time must be after begin time\n")))
+        << bad.err.toStdString();
+    QStringEncoder toGb18030("GB18030");
+    const QByteArray gb18030 = toGb18030(QString::fromUtf8(
+        kHeader + "holiday,,已启用,春节,,,,,,,2025-01-01,2025-01-01\r\n"
+                  "plan,每天定时播放,已启用,b,每天,08:00:00,09:00:00,/none.mp3,不限制,不限制,,\r\n"));
+    ASSERT_TRUE(writeRawFile(file, gb18030));
+    const Outcome good = command(Invocation::Mode::Import, data.dir(), file);
+    EXPECT_EQ(good.status, 0) << good.err.toStdString();
+    EXPECT_TRUE(good.err.startsWith(file + QStringLiteral(":2: note: ")) &&
+                good.err.contains(QLatin1Char('\n') + file + QStringLiteral(":3: warning: ")))
+        << good.err.toStdString();
+}
+
 TEST(Import, ARecordSpanningLinesIsNamedByItsFirstLineAndLaterLinesCountOn)
 {
     TempData data;

@@ -165,8 +165,7 @@ FileBytes readImportFile(QIODevice& file, const QString& fileName)
 {
     const QString tooBig =
         QCoreApplication::translate("Import", "%1:1: the file is larger than %2 MB")
-            .arg(fileName)
-            .arg(kMaxFileBytes / (1024 * 1024));
+            .arg(fileName, QString::number(kMaxFileBytes / (1024 * 1024)));
     // A regular file says its size; a device or a pipe only ends, if at all, when read.
     const auto* onDisk = qobject_cast<QFileDevice*>(&file);
     if (onDisk && QFileInfo(onDisk->fileName()).isFile() && onDisk->size() > kMaxFileBytes)
@@ -187,8 +186,9 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
                        const QDateTime& now)
 {
     ImportResult result;
+    // One pass over the pattern: a '%2' in the file's name stays as it is.
     const auto problem = [&](int line, const QString& why) {
-        result.problems << QStringLiteral("%1:%2: %3").arg(fileName).arg(line).arg(why);
+        result.problems << QStringLiteral("%1:%2: %3").arg(fileName, QString::number(line), why);
     };
     const csv::Parsed parsed = csv::parse(bytes);
     if (!parsed.error.isEmpty()) {
@@ -198,8 +198,7 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
     if (parsed.gb18030Line > 0)
         result.notes << QCoreApplication::translate("Import",
                                                     "%1:%2: note: not UTF-8 text; read as GB18030")
-                            .arg(fileName)
-                            .arg(parsed.gb18030Line);
+                            .arg(fileName, QString::number(parsed.gb18030Line));
     if (parsed.records.empty()) {
         problem(1, QCoreApplication::translate("Import", "no header row"));
         return result;
@@ -277,9 +276,7 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
             // Imported all the same: the file may be copied there later.
             if (const QString why = musicFileWarning(typed.musicUrl); !why.isEmpty())
                 result.warnings << QCoreApplication::translate("Import", "%1:%2: warning: %3")
-                                       .arg(fileName)
-                                       .arg(record.line)
-                                       .arg(why);
+                                       .arg(fileName, QString::number(record.line), why);
         } else if (f(kKind) == kKindHoliday) {
             const importchecks::Holiday holiday{f(kName), f(kStatus), f(kBeginDate), f(kEndDate)};
             QString why = importchecks::checkHoliday(holiday);
