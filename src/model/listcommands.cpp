@@ -73,14 +73,12 @@ void ListCommands::updateHolidayStatus(bool enable, bool selectedOnly)
             service.setWorkdayStatus(std::nullopt, status);
         return;
     }
-    const GridTable& list = m_model.holidayList();
-    const std::optional<HolidayListRow> row = holidayListRow(list, list.focusedRow());
-    if (!row)
-        return;
-    if (row->workday)
-        service.setWorkdayStatus(row->id, status);
-    else
-        service.setHolidayStatus(row->id, status);
+    if (const std::optional<HolidayListRow> row = focusedHolidayRow()) {
+        if (row->workday)
+            service.setWorkdayStatus(row->id, status);
+        else
+            service.setHolidayStatus(row->id, status);
+    }
 }
 
 void ListCommands::deleteHolidays(bool selectedOnly)
@@ -92,12 +90,16 @@ void ListCommands::deleteHolidays(bool selectedOnly)
             service.deleteWorkdays(std::nullopt);
         return;
     }
+    if (const std::optional<HolidayListRow> row = focusedHolidayRow()) {
+        if (row->workday)
+            service.deleteWorkdays(row->id);
+        else
+            service.deleteHolidays(row->id);
+    }
+}
+
+std::optional<HolidayListRow> ListCommands::focusedHolidayRow() const
+{
     const GridTable& list = m_model.holidayList();
-    const std::optional<HolidayListRow> row = holidayListRow(list, list.focusedRow());
-    if (!row)
-        return;
-    if (row->workday)
-        service.deleteWorkdays(row->id);
-    else
-        service.deleteHolidays(row->id);
+    return holidayListRow(list, list.focusedRow());
 }

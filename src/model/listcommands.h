@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/listloader.h"
+
 #include <QString>
 #include <optional>
 
@@ -31,5 +33,8 @@ public:
     static QString deleteAllHolidaysQuestion();
 
 private:
+    // The focused row of the holiday list: a holiday or a make-up day, and its ID.
+    std::optional<HolidayListRow> focusedHolidayRow() const;
+
     MainModel& m_model;
 };

@@ -392,22 +392,30 @@ PlanService::Outcome PlanService::setHolidayStatus(std::optional<qint64> id, Pla
     return {};
 }
 
+PlanService::Outcome PlanService::workdayRefusal(const Workday& workday, const Confirm& confirm)
+{
+    if (Outcome check = checkWorkday(workday); !check.ok())
+        return check;
+    // An edit (a row with its ID) may keep its own name and date.
+    if (workdayNameTaken(workday.name, workday.id))
+        return refused(Problem::HolidayNameTaken,
+                       kWorkdayNameTaken + texthelpers::withoutQuotes(workday.name));
+    if (workdayDateTaken(workday.date, workday.id))
+        return refused(Problem::WorkdayDateTaken,
+                       kWorkdayDateTaken + datetext::dateToText(workday.date));
+    if (!confirmed(workday, confirm))
+        return refused(Problem::Declined, {});
+    return {};
+}
+
 PlanService::Outcome PlanService::addWorkday(const Workday& draft, const Confirm& confirm)
 {
     Workday workday = normalized(draft);
     workday.id = 0;
     workday.status = PlanStatus::Enabled;
     workday.keptTexts.clear();
-    if (Outcome check = checkWorkday(workday); !check.ok())
-        return check;
-    if (workdayNameTaken(workday.name))
-        return refused(Problem::HolidayNameTaken,
-                       kWorkdayNameTaken + texthelpers::withoutQuotes(workday.name));
-    if (workdayDateTaken(workday.date))
-        return refused(Problem::WorkdayDateTaken,
-                       kWorkdayDateTaken + datetext::dateToText(workday.date));
-    if (!confirmed(workday, confirm))
-        return refused(Problem::Declined, {});
+    if (Outcome refusal = workdayRefusal(workday, confirm); !refusal.ok())
+        return refusal;
     if (!run([&] { return statements::insertWorkday(storedtexts::recordOf(workday)); }))
         return refused(Problem::StoreFailed, kHolidayAddFailed);
     m_changed(std::nullopt);
@@ -419,16 +427,8 @@ PlanService::Outcome PlanService::updateWorkday(const Workday& draft, const Conf
     Workday workday = normalized(draft);
     workday.keptTexts.remove(WorkdayField::Date);
     workday.keptTexts.remove(WorkdayField::Follows);
-    if (Outcome check = checkWorkday(workday); !check.ok())
-        return check;
-    if (workdayNameTaken(workday.name, workday.id))
-        return refused(Problem::HolidayNameTaken,
-                       kWorkdayNameTaken + texthelpers::withoutQuotes(workday.name));
-    if (workdayDateTaken(workday.date, workday.id))
-        return refused(Problem::WorkdayDateTaken,
-                       kWorkdayDateTaken + datetext::dateToText(workday.date));
-    if (!confirmed(workday, confirm))
-        return refused(Problem::Declined, {});
+    if (Outcome refusal = workdayRefusal(workday, confirm); !refusal.ok())
+        return refusal;
     // A make-up day deleted since it was loaded changes no row: nothing was saved.
     const std::optional<int> changed =
         run([&] { return statements::updateWorkday(storedtexts::recordOf(workday)); });

@@ -125,6 +125,10 @@ private:
     // Whether the plan's moment is still to come; always for repeating plans or without a clock.
     bool stillToCome(const Plan& plan) const;
 
+    // Why a make-up day may not be saved (its checks, its name, its date, a declined warning);
+    // none when it may.
+    Outcome workdayRefusal(const Workday& workday, const Confirm& confirm);
+
     // Puts each warning to the operator; false when one was declined.
     template <class Row>
     bool confirmed(const Row& row, const Confirm& confirm);
