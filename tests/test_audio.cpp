@@ -4,6 +4,7 @@
 #include "model/mainmodel.h"
 #include "model/texts.h"
 #include "schedule/pulsemp3player.h"
+#include "schedule/pulsetrack.h"
 #include "schedule/pulsetexts.h"
 #include "schedule/volumecontrol.h"
 #include "settings/inifile.h"
@@ -884,6 +885,50 @@ TEST_F(AudioTest, SliderStepsOverAPlayingStreamDoNotWaitForAHungServer)
     EXPECT_LT(held.elapsed(), 500);
     EXPECT_EQ(control.readVolume().left, 249);
     server.resume();
+    player.close();
+}
+
+// Once the whole file is written the writer is done, and the last of the music waits in the
+// server's buffer: a server that goes away then is still told as lost, at once.
+TEST_F(AudioTest, AServerLostWhileTheLastOfTheMusicWaitsInItsBufferIsToldAtOnce)
+{
+    // Shorter than the buffer a sounding stream grows to: all of it is written at the start.
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("short.wav"));
+    const QString shortTone = dir.filePath(QStringLiteral("short.mp3"));
+    ASSERT_EQ(run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"),
+                                          QStringLiteral("44100"), QStringLiteral("-c"),
+                                          QStringLiteral("2"), wav, QStringLiteral("synth"),
+                                          QStringLiteral("1.5"), QStringLiteral("sine"),
+                                          QStringLiteral("440")}),
+              QString());
+    ASSERT_EQ(run(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, shortTone}), QString());
+    auto server = std::make_unique<PrivateSoundServer>();
+    ASSERT_TRUE(server->waitUntilServing()) << server->output().toStdString();
+    EnvironmentOverride address("PULSE_SERVER", server->address());
+
+    PulseMp3Player player;
+    std::atomic<int> failedNews{0};
+    player.setNewsNotifier([&](MediaPlayer::News news) {
+        if (news == MediaPlayer::News::Failed)
+            ++failedNews;
+    });
+    player.setFileName(shortTone);
+    ASSERT_NO_THROW(player.open());
+    player.play();
+    ASSERT_TRUE(waitFor([&] { return soundingOn(*server); })) << "the private server took no sound";
+    // A moment for the writer to hand over the rest, with half a second of music still to sound.
+    QElapsedTimer handOver;
+    handOver.start();
+    waitFor([&] { return handOver.elapsed() >= 1000; });
+    server->kill();
+    QElapsedTimer told;
+    told.start();
+    ASSERT_TRUE(waitFor([&] { return failedNews > 0; })) << "the player did not tell";
+    // Long before a stall could be judged: the loss itself was seen.
+    EXPECT_LT(told.elapsed(), PulseTrack::kStallTimeout.count());
+    EXPECT_TRUE(player.failure().startsWith(playertexts::kServerLost))
+        << player.failure().toStdString();
     player.close();
 }
 

@@ -299,13 +299,19 @@ PulseTrack::Link PulseTrack::advanceLink()
         m_stream = pa_stream_new(m_pulse->context(), kStreamName, &format, nullptr);
         if (!m_stream)
             return Link::Failed;
-        const auto wake = [](pa_stream*, void* userdata) {
-            static_cast<PulseConnection*>(userdata)->signal();
+        // The writer waits on any change; and a server that goes away once all the music is
+        // written (the last seconds wait in its buffer) has no writer left to notice it.
+        const auto stateChanged = [](pa_stream* stream, void* userdata) {
+            auto* self = static_cast<PulseTrack*>(userdata);
+            const pa_stream_state_t state = pa_stream_get_state(stream);
+            if (self->m_linked && (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED))
+                self->fail(self->failureText(kServerLost, self->serverErrorText()));
+            self->m_pulse->signal();
         };
         const auto wakeWritable = [](pa_stream*, size_t, void* userdata) {
             static_cast<PulseConnection*>(userdata)->signal();
         };
-        pa_stream_set_state_callback(m_stream, wake, m_pulse.get());
+        pa_stream_set_state_callback(m_stream, stateChanged, this);
         pa_stream_set_write_callback(m_stream, wakeWritable, m_pulse.get());
 
         pa_buffer_attr attr{};
