@@ -13,9 +13,11 @@ PlanRules::PlanRules(const PlanBook& book, Reporter report)
 QList<Plan> PlanRules::plansOn(const QDate& date, const QTime* time)
 {
     QList<Plan> plans;
-    const int workedAs = workedAsWeekday(date);
+    // Looked up once: this runs for every second the scheduler checks.
+    const Workday* workday = workdayOn(date);
+    const int workedAs = workday ? workday->follows : date.dayOfWeek();
     collect(m_book.plans(PlanType::Once), date, workedAs, time, plans);
-    if (isHoliday(date))
+    if (!workday && holidayCovering(date))
         return plans;
     for (const PlanType type : {PlanType::Daily, PlanType::Weekly, PlanType::Monthly})
         collect(m_book.plans(type), date, workedAs, time, plans);
@@ -156,23 +158,13 @@ const Workday* PlanRules::workdayOn(const QDate& date)
         if (workday.follows < 1 || workday.follows > 7) {
             // A day whose weekday cannot be read is still a working day: only its weekly plans
             // have no weekday to ring by.
-            const QString message = vocab::unreadableWorkdayText(
+            reportOnce(vocab::unreadableWorkdayText(
                 workday.name, vocab::kColumnFollows,
-                storedtexts::fieldText(workday, WorkdayField::Follows));
-            if (!m_reported.contains(message)) {
-                m_reported.insert(message);
-                m_report(message);
-            }
+                storedtexts::fieldText(workday, WorkdayField::Follows)));
         }
         return &workday;
     }
     return nullptr;
-}
-
-int PlanRules::workedAsWeekday(const QDate& date)
-{
-    const Workday* workday = workdayOn(date);
-    return workday ? workday->follows : date.dayOfWeek();
 }
 
 const Holiday* PlanRules::holidayCovering(const QDate& date)
@@ -200,10 +192,14 @@ bool PlanRules::readable(const QDate& date, const std::function<QString()>& desc
 {
     if (date.isValid())
         return true;
-    const QString message = describe();
+    reportOnce(describe());
+    return false;
+}
+
+void PlanRules::reportOnce(const QString& message)
+{
     if (!m_reported.contains(message)) {
         m_reported.insert(message);
         m_report(message);
     }
-    return false;
 }

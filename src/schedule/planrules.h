@@ -59,9 +59,6 @@ public:
     // The enabled make-up working day on the date, the first in the store's order; null when
     // there is none.
     const Workday* workdayOn(const QDate& date);
-    // The weekday the date's weekly plans ring by: the one a make-up working day follows, else the
-    // date's own.
-    int workedAsWeekday(const QDate& date);
     // Whether the date lies outside the plan's limit range (both ends excluded days).
     bool limitRulePasses(const Plan& plan, const QDate& date);
 
@@ -69,13 +66,16 @@ public:
     static QDateTime firstSecondFrom(const QDateTime& from);
 
 private:
-    // Adds the Enabled plans of `list` that ring on `date`; at `time` only when it is given.
+    // Adds the Enabled plans of `list` that ring on `date`, the weekly ones by the weekday
+    // `workedAs`; at `time` only when it is given.
     void collect(const QList<Plan>& list, const QDate& date, int workedAs, const QTime* time,
                  QList<Plan>& into);
     // The Enabled plans that ring on the date, at `time` only when it is given, in queueing order.
     QList<Plan> plansOn(const QDate& date, const QTime* time);
     // The first enabled holiday that covers the date, make-up days aside; null for none.
     const Holiday* holidayCovering(const QDate& date);
+    // Shows a text about the stored rows once in a run.
+    void reportOnce(const QString& message);
     // Whether a stored date could be read; an unreadable one is reported once per plan or
     // holiday, column and text in a run.
     bool readable(const QDate& date, const std::function<QString()>& describe);

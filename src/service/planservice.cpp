@@ -30,6 +30,12 @@ std::optional<QString> idText(std::optional<qint64> id)
     return QString::number(*id);
 }
 
+// The row a name or date test leaves out: none for 0, a row not stored yet.
+std::optional<QString> exceptIdText(qint64 id)
+{
+    return id ? idText(id) : std::nullopt;
+}
+
 } // namespace
 
 PlanService::PlanService(Database& db, Reporter report, Changed changed)
@@ -129,14 +135,13 @@ bool PlanService::holidayNameTaken(const QString& name, qint64 exceptId)
 bool PlanService::workdayNameTaken(const QString& name, qint64 exceptId)
 {
     return m_db.exists(statements::holidayNameTaken(name))
-           || m_db.exists(statements::workdayNameTaken(name, idText(exceptId ? std::optional(exceptId)
-                                                                               : std::nullopt)));
+           || m_db.exists(statements::workdayNameTaken(name, exceptIdText(exceptId)));
 }
 
 bool PlanService::workdayDateTaken(const QDate& date, qint64 exceptId)
 {
     return m_db.exists(statements::workdayDateTaken(
-        datetext::dateToText(date), idText(exceptId ? std::optional(exceptId) : std::nullopt)));
+        datetext::dateToText(date), exceptIdText(exceptId)));
 }
 
 QStringList PlanService::warnings(const Holiday& holiday)
@@ -374,22 +379,25 @@ PlanService::Outcome PlanService::setPlanStatus(PlanType type, std::optional<qin
     return {};
 }
 
+template <class Make>
+PlanService::Outcome PlanService::changeHolidayList(const Make& make, bool announceFailure)
+{
+    const bool done = run(make).has_value();
+    if (done || announceFailure)
+        m_changed(std::nullopt);
+    return done ? Outcome{} : refused(Problem::StoreFailed, {});
+}
+
 PlanService::Outcome PlanService::deleteHolidays(std::optional<qint64> id)
 {
-    const bool done = run([&] { return statements::deleteHolidays(idText(id)); }).has_value();
-    m_changed(std::nullopt);
-    return done ? Outcome{} : refused(Problem::StoreFailed, {});
+    return changeHolidayList([&] { return statements::deleteHolidays(idText(id)); }, true);
 }
 
 PlanService::Outcome PlanService::setHolidayStatus(std::optional<qint64> id, PlanStatus status)
 {
-    const bool done = run([&] {
-        return statements::updateHolidayStatus(storedtexts::statusText(status), idText(id));
-    }).has_value();
-    if (!done)
-        return refused(Problem::StoreFailed, {});
-    m_changed(std::nullopt);
-    return {};
+    return changeHolidayList(
+        [&] { return statements::updateHolidayStatus(storedtexts::statusText(status), idText(id)); },
+        false);
 }
 
 PlanService::Outcome PlanService::workdayRefusal(const Workday& workday, const Confirm& confirm)
@@ -442,20 +450,14 @@ PlanService::Outcome PlanService::updateWorkday(const Workday& draft, const Conf
 
 PlanService::Outcome PlanService::deleteWorkdays(std::optional<qint64> id)
 {
-    const bool done = run([&] { return statements::deleteWorkdays(idText(id)); }).has_value();
-    m_changed(std::nullopt);
-    return done ? Outcome{} : refused(Problem::StoreFailed, {});
+    return changeHolidayList([&] { return statements::deleteWorkdays(idText(id)); }, true);
 }
 
 PlanService::Outcome PlanService::setWorkdayStatus(std::optional<qint64> id, PlanStatus status)
 {
-    const bool done = run([&] {
-        return statements::updateWorkdayStatus(storedtexts::statusText(status), idText(id));
-    }).has_value();
-    if (!done)
-        return refused(Problem::StoreFailed, {});
-    m_changed(std::nullopt);
-    return {};
+    return changeHolidayList(
+        [&] { return statements::updateWorkdayStatus(storedtexts::statusText(status), idText(id)); },
+        false);
 }
 
 void PlanService::storeAll(const QList<Plan>& plans, const QList<Holiday>& holidays,

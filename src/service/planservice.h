@@ -125,6 +125,12 @@ private:
     // Whether the plan's moment is still to come; always for repeating plans or without a clock.
     bool stillToCome(const Plan& plan) const;
 
+    // Runs a statement on the rows of the holiday list (holidays or make-up days) and announces
+    // the list; a refused statement is announced only with `announceFailure` (a delete reloads
+    // the list whatever the outcome).
+    template <class Make>
+    Outcome changeHolidayList(const Make& make, bool announceFailure);
+
     // Why a make-up day may not be saved (its checks, its name, its date, a declined warning);
     // none when it may.
     Outcome workdayRefusal(const Workday& workday, const Confirm& confirm);

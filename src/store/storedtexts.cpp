@@ -27,6 +27,16 @@ QDate readDate(const QString& text, QMap<Field, QString>& kept, Field field)
     return date;
 }
 
+// The status of a text, kept as found when the status does not write it back the same.
+template <class Field>
+PlanStatus readStatus(const QString& text, QMap<Field, QString>& kept, Field field)
+{
+    const PlanStatus status = statusFrom(text);
+    if (statusText(status) != text)
+        kept.insert(field, text);
+    return status;
+}
+
 QTime readTime(const QString& text, QMap<PlanField, QString>& kept, PlanField field)
 {
     const QTime time = datetext::textToTime(text);
@@ -173,9 +183,7 @@ Plan planFrom(const PlanRecord& record)
         plan.keptTexts.insert(PlanField::Type, record.planType);
         plan.day = DayRule::onDate({});
     }
-    plan.status = statusFrom(record.status);
-    if (statusText(plan.status) != record.status)
-        plan.keptTexts.insert(PlanField::Status, record.status);
+    plan.status = readStatus(record.status, plan.keptTexts, PlanField::Status);
     plan.name = record.planName;
     if (playDateText(plan.day) != record.playDate)
         plan.keptTexts.insert(PlanField::PlayDate, record.playDate);
@@ -236,9 +244,7 @@ Holiday holidayFrom(const HolidayRecord& record)
 {
     Holiday holiday;
     holiday.id = record.id.toLongLong();
-    holiday.status = statusFrom(record.status);
-    if (statusText(holiday.status) != record.status)
-        holiday.keptTexts.insert(HolidayField::Status, record.status);
+    holiday.status = readStatus(record.status, holiday.keptTexts, HolidayField::Status);
     holiday.name = record.name;
     holiday.days.begin = readDate(record.beginDate, holiday.keptTexts, HolidayField::BeginDate);
     holiday.days.end = readDate(record.endDate, holiday.keptTexts, HolidayField::EndDate);
@@ -284,9 +290,7 @@ Workday workdayFrom(const WorkdayRecord& record)
 {
     Workday workday;
     workday.id = record.id.toLongLong();
-    workday.status = statusFrom(record.status);
-    if (statusText(workday.status) != record.status)
-        workday.keptTexts.insert(WorkdayField::Status, record.status);
+    workday.status = readStatus(record.status, workday.keptTexts, WorkdayField::Status);
     workday.name = record.name;
     workday.date = readDate(record.date, workday.keptTexts, WorkdayField::Date);
     workday.follows = followsFrom(record.follows);
