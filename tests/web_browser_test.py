@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""The web console in a real headless browser: log in, see the next bell, add a plan through the
-form, see it listed, and see an invalid time refused in the editors' words.
+"""The web console in a real headless browser under the server's Content-Security-Policy: log in,
+see the next bell and today's count of rung bells, add a plan through the form, see it listed with
+the paging line under the list, see an invalid time refused in the editors' words, and find no
+policy violation in the browser's console.
 
 usage: web_browser_test.py PROGRAM TEMPLATE_DATA_DIR
 Exits 77 (skipped) when no browser is installed."""
@@ -13,6 +15,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import urllib.request
 
 SKIP = 77
 CHROMIUM = shutil.which("chromium")
@@ -33,6 +36,7 @@ except ImportError:
 PROGRAM, TEMPLATE = sys.argv[1], sys.argv[2]
 PASSWORD = "Glocke 钟声 7"
 END_NOT_AFTER_BEGIN = "提示: 【结束时间】必须大于【开始时间】！"
+POLICY = "default-src 'self'"
 
 
 def free_port():
@@ -80,11 +84,18 @@ def main():
         threading.Thread(target=lambda: [sys.stderr.write(rest) for rest in scheduler.stderr],
                          daemon=True).start()
 
+        # The page is served under the policy, or a clean console below would prove nothing.
+        with urllib.request.urlopen("http://127.0.0.1:%d/" % port, timeout=30) as response:
+            policy = response.headers.get("Content-Security-Policy", "")
+        assert POLICY in policy, "the page comes without the policy: %r" % policy
+
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
         for argument in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage",
                          "--disable-gpu"):
             options.add_argument(argument)
+        # Policy violations are reported in the console; keep all of it for the check at the end.
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         driver = webdriver.Chrome(service=Service(DRIVER), options=options)
         wait = WebDriverWait(driver, 30)
         driver.get("http://127.0.0.1:%d/" % port)
@@ -100,6 +111,8 @@ def main():
         # The next bell, with its countdown.
         wait.until(ec.text_to_be_present_in_element((By.ID, "next-name"), "早读"))
         wait.until(ec.text_to_be_present_in_element((By.ID, "next-countdown"), "还有"))
+        wait.until(ec.text_to_be_present_in_element((By.ID, "timeline-rung"), "今日已响"))
+        wait.until(ec.invisibility_of_element_located((By.ID, "scheduler-warning")))
 
         # A plan added through the form shows in the list.
         def fill(name, begin, end):
@@ -115,11 +128,23 @@ def main():
         wait.until(ec.text_to_be_present_in_element((By.ID, "plan-message"), "添加成功"))
         wait.until(ec.text_to_be_present_in_element((By.ID, "plans"), "课间操"))
 
+        # Under the list, the line telling which rows of how many are shown.
+        wait.until(ec.text_to_be_present_in_element((By.ID, "plans-range"), "第 1-2 条，共 2 条"))
+        table = driver.find_element(By.ID, "plans")
+        paging = driver.find_element(By.ID, "plans-range")
+        assert paging.is_displayed()
+        assert paging.location["y"] >= table.location["y"] + table.size["height"], \
+            "the paging line is not under the plans list"
+
         # An end before the begin is refused with the editors' message, and nothing is listed.
         fill("坏时间", "11:00:00", "10:50:00")
         driver.find_element(By.ID, "plan-save").click()
         wait.until(ec.text_to_be_present_in_element((By.ID, "plan-message"), END_NOT_AFTER_BEGIN))
         assert "坏时间" not in driver.find_element(By.ID, "plans").text
+
+        violations = [entry["message"] for entry in driver.get_log("browser")
+                      if "Content Security Policy" in entry.get("message", "")]
+        assert not violations, "policy violations:\n" + "\n".join(violations)
         print("ok")
     finally:
         if driver:

@@ -1,8 +1,12 @@
 'use strict';
 // The console page: logs in, then asks the API once a second for the state and now and then
-// for the lists. Every text from the server is shown as text, never as markup.
+// for the lists. Every text from the server is shown as text, never as markup. The server sends
+// a strict Content-Security-Policy, so nothing here is inline: no style attributes, no handlers
+// in markup, no code from text.
 
 const UNLIMITED = '不限制';
+const PAGE_SIZE = 200;
+const MESSAGES = ['playing-message', 'plan-message', 'holiday-message', 'upload-message'];
 let csrf = sessionStorage.getItem('csrf') || '';
 let editingPlan = null;    // the ID of the plan in the form, or null when adding
 let editingHoliday = null;
@@ -47,6 +51,57 @@ function say(id, text, error) {
   const p = $(id);
   p.textContent = text || '';
   p.classList.toggle('error', !!error);
+}
+
+function failureText(r) { return r.data.error || ('错误 ' + r.status); }
+
+// A new action or another row opened in a form: what an earlier action said no longer applies.
+function clearMessages() { for (const id of MESSAGES) say(id, ''); }
+
+// A list the API answers a page at a time ({total, offset, limit, rows}). It keeps its offset, so
+// a reload after a change shows the same page; only the answer to the latest request is shown.
+class PagedList {
+  constructor(name, path, show) {
+    this.name = name;
+    this.path = path;   // a function answering the path with its query, ending in '?' or '&'
+    this.show = show;
+    this.offset = 0;
+    this.request = 0;
+    $(name + '-previous').addEventListener('click', () => this.turn(-PAGE_SIZE));
+    $(name + '-next').addEventListener('click', () => this.turn(PAGE_SIZE));
+  }
+
+  turn(step) {
+    this.offset = Math.max(0, this.offset + step);
+    this.load();
+  }
+
+  first() {
+    this.offset = 0;
+    this.load();
+  }
+
+  async load() {
+    const request = ++this.request;
+    const r = await call('GET', this.path() + 'offset=' + this.offset + '&limit=' + PAGE_SIZE);
+    if (request !== this.request || r.status !== 200) return;
+    const rows = Array.isArray(r.data.rows) ? r.data.rows : [];
+    const total = Number(r.data.total) || 0;
+    const offset = Number(r.data.offset) || 0;
+    // Deleting the last rows of the last page leaves it empty: show the page before instead.
+    const lastPage = total > 0 ? Math.floor((total - 1) / PAGE_SIZE) * PAGE_SIZE : 0;
+    if (rows.length === 0 && offset > lastPage) {
+      this.offset = lastPage;
+      this.load();
+      return;
+    }
+    this.offset = offset;
+    this.show(rows);
+    $(this.name + '-range').textContent = total === 0 ? '共 0 条'
+      : '第 ' + (offset + 1) + '-' + (offset + rows.length) + ' 条，共 ' + total + ' 条';
+    $(this.name + '-previous').disabled = offset === 0;
+    $(this.name + '-next').disabled = offset + rows.length >= total;
+  }
 }
 
 function fillTable(id, rows, fields, actions) {
@@ -117,19 +172,26 @@ async function refreshState() {
     $('next-countdown').textContent = '';
   }
   $('holiday-notice').textContent = s.holiday ? '今天是节假日' : '';
+  // Without an answer from the scheduler nothing is known to be playing.
+  const schedulerAnswers = s.scheduler !== false;
+  $('scheduler-warning').hidden = schedulerAnswers;
+  // Today's rung bells as a count; only the coming ones are listed, the first of them is next.
+  $('timeline-rung').textContent = '今日已响 ' + (Number(s.todayRung) || 0) + ' 次';
   const timeline = $('timeline');
   timeline.replaceChildren();
-  let nextMarked = false;
-  for (const bell of s.today) {
+  for (const bell of s.today || []) {
     const li = document.createElement('li');
     li.textContent = bell.time.slice(11) + '  ' + bell.name + '（' + bell.type + '）';
-    if (bell.rung) li.className = 'rung';
-    else if (!nextMarked) { li.className = 'next'; nextMarked = true; }
+    if (!timeline.firstChild) li.className = 'next';
     timeline.appendChild(li);
   }
-  fillTable('playing', s.playing, ['PlanType', 'Status', 'Name', 'BeginTime', 'EndTime', 'MusicUrl'], (td, row) => {
+  const playing = schedulerAnswers ? s.playing || [] : [];
+  fillTable('playing', playing, ['PlanType', 'Status', 'Name', 'BeginTime', 'EndTime', 'MusicUrl'], (td, row) => {
     button(td, '停止所选计划', async () => {
-      await call('POST', '/api/playing/' + row.ROW + '/stop');
+      clearMessages();
+      // The row's plan goes along: the server stops the row only while it still plays that plan.
+      const r = await call('POST', '/api/playing/' + row.ROW + '/stop', { type: row.PlanType, id: row.ID });
+      if (r.status !== 200) say('playing-message', failureText(r), true);
       refreshState();
     }, 'stop');
   });
@@ -186,6 +248,7 @@ function resetPlanForm() {
 }
 
 function editPlan(plan) {
+  clearMessages();
   resetPlanForm();
   editingPlan = plan.ID;
   $('plan-type').value = plan.PlanType;
@@ -207,6 +270,7 @@ function editPlan(plan) {
 }
 
 async function savePlan(confirmed) {
+  clearMessages();
   const plan = planFromForm();
   if (confirmed) plan.confirm = true;
   const r = editingPlan === null ? await call('POST', '/api/plans', plan)
@@ -220,7 +284,7 @@ async function savePlan(confirmed) {
     resetPlanForm();
     refreshLists();
   } else {
-    say('plan-message', r.data.error || ('错误 ' + r.status), true);
+    say('plan-message', failureText(r), true);
   }
 }
 
@@ -229,8 +293,9 @@ $('plan-cancel').addEventListener('click', () => { resetPlanForm(); say('plan-me
 
 async function planCommand(method, path, question) {
   if (question && !window.confirm(question)) return;
+  clearMessages();
   const r = await call(method, path);
-  if (r.status !== 200) say('plan-message', r.data.error || ('错误 ' + r.status), true);
+  if (r.status !== 200) say('plan-message', failureText(r), true);
   refreshLists();
 }
 
@@ -245,6 +310,7 @@ function resetHolidayForm() {
 
 $('holiday-form').addEventListener('submit', async (event) => {
   event.preventDefault();
+  clearMessages();
   const holiday = { Name: $('holiday-name').value, BeginDate: $('holiday-begin').value.trim(), EndDate: $('holiday-end').value.trim() };
   const r = editingHoliday === null ? await call('POST', '/api/holidays', holiday)
                                     : await call('PUT', '/api/holidays/' + editingHoliday, holiday);
@@ -253,37 +319,44 @@ $('holiday-form').addEventListener('submit', async (event) => {
     resetHolidayForm();
     refreshLists();
   } else {
-    say('holiday-message', r.data.error || ('错误 ' + r.status), true);
+    say('holiday-message', failureText(r), true);
   }
 });
 $('holiday-cancel').addEventListener('click', () => { resetHolidayForm(); say('holiday-message', ''); });
 
 async function holidayCommand(method, path, question) {
   if (question && !window.confirm(question)) return;
+  clearMessages();
   const r = await call(method, path);
-  if (r.status !== 200) say('holiday-message', r.data.error || ('错误 ' + r.status), true);
+  if (r.status !== 200) say('holiday-message', failureText(r), true);
   refreshLists();
 }
 
 // --- lists ---
 
+const planList = new PagedList('plans', () => '/api/plans?', (rows) => {
+  fillTable('plans', rows, ['ID', 'PlanType', 'Status', 'Name', 'PlayDate', 'BeginTime', 'EndTime', 'MusicUrl', 'LimitBeginDate', 'LimitEndDate'], (td, plan) => {
+    const path = '/api/plans/' + plan.ID;
+    button(td, '修改', () => editPlan(plan));
+    if (plan.Status === '已启用') button(td, '禁用', () => planCommand('POST', path + '/disable'));
+    else button(td, '启用', () => planCommand('POST', path + '/enable'));
+    button(td, '删除', () => planCommand('DELETE', path, '确定删除计划“' + plan.Name + '”吗？'));
+  });
+});
+
+const logList = new PagedList('log', () => '/api/log?' + ($('log-all').checked ? 'all=1&' : ''), (rows) => {
+  fillTable('log', rows, ['CreateTime', 'PlanType', 'Status', 'Name', 'PlayDate', 'BeginTime', 'EndTime', 'MusicUrl']);
+});
+
 async function refreshLists() {
-  const [plans, holidays, log, music] = await Promise.all([
-    call('GET', '/api/plans'), call('GET', '/api/holidays'),
-    call('GET', '/api/log' + ($('log-all').checked ? '?all=1' : '')), call('GET', '/api/music')]);
-  if (plans.status === 200) {
-    fillTable('plans', plans.data, ['ID', 'PlanType', 'Status', 'Name', 'PlayDate', 'BeginTime', 'EndTime', 'MusicUrl', 'LimitBeginDate', 'LimitEndDate'], (td, plan) => {
-      const path = '/api/plans/' + plan.ID;
-      button(td, '修改', () => editPlan(plan));
-      if (plan.Status === '已启用') button(td, '禁用', () => planCommand('POST', path + '/disable'));
-      else button(td, '启用', () => planCommand('POST', path + '/enable'));
-      button(td, '删除', () => planCommand('DELETE', path, '确定删除计划“' + plan.Name + '”吗？'));
-    });
-  }
+  planList.load();
+  logList.load();
+  const [holidays, music] = await Promise.all([call('GET', '/api/holidays'), call('GET', '/api/music')]);
   if (holidays.status === 200) {
     fillTable('holidays', holidays.data, ['ID', 'Status', 'Name', 'BeginDate', 'EndDate'], (td, holiday) => {
       const path = '/api/holidays/' + holiday.ID;
       button(td, '修改', () => {
+        clearMessages();
         editingHoliday = holiday.ID;
         $('holiday-name').value = holiday.Name;
         $('holiday-begin').value = holiday.BeginDate;
@@ -296,8 +369,6 @@ async function refreshLists() {
       button(td, '删除', () => holidayCommand('DELETE', path, '确定删除节假日“' + holiday.Name + '”吗？'));
     });
   }
-  if (log.status === 200)
-    fillTable('log', log.data, ['CreateTime', 'PlanType', 'Status', 'Name', 'PlayDate', 'BeginTime', 'EndTime', 'MusicUrl']);
   if (music.status === 200) {
     $('music-folder').textContent = '文件夹: ' + music.data.folder;
     const list = $('music');
@@ -315,13 +386,14 @@ async function refreshLists() {
     }
   }
 }
-$('log-all').addEventListener('change', refreshLists);
+$('log-all').addEventListener('change', () => logList.first());
 
 // --- upload ---
 
 async function upload(replace) {
   const file = $('upload-file').files[0];
   if (!file) return;
+  clearMessages();
   if (file.size > 50 * 1024 * 1024) { say('upload-message', '文件超过 50 MB', true); return; }
   const form = new FormData();
   form.append('file', file, file.name);
@@ -337,7 +409,7 @@ async function upload(replace) {
     $('upload-form').reset();
     refreshLists();
   } else {
-    say('upload-message', r.data.error || ('错误 ' + r.status), true);
+    say('upload-message', failureText(r), true);
   }
 }
 $('upload-form').addEventListener('submit', (event) => { event.preventDefault(); upload(false); });
