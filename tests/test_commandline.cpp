@@ -71,6 +71,7 @@ TEST(CommandLine, ReadsEveryCommandWithItsOptions)
         {"export --ical out.ics --days 14", Mode::ExportIcal, "", "", 14, false, "out.ics"},
         {"import in.csv --data-dir /d", Mode::Import, "/d", "", 7, false, "in.csv"},
         {"web-password --data-dir /d", Mode::WebPassword, "/d", "", 7, false, ""},
+        {"web --data-dir /d", Mode::Web, "/d", "", 7, false, ""},
     };
     for (const Good& c : cases) {
         const ParsedCommandLine parsed = parseCommandLine(args(c.line));
@@ -86,7 +87,7 @@ TEST(CommandLine, ReadsEveryCommandWithItsOptions)
     }
     // The web console's address goes with the runs of the scheduler.
     for (const char* line : {"--web 127.0.0.1:8080", "--headless --web 127.0.0.1:8080",
-                             "--web 127.0.0.1:8080 --headless --data-dir /d"}) {
+                             "--web 127.0.0.1:8080 --headless --data-dir /d", "web --web 127.0.0.1:8080"}) {
         const ParsedCommandLine parsed = parseCommandLine(args(line));
         ASSERT_TRUE(parsed.invocation) << line;
         EXPECT_EQ(parsed.invocation->webListen, s("127.0.0.1:8080")) << line;

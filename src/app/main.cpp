@@ -10,7 +10,9 @@
 #include "console/headless.h"
 #include "console/instancelock.h"
 #include "console/language.h"
+#include "console/schedulercontrol.h"
 #include "console/showrequests.h"
+#include "console/webprocess.h"
 #include "core/clock.h"
 #include "model/mainmodel.h"
 #include "model/texts.h"
@@ -21,6 +23,7 @@
 #include "settings/settingsdialog.h"
 #include "store/database.h"
 #include "store/vocabulary.h"
+#include "web/websettings.h"
 #include "web/webconsole.h"
 #include "web/webpassword.h"
 
@@ -109,10 +112,18 @@ int runWindow(int argc, char** argv, const QString& requestedDataDir, const QStr
         window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     model.startTimers();
-    WebConsole web(
-        model, config, clock, [&prompter](const QString& text) { prompter.report(text); },
-        [](const QString& text) { std::fprintf(stderr, "zivevediza: %s\n", qPrintable(text)); });
-    web.start(webListen);
+    SchedulerControl control(model, dataDir);
+    if (!control.listen())
+        std::fprintf(stderr, "zivevediza: the web console cannot reach this scheduler: %s\n",
+                     qPrintable(control.errorText()));
+    std::unique_ptr<WebProcess> web;
+    if (WebProcess::wanted(webListen, config.readString(websettings::kSection, websettings::kListen))) {
+        web = std::make_unique<WebProcess>(
+            QCoreApplication::applicationFilePath(), dataDir, webListen,
+            [](const QString& text) { std::fprintf(stderr, "zivevediza: %s\n", qPrintable(text)); },
+            [&prompter](const QString& text) { prompter.report(text); });
+        web->start();
+    }
     // Closing the window (or the tray's 退出) has stopped the model already, its records made
     // before the question about records the store could not take. Any other way out (the
     // session ending) still records the bell that plays before the store closes.
@@ -141,16 +152,21 @@ int runWithoutScreen(int argc, char** argv, const Invocation& invocation)
     }
     if (invocation.mode == Invocation::Mode::Headless) {
         const QString webListen = invocation.webListen;
-        return runHeadless(dataFolder.path, [webListen](MainModel& model, const auto& write) {
-            auto web = std::make_unique<WebConsole>(model, model.config(), model.clock(),
-                                                    [&model](const QString& text) { model.prompter().report(text); },
-                                                    write);
-            web->start(webListen);
-            return std::unique_ptr<QObject>(std::move(web));
+        const QString dataDir = dataFolder.path;
+        return runHeadless(dataDir, [webListen, dataDir](MainModel& model, const auto& write) -> std::unique_ptr<QObject> {
+            if (!WebProcess::wanted(webListen, model.config().readString(websettings::kSection, websettings::kListen)))
+                return nullptr;
+            auto web = std::make_unique<WebProcess>(
+                QCoreApplication::applicationFilePath(), dataDir, webListen, write,
+                [&model](const QString& text) { model.prompter().report(text); });
+            web->start();
+            return web;
         });
     }
     if (invocation.mode == Invocation::Mode::WebPassword)
         return runWebPassword(dataFolder.path);
+    if (invocation.mode == Invocation::Mode::Web)
+        return runWebConsole(dataFolder.path, invocation.webListen);
     const SystemClock clock;
     return runCommand(invocation, dataFolder.path, clock, out, err);
 }

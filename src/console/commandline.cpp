@@ -32,17 +32,21 @@ const char kUsage[] = QT_TRANSLATE_NOOP(
     "                                           holiday: all events or none, as with CSV\n"
     "  zivevediza web-password                  sets the web console's password, read from standard\n"
     "                                           input (asked twice on a terminal)\n"
+    "  zivevediza web [--web ADDRESS:PORT]      the web console alone, beside a scheduler that runs\n"
+    "                                           on the same Data folder (the window and --headless\n"
+    "                                           start it themselves when asked for a console)\n"
     "  zivevediza --help                        this text\n"
     "\n"
     "The window and --headless take --web ADDRESS:PORT: the web console listens there (else on\n"
-    "[Web] Listen= of Config.ini, if set); it starts only once a password is set.\n"
+    "[Web] Listen= of Config.ini, if set), in a process of its own; it starts only once a password\n"
+    "is set, and off loopback only with TLS or [Web] AllowPlainHttp=true.\n"
     "\n"
     "Every command takes --data-dir DIR. The Data folder is DIR, else a Data folder beside the\n"
     "executable, else $XDG_DATA_HOME/zivevediza/Data (~/.local/share/zivevediza/Data), made on the\n"
     "first start. Output is one line per row, fields separated by tabs; a tab, line break or\n"
     "backslash inside a field is written \\t, \\n or \\\\, any other control character \\xHH.\n"
     "Exit status: 0 done, 1 a store error or refused import, 2 a bad command line, 3 a scheduler\n"
-    "runs on the Data folder already (--headless).\n");
+    "runs on the Data folder already (--headless), 4 the web console is not set up to start (web).\n");
 // clang-format on
 
 } // namespace
@@ -79,9 +83,9 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     }
     if (rest.isEmpty())
         return {invocation, {}};
-    const bool runsScheduler = rest.first() == QStringLiteral("--headless");
-    if (!invocation.webListen.isEmpty() && !runsScheduler)
-        return {std::nullopt, QStringLiteral("--web goes with the window or --headless only")};
+    const bool takesWeb = rest.first() == QStringLiteral("--headless") || rest.first() == QStringLiteral("web");
+    if (!invocation.webListen.isEmpty() && !takesWeb)
+        return {std::nullopt, QStringLiteral("--web goes with the window, --headless or web only")};
 
     const QString command = rest.takeFirst();
     bool fromSeen = false, daysSeen = false, icalSeen = false;
@@ -109,6 +113,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
         invocation.mode = Mode::Import;
     else if (command == QStringLiteral("web-password"))
         invocation.mode = Mode::WebPassword;
+    else if (command == QStringLiteral("web"))
+        invocation.mode = Mode::Web;
     else
         return {std::nullopt,
                 QCoreApplication::translate("CommandLine", "unknown command '%1'").arg(command)};

@@ -18,7 +18,8 @@ struct Invocation {
         ExportCsv,
         ExportIcal,
         Import,
-        WebPassword
+        WebPassword,
+        Web
     };
 
     Mode mode = Mode::Window;
@@ -27,7 +28,7 @@ struct Invocation {
     int days = 7;    // next and export --ical: --days
     bool allLog = false;
     QString file; // export and import
-    QString webListen; // --web ADDRESS:PORT, the window and --headless only; empty: Config.ini
+    QString webListen; // --web ADDRESS:PORT, the window, --headless and web; empty: Config.ini
 };
 
 struct ParsedCommandLine {
@@ -44,3 +45,6 @@ constexpr int kExitFailure = 1;
 // Another scheduler holds the Data folder. The systemd unit names it in RestartPreventExitStatus,
 // so a service started beside a running window is not restarted every few seconds.
 constexpr int kExitAlreadyRunning = 3;
+// The web console will not start as it is set up (no password, a bad address, plain HTTP off
+// loopback): whoever watches it does not start it again.
+constexpr int kExitWebRefused = 4;

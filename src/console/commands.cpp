@@ -184,6 +184,7 @@ int run(const Invocation& invocation, Database& db, const QString& dataDir, cons
     case Mode::Headless:
     case Mode::Help:
     case Mode::WebPassword:
+    case Mode::Web:
         break;
     }
     err << usageText();

@@ -3,6 +3,7 @@
 #include "console/commandline.h"
 #include "console/datafolder.h"
 #include "console/instancelock.h"
+#include "console/schedulercontrol.h"
 #include "console/stopsignals.h"
 #include "console/streamprompter.h"
 #include "core/clock.h"
@@ -77,6 +78,10 @@ int runHeadless(const QString& dataDir, const HeadlessCompanion& companion)
             .arg(dataDir));
     model.formShow();
     model.startTimers();
+    SchedulerControl control(model, dataDir);
+    if (!control.listen())
+        prompter.write(QCoreApplication::translate("Headless", "the web console cannot reach this scheduler: %1")
+                           .arg(control.errorText()));
     const std::unique_ptr<QObject> beside =
         companion ? companion(model, [&prompter](const QString& text) { prompter.write(text); })
                   : nullptr;

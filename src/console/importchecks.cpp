@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
+
 namespace importchecks {
 
 namespace {
@@ -26,6 +28,19 @@ bool isEnabledOrDisabled(const QString& status)
 QString quoted(const QString& text)
 {
     return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+// A name or path that fits the store and the lists: not too long, and no control character (a
+// NUL, a line break) that would cut or break a line wherever it is shown or exported.
+QString checkText(const char* column, const QString& text, int most)
+{
+    if (text.size() > most)
+        return QCoreApplication::translate("Import", "%1 is longer than %2 characters")
+            .arg(QLatin1String(column))
+            .arg(most);
+    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return QCoreApplication::translate("Import", "%1 holds a control character").arg(QLatin1String(column));
+    return {};
 }
 
 QString checkPlayDate(const PlanRecord& plan)
@@ -102,6 +117,10 @@ int monthlyDay(const QString& playDate)
 
 QString checkPlan(const PlanRecord& plan)
 {
+    if (QString why = checkText("Name", plan.planName, vocab::kMaxNameLength); !why.isEmpty())
+        return why;
+    if (QString why = checkText("MusicUrl", plan.musicUrl, vocab::kMaxMusicUrlLength); !why.isEmpty())
+        return why;
     if (vocab::planTypeIndex(plan.planType) < 0)
         return QCoreApplication::translate("Import", "unknown plan type %1")
             .arg(quoted(plan.planType));
@@ -121,6 +140,8 @@ QString checkPlan(const PlanRecord& plan)
 
 QString checkHoliday(const Holiday& holiday)
 {
+    if (QString why = checkText("Name", holiday.name, vocab::kMaxNameLength); !why.isEmpty())
+        return why;
     if (!isEnabledOrDisabled(holiday.status))
         return QCoreApplication::translate("Import", "status %1 is neither %2 nor %3")
             .arg(quoted(holiday.status), quoted(vocab::kStatusEnabled),

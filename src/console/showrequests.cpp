@@ -1,11 +1,9 @@
 #include "console/showrequests.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFileInfo>
+#include "console/foldersocket.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 
 namespace {
 
@@ -23,14 +21,7 @@ ShowRequests::~ShowRequests() = default;
 
 QString ShowRequests::socketPath(const QString& dataDir)
 {
-    // One socket per folder, however the folder was named; the hash keeps the path short enough
-    // for a socket address whatever the folder's length.
-    const QString canonical = QFileInfo(dataDir).canonicalFilePath();
-    const QByteArray key = QFile::encodeName(canonical.isEmpty() ? QDir::cleanPath(dataDir) : canonical);
-    const QString name = QStringLiteral("zivevediza-%1.socket")
-                             .arg(QString::fromLatin1(
-                                 QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24)));
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(name);
+    return folderSocketPath(dataDir, QStringLiteral("zivevediza"));
 }
 
 bool ShowRequests::listen()

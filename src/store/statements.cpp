@@ -115,6 +115,25 @@ Statement selectLog(const std::optional<QString>& day)
     return lines(text, values);
 }
 
+Statement selectLogPage(const std::optional<QString>& day, qint64 offset, qint64 limit)
+{
+    Statement statement = selectLog(day);
+    statement.sql += QStringLiteral(" limit ? offset ?\r\n");
+    statement.values << limit << offset;
+    return statement;
+}
+
+Statement countLog(const std::optional<QString>& day)
+{
+    QStringList text{QStringLiteral(" select count(*) as Total "), QStringLiteral(" from tb_Log ")};
+    QVariantList values;
+    if (day) {
+        text << QStringLiteral(" where CreateTime like ?");
+        values << QString(*day + QLatin1Char('%'));
+    }
+    return lines(text, values);
+}
+
 Statement planNameTaken(const QString& planName, const QString& planType)
 {
     return lines({QStringLiteral(" select PlanName "), QStringLiteral(" from tb_Plan "),

@@ -36,6 +36,9 @@ Statement selectOncePlansGoneOn(const QString& date);
 Statement selectHolidays();
 // The whole log, or the records whose CreateTime starts with the given "yyyy-MM-dd" day.
 Statement selectLog(const std::optional<QString>& day);
+// One page of the same rows, and how many there are in all (column Total).
+Statement selectLogPage(const std::optional<QString>& day, qint64 offset, qint64 limit);
+Statement countLog(const std::optional<QString>& day);
 Statement planNameTaken(const QString& planName, const QString& planType);
 // Same test, leaving out the plan being edited.
 Statement planNameTakenByOther(const QString& planName, const QString& planType, const QString& id);

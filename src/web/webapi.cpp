@@ -3,7 +3,8 @@
 #include "console/importchecks.h"
 #include "core/clock.h"
 #include "core/datetext.h"
-#include "model/mainmodel.h"
+#include "schedule/bellforecast.h"
+#include "schedule/planrules.h"
 #include "schedule/mp3probe.h"
 #include "service/planmessages.h"
 #include "settings/inifile.h"
@@ -13,8 +14,9 @@
 #include "store/storedtexts.h"
 #include "store/storeerror.h"
 #include "store/vocabulary.h"
-#include "web/multipart.h"
 #include "web/passwordhash.h"
+#include "web/schedulerlink.h"
+#include "web/webplans.h"
 #include "web/websessions.h"
 #include "web/websettings.h"
 
@@ -35,7 +37,7 @@ namespace {
 using Status = int;
 constexpr Status kOk = 200, kBadRequest = 400, kUnauthorized = 401, kForbidden = 403,
                  kNotFound = 404, kMethodNotAllowed = 405, kConflict = 409, kTooLarge = 413,
-                 kTooMany = 429, kServerError = 500;
+                 kUnsupportedType = 415, kTooMany = 429, kServerError = 500, kUnavailable = 503;
 
 WebResponse json(const QJsonObject& object, Status status = kOk)
 {
@@ -165,32 +167,130 @@ WebResponse refusedRoute(const QStringList& parts)
     return known ? failure(kMethodNotAllowed, kMethodRefused) : failure(kNotFound, kNoSuchRoute);
 }
 
+
+// A media type without its parameters, in lower case.
+QByteArray mediaType(const QByteArray& contentType)
+{
+    return contentType.split(';').first().trimmed().toLower();
+}
+
+// The number the query gives for `key`, within [0, most]; `absent` when it gives none. Nullopt
+// for anything else.
+std::optional<int> queryNumber(const QUrlQuery& query, const QString& key, int absent, int most)
+{
+    if (!query.hasQueryItem(key))
+        return absent;
+    const QString text = query.queryItemValue(key);
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 0 || text != QString::number(value))
+        return std::nullopt;
+    return std::min(value, most);
+}
+
+// The offset and limit a list is asked for; nullopt (and why in `error`) when they are no numbers.
+std::optional<std::pair<int, int>> pageOf(const WebRequest& request, WebResponse& error)
+{
+    const std::optional<int> offset = queryNumber(request.query, QStringLiteral("offset"), 0, INT_MAX);
+    const std::optional<int> limit =
+        queryNumber(request.query, QStringLiteral("limit"), WebApi::kDefaultPage, WebApi::kMaxPage);
+    if (!offset || !limit) {
+        error = failure(kBadRequest, QStringLiteral("offset and limit must be whole numbers"));
+        return std::nullopt;
+    }
+    return std::pair{*offset, *limit};
+}
+
+WebResponse pageAnswer(qint64 total, int offset, int limit, const QJsonArray& rows)
+{
+    return json(QJsonObject{{QStringLiteral("total"), total},
+                            {QStringLiteral("offset"), offset},
+                            {QStringLiteral("limit"), limit},
+                            {QStringLiteral("rows"), rows}});
+}
+
+// The declared length of a body; -1 when the headers give none.
+qint64 declaredLength(const WebRequest& head)
+{
+    bool ok = false;
+    const qint64 length = head.headers.value("content-length").toLongLong(&ok);
+    return ok ? length : -1;
+}
+
+// Whether a request may carry a body of `most` bytes; a refusal when its headers say more.
+WebAdmission bodyOf(const WebRequest& head, qint64 most)
+{
+    WebAdmission admission;
+    admission.maxBodyBytes = most;
+    if (declaredLength(head) > most)
+        admission.refusal = failure(kTooLarge, QStringLiteral("the request is too large"));
+    return admission;
+}
+
+const QString kSchedulerSilent = QStringLiteral("调度程序未响应");
+
 } // namespace
 
-WebApi::WebApi(MainModel& model, const IniFile& config, WebSessions& sessions, bool secure)
-    : m_model(model), m_config(config), m_sessions(sessions), m_secure(secure)
+WebApi::WebApi(const Parts& parts, bool secure) : m_parts(parts), m_secure(secure) {}
+
+WebAdmission WebApi::admit(const WebRequest& head)
 {
+    const auto refuse = [](WebResponse response) {
+        WebAdmission admission;
+        admission.refusal = std::move(response);
+        return admission;
+    };
+    if (!head.path.startsWith(QStringLiteral("/api/"))) {
+        if (head.method != "GET" && head.method != "HEAD")
+            return refuse(failure(kMethodNotAllowed, kMethodRefused));
+        return {};
+    }
+    const QByteArray type = mediaType(head.headers.value("content-type"));
+    const bool hasBody = declaredLength(head) > 0 || head.headers.contains("transfer-encoding");
+    if (head.path == QStringLiteral("/api/login")) {
+        if (head.method != "POST")
+            return refuse(failure(kMethodNotAllowed, kMethodRefused));
+        // A form or a text body could be posted by any page the operator opens.
+        if (type != "application/json")
+            return refuse(failure(kUnsupportedType, QStringLiteral("the body must be application/json")));
+        return bodyOf(head, kMaxJsonBodyBytes);
+    }
+    const QByteArray token = cookieValue(head.headers.value("cookie"), kSessionCookie);
+    const std::optional<WebSessions::Session> session = m_parts.sessions.find(token);
+    if (!session)
+        return refuse(failure(kUnauthorized, QStringLiteral("not logged in")));
+    if (changes(head.method) && !sameToken(head.headers.value("x-csrf-token"), session->csrf))
+        return refuse(failure(kForbidden, QStringLiteral("the X-CSRF-Token header is missing or wrong")));
+    if (head.path == QStringLiteral("/api/music") && head.method == "POST") {
+        if (type != "multipart/form-data")
+            return refuse(failure(kUnsupportedType, QStringLiteral("the body must be multipart/form-data")));
+        WebAdmission admission = bodyOf(head, kMaxUploadBodyBytes);
+        if (admission.refusal)
+            admission.refusal = failure(kTooLarge, QStringLiteral("文件超过 %1 MB").arg(kMaxUploadBytes / (1024 * 1024)));
+        const QString folder = musicFolder();
+        if (!admission.refusal && !QDir().mkpath(folder))
+            admission.refusal = failure(kServerError, QStringLiteral("cannot make the music folder %1").arg(folder));
+        admission.uploadFolder = folder;
+        return admission;
+    }
+    if (!changes(head.method))
+        return bodyOf(head, 0);
+    if (hasBody && type != "application/json")
+        return refuse(failure(kUnsupportedType, QStringLiteral("the body must be application/json")));
+    return bodyOf(head, kMaxJsonBodyBytes);
 }
 
 WebResponse WebApi::handle(const WebRequest& request)
 {
-    if (!request.path.startsWith(QStringLiteral("/api/"))) {
-        if (request.method != "GET" && request.method != "HEAD")
-            return failure(kMethodNotAllowed, kMethodRefused);
+    if (!request.path.startsWith(QStringLiteral("/api/")))
         return page(request.path);
-    }
     const QStringList parts = request.path.mid(5).split(QLatin1Char('/'));
-    if (parts == QStringList{QStringLiteral("login")}) {
-        if (request.method != "POST")
-            return failure(kMethodNotAllowed, kMethodRefused);
+    if (parts == QStringList{QStringLiteral("login")})
         return login(request);
-    }
+    // admit() let only a live session through; the find also counts as its use.
     const QByteArray token = cookieValue(request.headers.value("cookie"), kSessionCookie);
-    const std::optional<WebSessions::Session> session = m_sessions.find(token);
-    if (!session)
+    if (!m_parts.sessions.find(token))
         return failure(kUnauthorized, QStringLiteral("not logged in"));
-    if (changes(request.method) && !sameToken(request.headers.value("x-csrf-token"), session->csrf))
-        return failure(kForbidden, QStringLiteral("the X-CSRF-Token header is missing or wrong"));
     try {
         return api(request, parts, token);
     } catch (const StoreError& error) {
@@ -219,14 +319,15 @@ WebResponse WebApi::page(const QString& path) const
 
 WebResponse WebApi::login(const WebRequest& request)
 {
-    const auto tooMany = [] {
-        WebResponse response = failure(kTooMany, QStringLiteral("too many wrong passwords; try again in a minute"));
-        response.headers << qMakePair(QByteArray("Retry-After"),
-                                      QByteArray::number(WebSessions::kBlockMs / 1000));
+    WebSessions& sessions = m_parts.sessions;
+    const auto tooMany = [](qint64 seconds, const QString& text) {
+        WebResponse response = failure(kTooMany, text);
+        response.headers << qMakePair(QByteArray("Retry-After"), QByteArray::number(seconds));
         return response;
     };
-    if (m_sessions.blocked(request.peer))
-        return tooMany();
+    const QString blockedText = QStringLiteral("too many wrong passwords; try again in a minute");
+    if (sessions.blocked(request.peer))
+        return tooMany(WebSessions::kBlockMs / 1000, blockedText);
     WebResponse error;
     const std::optional<QJsonObject> body = bodyObject(request, error);
     if (!body)
@@ -234,17 +335,18 @@ WebResponse WebApi::login(const WebRequest& request)
     const std::optional<QString> password = textField(*body, "password", QString(), error);
     if (!password)
         return error;
-    const QString hash = m_config.readString(websettings::kSection, websettings::kPasswordHash);
+    if (!sessions.takePasswordCheck())
+        return tooMany(1, QStringLiteral("too many logins at once; try again in a second"));
+    const QString hash = m_parts.config.readString(websettings::kSection, websettings::kPasswordHash);
     if (!passwordhash::verify(hash, password->toUtf8())) {
-        if (m_sessions.failed(request.peer))
-            return tooMany();
+        if (sessions.failed(request.peer))
+            return tooMany(WebSessions::kBlockMs / 1000, blockedText);
         return failure(kUnauthorized, QStringLiteral("wrong password"));
     }
-    const WebSessions::Session session = m_sessions.open();
+    const WebSessions::Session session = sessions.open();
     WebResponse response = json(QJsonObject{{QStringLiteral("csrf"), QString::fromLatin1(session.csrf)}});
     response.headers << qMakePair(QByteArray("Set-Cookie"),
-                                  kSessionCookie + '=' + session.token
-                                      + "; HttpOnly; SameSite=Strict; Path=/"
+                                  kSessionCookie + '=' + session.token + "; HttpOnly; SameSite=Strict; Path=/"
                                       + (m_secure ? "; Secure" : ""));
     return response;
 }
@@ -256,7 +358,7 @@ WebResponse WebApi::api(const WebRequest& request, const QStringList& parts, con
     if (head == QStringLiteral("logout") && parts.size() == 1) {
         if (method != "POST")
             return failure(kMethodNotAllowed, kMethodRefused);
-        m_sessions.close(token);
+        m_parts.sessions.close(token);
         WebResponse response = json(QJsonObject{});
         response.headers << qMakePair(QByteArray("Set-Cookie"),
                                       kSessionCookie + "=; Max-Age=0; HttpOnly; SameSite=Strict; Path=/"
@@ -272,7 +374,7 @@ WebResponse WebApi::api(const WebRequest& request, const QStringList& parts, con
     if (head == QStringLiteral("log") && parts.size() == 1)
         return method == "GET" ? log(request) : failure(kMethodNotAllowed, kMethodRefused);
     if (head == QStringLiteral("playing") && parts.size() == 3 && parts.at(2) == QStringLiteral("stop"))
-        return method == "POST" ? stopRow(parts.at(1)) : failure(kMethodNotAllowed, kMethodRefused);
+        return method == "POST" ? stopRow(request, parts.at(1)) : failure(kMethodNotAllowed, kMethodRefused);
     if (head == QStringLiteral("music") && parts.size() == 1) {
         if (method == "GET")
             return music();
@@ -283,35 +385,43 @@ WebResponse WebApi::api(const WebRequest& request, const QStringList& parts, con
     return failure(kNotFound, kNoSuchRoute);
 }
 
-WebResponse WebApi::state() const
+WebResponse WebApi::state()
 {
-    BellForecast& forecast = m_model.forecast();
-    const QDateTime now = m_model.clock().now();
+    m_parts.plans.refresh();
+    PlanRules& rules = m_parts.plans.rules();
+    const QDateTime now = m_parts.clock.now();
     QJsonObject object{{QStringLiteral("now"), now.toString(datetext::kStampFormat)}};
-    if (const std::optional<PlanRules::Bell>& next = forecast.next()) {
+    const QList<PlanRules::Bell> todayBells = rules.bellsOn(now.date());
+    QJsonArray coming;
+    int rung = 0;
+    for (const PlanRules::Bell& bell : todayBells) {
+        if (bell.moment() <= now)
+            ++rung;
+        else if (coming.size() < kMaxComingBells)
+            coming << bellObject(bell);
+    }
+    std::optional<PlanRules::Bell> next;
+    for (const PlanRules::Bell& bell : todayBells) {
+        if (bell.moment() > now) {
+            next = bell;
+            break;
+        }
+    }
+    if (!next)
+        next = rules.nextBell(now.date().addDays(1).startOfDay());
+    if (next) {
         QJsonObject bell = bellObject(*next);
         bell.insert(QStringLiteral("countdown"), BellForecast::countdownText(now, next->moment()));
         object.insert(QStringLiteral("next"), bell);
     } else {
         object.insert(QStringLiteral("next"), QJsonValue::Null);
     }
-    QJsonArray today;
-    for (const PlanRules::Bell& bell : forecast.todayBells()) {
-        QJsonObject item = bellObject(bell);
-        item.insert(QStringLiteral("rung"), forecast.stateOf(bell) == BellForecast::MarkState::Rung);
-        today << item;
-    }
-    object.insert(QStringLiteral("today"), today);
-    QJsonArray playing;
-    const PlayQueue& queue = m_model.queue();
-    for (int row = 0; row < queue.size(); ++row) {
-        QJsonObject item = planObject(queue.at(row)->plan);
-        item.insert(QStringLiteral("ROW"), row);
-        item.insert(QStringLiteral("Status"), storedtexts::statusText(queue.at(row)->state));
-        playing << item;
-    }
-    object.insert(QStringLiteral("playing"), playing);
-    object.insert(QStringLiteral("holiday"), forecast.holidayToday());
+    object.insert(QStringLiteral("today"), coming);
+    object.insert(QStringLiteral("todayRung"), rung);
+    const std::optional<QJsonObject> scheduler = m_parts.scheduler.ask({{QStringLiteral("op"), QStringLiteral("state")}});
+    object.insert(QStringLiteral("scheduler"), scheduler.has_value());
+    object.insert(QStringLiteral("playing"), scheduler ? scheduler->value(QStringLiteral("playing")).toArray() : QJsonArray());
+    object.insert(QStringLiteral("holiday"), rules.isHoliday(now.date()));
     return json(object);
 }
 
@@ -319,13 +429,13 @@ const Plan* WebApi::findPlan(const QString& idText) const
 {
     const std::optional<qint64> id = idOf(idText);
     for (const PlanType type : kPlanTypeOrder) {
-        if (const Plan* plan = id ? m_model.book().plan(type, *id) : nullptr)
+        if (const Plan* plan = id ? m_parts.plans.book().plan(type, *id) : nullptr)
             return plan;
     }
     return nullptr;
 }
 
-WebResponse WebApi::answer(const PlanService::Outcome& outcome, const std::optional<QString>& warning)
+WebResponse WebApi::answer(const PlanService::Outcome& outcome, const std::optional<QString>& warning) const
 {
     using Problem = PlanService::Problem;
     if (outcome.ok())
@@ -333,23 +443,50 @@ WebResponse WebApi::answer(const PlanService::Outcome& outcome, const std::optio
     if (outcome.problem == Problem::Declined && warning)
         return json(QJsonObject{{QStringLiteral("error"), *warning}, {QStringLiteral("warning"), *warning}},
                     kConflict);
-    if (outcome.problem == Problem::StoreFailed)
-        return failure(kServerError, outcome.text.isEmpty() ? QStringLiteral("the store refused the change")
-                                                            : outcome.text);
+    if (outcome.problem == Problem::StoreFailed) {
+        const QString text = !outcome.text.isEmpty() ? outcome.text : m_parts.plans.lastStoreError();
+        return failure(kServerError, text.isEmpty() ? QStringLiteral("the store refused the change") : text);
+    }
     return failure(kBadRequest, outcome.text);
+}
+
+QString WebApi::musicPathRefusal(const QString& musicUrl) const
+{
+    const QString path = musicUrl.trimmed();
+    const QString folder = QDir::cleanPath(QDir(musicFolder()).absolutePath());
+    if (QDir::isAbsolutePath(path) && QDir::cleanPath(path).startsWith(folder + QLatin1Char('/')))
+        return {};
+    for (const PlanType type : kPlanTypeOrder) {
+        for (const Plan& plan : m_parts.plans.book().plans(type)) {
+            if (plan.musicUrl == path)
+                return {};
+        }
+    }
+    // Said without looking at the path: the console tells nothing of files elsewhere.
+    return QStringLiteral("音乐文件须在音乐文件夹 %1 中，或已被某个计划使用").arg(folder);
 }
 
 WebResponse WebApi::plans(const WebRequest& request, const QStringList& parts)
 {
     const QByteArray& method = request.method;
-    PlanService& service = m_model.planService();
+    WebPlans& webPlans = m_parts.plans;
+    webPlans.refresh();
+    PlanService& service = webPlans.service();
     if (parts.size() == 1 && method == "GET") {
+        WebResponse error;
+        const std::optional<std::pair<int, int>> page = pageOf(request, error);
+        if (!page)
+            return error;
+        const auto [offset, limit] = *page;
         QJsonArray rows;
+        qint64 total = 0;
         for (const PlanType type : kPlanTypeOrder) {
-            for (const Plan& plan : m_model.book().plans(type))
-                rows << planObject(plan);
+            const QList<Plan>& list = webPlans.book().plans(type);
+            for (qint64 i = std::max<qint64>(0, offset - total); i < list.size() && rows.size() < limit; ++i)
+                rows << planObject(list.at(i));
+            total += list.size();
         }
-        return json(rows);
+        return pageAnswer(total, offset, limit, rows);
     }
     const Plan* existing = parts.size() >= 2 ? findPlan(parts.at(1)) : nullptr;
     if (parts.size() == 3 && method == "POST"
@@ -400,6 +537,8 @@ WebResponse WebApi::plans(const WebRequest& request, const QStringList& parts)
                             *fields[7]};
     if (const QString why = importchecks::checkPlan(record); !why.isEmpty())
         return failure(kBadRequest, why);
+    if (const QString why = musicPathRefusal(record.musicUrl); !why.isEmpty() && !record.musicUrl.trimmed().isEmpty())
+        return failure(kBadRequest, why);
     const Plan plan = storedtexts::planFrom(record);
     // The editors ask before saving a plan with a warning; here the caller says so beforehand.
     const bool confirmed = body->value(QStringLiteral("confirm")).toBool(false);
@@ -415,15 +554,17 @@ WebResponse WebApi::plans(const WebRequest& request, const QStringList& parts)
 WebResponse WebApi::holidays(const WebRequest& request, const QStringList& parts)
 {
     const QByteArray& method = request.method;
-    PlanService& service = m_model.planService();
+    m_parts.plans.refresh();
+    const PlanBook& book = m_parts.plans.book();
+    PlanService& service = m_parts.plans.service();
     if (parts.size() == 1 && method == "GET") {
         QJsonArray rows;
-        for (const Holiday& holiday : m_model.book().holidays())
+        for (const Holiday& holiday : book.holidays())
             rows << holidayObject(holiday);
         return json(rows);
     }
     const std::optional<qint64> id = parts.size() >= 2 ? idOf(parts.at(1)) : std::nullopt;
-    const Holiday* existing = id ? m_model.book().holiday(*id) : nullptr;
+    const Holiday* existing = id ? book.holiday(*id) : nullptr;
     if (parts.size() == 3 && method == "POST"
         && (parts.at(2) == QStringLiteral("enable") || parts.at(2) == QStringLiteral("disable"))) {
         if (!existing)
@@ -466,11 +607,18 @@ WebResponse WebApi::holidays(const WebRequest& request, const QStringList& parts
 
 WebResponse WebApi::log(const WebRequest& request)
 {
+    WebResponse error;
+    const std::optional<std::pair<int, int>> page = pageOf(request, error);
+    if (!page)
+        return error;
+    const auto [offset, limit] = *page;
     const bool all = request.query.queryItemValue(QStringLiteral("all")) == QStringLiteral("1");
-    ResultTable rows = m_model.database().query(statements::selectLog(
-        all ? std::nullopt : std::optional(datetext::dateToText(m_model.clock().now().date()))));
+    const std::optional<QString> day =
+        all ? std::nullopt : std::optional(datetext::dateToText(m_parts.clock.now().date()));
+    ResultTable counted = m_parts.db.query(statements::countLog(day));
+    const qint64 total = counted.eof() ? 0 : counted.fieldText(QStringLiteral("Total")).toLongLong();
     QJsonArray records;
-    for (; !rows.eof(); rows.next()) {
+    for (ResultTable rows = m_parts.db.query(statements::selectLogPage(day, offset, limit)); !rows.eof(); rows.next()) {
         QJsonObject record{{QStringLiteral("CreateTime"), rows.fieldText(QStringLiteral("CreateTime"))}};
         for (const QString& column : kPlanColumnNames) {
             const QString key = column == QStringLiteral("PlanName") ? QStringLiteral("Name") : column;
@@ -481,23 +629,33 @@ WebResponse WebApi::log(const WebRequest& request)
         }
         records << record;
     }
-    return json(records);
+    return pageAnswer(total, offset, limit, records);
 }
 
-WebResponse WebApi::stopRow(const QString& rowText)
+WebResponse WebApi::stopRow(const WebRequest& request, const QString& rowText)
 {
     bool ok = false;
     const int row = rowText.toInt(&ok);
-    if (!ok || rowText != QString::number(row) || !m_model.queue().at(row))
+    if (!ok || row < 0 || rowText != QString::number(row))
         return failure(kNotFound, QStringLiteral("no such row in the playing list"));
-    if (!m_model.guarded([&] { m_model.playback().stopRow(row); }))
-        return failure(kServerError, QStringLiteral("the row could not be stopped"));
+    WebResponse error;
+    const std::optional<QJsonObject> body = bodyObject(request, error);
+    if (!body)
+        return error;
+    const std::optional<QJsonObject> reply = m_parts.scheduler.ask({{QStringLiteral("op"), QStringLiteral("stop")},
+                                                                     {QStringLiteral("row"), row},
+                                                                     {QStringLiteral("type"), body->value(QStringLiteral("type"))},
+                                                                     {QStringLiteral("id"), body->value(QStringLiteral("id"))}});
+    if (!reply)
+        return failure(kUnavailable, kSchedulerSilent);
+    if (reply->contains(QStringLiteral("error")))
+        return failure(kConflict, reply->value(QStringLiteral("error")).toString());
     return json(QJsonObject{});
 }
 
 QString WebApi::musicFolder() const
 {
-    const QString configured = m_config.readString(websettings::kSection, websettings::kMusicFolder).trimmed();
+    const QString configured = m_parts.config.readString(websettings::kSection, websettings::kMusicFolder).trimmed();
     if (!configured.isEmpty())
         return configured;
     return QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
@@ -542,33 +700,16 @@ QString WebApi::cleanFileName(const QString& sent)
 
 WebResponse WebApi::upload(const WebRequest& request)
 {
-    const QString tooLarge = QStringLiteral("文件超过 %1 MB").arg(kMaxUploadBytes / (1024 * 1024));
-    if (request.body.size() > kMaxUploadBodyBytes)
-        return failure(kTooLarge, tooLarge);
-    const QByteArray boundary = multipart::boundaryOf(request.headers.value("content-type"));
-    const std::optional<QList<multipart::Part>> parts = multipart::parse(request.body, boundary);
-    if (!parts)
-        return failure(kBadRequest, QStringLiteral("the body is not multipart/form-data"));
-    const multipart::Part* file = nullptr;
-    bool replace = request.query.queryItemValue(QStringLiteral("replace")) == QStringLiteral("1");
-    for (const multipart::Part& part : *parts) {
-        if (part.name == QStringLiteral("file") && !file)
-            file = &part;
-        if (part.name == QStringLiteral("replace") && part.data == "1")
-            replace = true;
-    }
-    if (!file)
+    if (!request.upload || request.upload->stagedPath.isEmpty())
         return failure(kBadRequest, QStringLiteral("the form has no field \"file\""));
-    if (file->data.size() > kMaxUploadBytes)
-        return failure(kTooLarge, tooLarge);
-    const QString name = cleanFileName(file->fileName);
+    const WebUpload& file = *request.upload;
+    const bool replace = request.query.queryItemValue(QStringLiteral("replace")) == QStringLiteral("1")
+                         || file.fields.value(QStringLiteral("replace")) == "1";
+    const QString name = cleanFileName(file.sentName);
     if (name.isEmpty())
         return failure(kBadRequest, QStringLiteral("the file has no usable name"));
 
-    const QString folder = musicFolder();
-    if (!QDir().mkpath(folder))
-        return failure(kServerError, QStringLiteral("cannot make the music folder %1").arg(folder));
-    const QString target = QDir(folder).filePath(name);
+    const QString target = QDir(musicFolder()).filePath(name);
     const auto exists = [&] {
         return json(QJsonObject{{QStringLiteral("error"), QStringLiteral("文件已存在: ") + name},
                                 {QStringLiteral("exists"), true}},
@@ -576,15 +717,12 @@ WebResponse WebApi::upload(const WebRequest& request)
     };
     if (QFileInfo::exists(target) && !replace)
         return exists();
-    // Written beside its place under a hidden name, checked there, then given its name at once.
-    QTemporaryFile staged(QDir(folder).filePath(QStringLiteral(".upload-XXXXXX")));
-    if (!staged.open() || staged.write(file->data) != file->data.size() || !staged.flush())
-        return failure(kServerError, QStringLiteral("cannot write %1: %2").arg(target, staged.errorString()));
-    staged.close();
-    if (!mp3probe::decodesAsMp3(staged.fileName()))
+    // The server wrote it beside its place under a hidden name; it is checked there, then given
+    // its name at once.
+    if (!mp3probe::decodesAsMp3(file.stagedPath))
         return failure(kBadRequest, QStringLiteral("音乐文件%1: %2").arg(planmessages::kMusicFileNotMp3, name));
-    staged.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    const QByteArray from = QFile::encodeName(staged.fileName());
+    QFile::setPermissions(file.stagedPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QByteArray from = QFile::encodeName(file.stagedPath);
     const QByteArray to = QFile::encodeName(target);
     // link() never replaces a file; rename() replaces it in one step when that was asked for.
     if (replace ? ::rename(from.constData(), to.constData()) != 0

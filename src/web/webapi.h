@@ -1,52 +1,48 @@
 #pragma once
 
-#include "domain/plan.h"
 #include "service/planservice.h"
+#include "web/webexchange.h"
 
-#include <QByteArray>
-#include <QHash>
 #include <QJsonObject>
-#include <QList>
-#include <QPair>
 #include <QString>
-#include <QUrlQuery>
 #include <optional>
 
+class Clock;
+class Database;
 class IniFile;
-class MainModel;
+class SchedulerLink;
+class WebPlans;
 class WebSessions;
 
-// One request as the server received it: what the console's answer depends on.
-struct WebRequest {
-    QByteArray method; // upper case: GET, POST, PUT, DELETE, …
-    QString path;
-    QUrlQuery query;
-    QHash<QByteArray, QByteArray> headers; // names in lower case
-    QByteArray body;
-    QString peer; // the client's address
-};
-
-struct WebResponse {
-    int status = 200;
-    QByteArray contentType = "application/json; charset=utf-8";
-    QByteArray body;
-    QList<QPair<QByteArray, QByteArray>> headers;
-};
-
 // The web console's answers: the page, and the JSON API under /api, each change through the
-// model's plan service so it meets the editors' checks and words. Knows nothing of sockets.
-class WebApi {
+// plan service so it meets the editors' checks and words. What can be refused from a request's
+// headers is refused there, before its body is read. Knows nothing of sockets.
+class WebApi : public WebHandler {
 public:
     // Largest upload kept, and the largest body read for one (the file with its form around it).
     static constexpr qint64 kMaxUploadBytes = 50LL * 1024 * 1024;
     static constexpr qint64 kMaxUploadBodyBytes = kMaxUploadBytes + 64 * 1024;
     static constexpr qint64 kMaxJsonBodyBytes = 1024 * 1024;
+    // Rows of a list in one answer, unless asked for fewer; never more than kMaxPage.
+    static constexpr int kDefaultPage = 200;
+    static constexpr int kMaxPage = 1000;
+    // Today's coming bells in the state.
+    static constexpr int kMaxComingBells = 100;
     static inline const QByteArray kSessionCookie = "zvsession";
 
+    struct Parts {
+        WebPlans& plans;
+        Database& db;
+        const IniFile& config;
+        const Clock& clock;
+        WebSessions& sessions;
+        const SchedulerLink& scheduler;
+    };
     // `secure`: the console speaks HTTPS, so the cookie is marked Secure.
-    WebApi(MainModel& model, const IniFile& config, WebSessions& sessions, bool secure);
+    WebApi(const Parts& parts, bool secure);
 
-    WebResponse handle(const WebRequest& request);
+    WebAdmission admit(const WebRequest& head) override;
+    WebResponse handle(const WebRequest& request) override;
 
     // The folder uploads go to and whose MP3 files are listed.
     QString musicFolder() const;
@@ -58,22 +54,22 @@ private:
     WebResponse page(const QString& path) const;
     WebResponse login(const WebRequest& request);
     WebResponse api(const WebRequest& request, const QStringList& parts, const QByteArray& token);
-    WebResponse state() const;
+    WebResponse state();
     WebResponse plans(const WebRequest& request, const QStringList& parts);
     WebResponse holidays(const WebRequest& request, const QStringList& parts);
     WebResponse log(const WebRequest& request);
-    WebResponse stopRow(const QString& rowText);
+    WebResponse stopRow(const WebRequest& request, const QString& rowText);
     WebResponse music() const;
     WebResponse upload(const WebRequest& request);
 
+    // Why a plan may not use the music file: it lies outside the music folder and no plan uses
+    // it. Empty when it may.
+    QString musicPathRefusal(const QString& musicUrl) const;
     // The plan of any type with the ID, as loaded.
     const Plan* findPlan(const QString& idText) const;
     // A 200 answer with the outcome's text, or its refusal.
-    static WebResponse answer(const PlanService::Outcome& outcome,
-                              const std::optional<QString>& warning = std::nullopt);
+    WebResponse answer(const PlanService::Outcome& outcome, const std::optional<QString>& warning = std::nullopt) const;
 
-    MainModel& m_model;
-    const IniFile& m_config;
-    WebSessions& m_sessions;
+    Parts m_parts;
     bool m_secure;
 };

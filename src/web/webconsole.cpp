@@ -1,47 +1,71 @@
 #include "web/webconsole.h"
 
+#include "console/commandline.h"
+#include "console/datafolder.h"
+#include "console/schedulercontrol.h"
+#include "console/stopsignals.h"
+#include "core/clock.h"
 #include "settings/inifile.h"
+#include "store/database.h"
+#include "store/vocabulary.h"
+#include "web/httpserver.h"
+#include "web/schedulerlink.h"
 #include "web/webapi.h"
-#include "web/webserver.h"
+#include "web/webplans.h"
 #include "web/websessions.h"
 #include "web/websettings.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QSslCertificate>
-#include <QSslKey>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kNotStarted = QStringLiteral("网页控制台未启动: ");
 
-std::optional<QSslKey> readKey(const QString& path)
+std::optional<QByteArray> readPem(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray pem = file.readAll();
-    for (const QSsl::KeyAlgorithm algorithm : {QSsl::Rsa, QSsl::Ec}) {
-        const QSslKey key(pem, algorithm, QSsl::Pem, QSsl::PrivateKey);
-        if (!key.isNull())
-            return key;
-    }
-    return std::nullopt;
+    // A PEM file is small; anything larger is not one.
+    const QByteArray pem = file.read(1024 * 1024);
+    if (!pem.contains("-----BEGIN "))
+        return std::nullopt;
+    return pem;
+}
+
+bool isTrue(const QString& text)
+{
+    const QString t = text.trimmed().toLower();
+    return t == QStringLiteral("true") || t == QStringLiteral("1") || t == QStringLiteral("yes");
 }
 
 } // namespace
 
-WebConsole::WebConsole(MainModel& model, const IniFile& config, const Clock& clock, Reporter problem,
-                       Reporter note, QObject* parent)
-    : QObject(parent),
-      m_model(model),
+WebConsole::WebConsole(Database& db, const IniFile& config, const Clock& clock, const QString& schedulerSocket,
+                       Reporter problem, Reporter note)
+    : m_db(db),
       m_config(config),
+      m_clock(clock),
       m_problem(std::move(problem)),
       m_note(std::move(note)),
+      m_scheduler(std::make_unique<SchedulerLink>(schedulerSocket)),
       m_sessions(std::make_unique<WebSessions>(clock))
 {
+    m_plans = std::make_unique<WebPlans>(db, clock, [this] {
+        // The scheduler reads the lists again; one that does not answer reads them at its start.
+        m_scheduler->ask({{QStringLiteral("op"), QStringLiteral("reload")}});
+    });
 }
 
-WebConsole::~WebConsole() = default;
+WebConsole::~WebConsole() { stop(); }
 
 std::optional<WebConsole::Address> WebConsole::parseListen(const QString& text)
 {
@@ -88,34 +112,83 @@ bool WebConsole::start(const QString& listen)
         return false;
     }
     m_secure = !certificatePath.isEmpty();
-    m_api = std::make_unique<WebApi>(m_model, m_config, *m_sessions, m_secure);
-    m_server = std::make_unique<WebServer>(*m_api);
+    const bool plainAllowed = isTrue(m_config.readString(websettings::kSection, websettings::kAllowPlainHttp));
+    if (!m_secure && !address->host.isLoopback() && !plainAllowed) {
+        m_problem(kNotStarted
+                  + QStringLiteral("%1 不是本机地址，密码将以明文在网络上传输；请在 Config.ini 的 [Web] 中设置 "
+                                   "Certificate 和 Key，或设置 AllowPlainHttp=true")
+                        .arg(text));
+        return false;
+    }
+    std::optional<HttpServer::Tls> tls;
     if (m_secure) {
-        const QList<QSslCertificate> certificates = QSslCertificate::fromPath(certificatePath);
-        const std::optional<QSslKey> key = readKey(keyPath);
-        if (certificates.isEmpty() || !key) {
-            m_problem(kNotStarted
-                      + QStringLiteral("无法读取证书 %1 或私钥 %2 (PEM)").arg(certificatePath, keyPath));
-            m_server.reset();
+        const std::optional<QByteArray> certificate = readPem(certificatePath);
+        const std::optional<QByteArray> key = readPem(keyPath);
+        if (!certificate || !key) {
+            m_problem(kNotStarted + QStringLiteral("无法读取证书 %1 或私钥 %2 (PEM)").arg(certificatePath, keyPath));
             return false;
         }
-        m_server->sslSetup(certificates.first(), *key);
+        tls = HttpServer::Tls{*certificate, *key};
     }
-    m_port = m_server->listen(address->host, address->port);
-    if (m_port == 0) {
+    m_api = std::make_unique<WebApi>(WebApi::Parts{*m_plans, m_db, m_config, m_clock, *m_sessions, *m_scheduler},
+                                     m_secure);
+    HttpServer::Limits limits;
+    limits.maxFormFileBytes = WebApi::kMaxUploadBytes;
+    m_server = std::make_unique<HttpServer>(*m_api, limits);
+    if (!m_server->start(address->host, address->port, tls)) {
         m_problem(kNotStarted + QStringLiteral("无法监听 %1").arg(text));
         m_server.reset();
         return false;
     }
-    const QString where = QStringLiteral("%1://%2:%3/")
-                              .arg(m_secure ? QStringLiteral("https") : QStringLiteral("http"),
-                                   address->host.protocol() == QAbstractSocket::IPv6Protocol
-                                       ? QLatin1Char('[') + address->host.toString() + QLatin1Char(']')
-                                       : address->host.toString())
-                              .arg(m_port);
-    m_note(QStringLiteral("网页控制台: ") + where);
+    m_port = m_server->port();
+    const QString host = address->host.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QLatin1Char('[') + address->host.toString() + QLatin1Char(']')
+                             : address->host.toString();
+    m_note(QStringLiteral("网页控制台: %1://%2:%3/")
+               .arg(m_secure ? QStringLiteral("https") : QStringLiteral("http"), host)
+               .arg(m_port));
     if (!m_secure && !address->host.isLoopback())
         m_problem(QStringLiteral("警告: 网页控制台在 %1 上未使用 TLS，密码将以明文在网络上传输；"
-                                 "请在 Config.ini 的 [Web] 中设置 Certificate 和 Key").arg(text));
+                                 "请在 Config.ini 的 [Web] 中设置 Certificate 和 Key")
+                      .arg(text));
     return true;
+}
+
+void WebConsole::stop()
+{
+    // The server's thread ends before what it answers from goes.
+    m_server.reset();
+    m_port = 0;
+}
+
+int runWebConsole(const QString& dataDir, const QString& listen)
+{
+    // Ends with the scheduler that started it, and never takes a core from it.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    ::setpriority(PRIO_PROCESS, 0, 10);
+    // A client that hangs up mid-answer must not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const auto write = [](const QString& text) {
+        std::fprintf(stderr, "zivevediza web: %s\n", qPrintable(text));
+        std::fflush(stderr);
+    };
+    const IniFile config(QDir(dataDir).filePath(vocab::kConfigFile));
+    const QString wanted =
+        listen.isEmpty() ? config.readString(websettings::kSection, websettings::kListen).trimmed() : listen;
+    if (wanted.isEmpty()) {
+        write(kNotStarted + QStringLiteral("未指定地址 (--web ADDRESS:PORT 或 [Web] Listen=)"));
+        return kExitWebRefused;
+    }
+    const std::unique_ptr<Database> db = openStore(dataDir);
+    SystemClock clock;
+    WebConsole console(*db, config, clock, SchedulerControl::socketPath(dataDir), write, write);
+    if (!console.start(wanted))
+        return kExitWebRefused;
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, QCoreApplication::instance(),
+                     [] { QCoreApplication::quit(); });
+    const int status = QCoreApplication::exec();
+    console.stop();
+    return status;
 }

@@ -49,6 +49,16 @@ bool WebSessions::failed(const QString& address)
     return true;
 }
 
+bool WebSessions::takePasswordCheck()
+{
+    const qint64 now = m_clock.msecsSinceEpoch();
+    m_checksAtMs.removeIf([now](qint64 at) { return now - at >= 1000 || at > now; });
+    if (m_checksAtMs.size() >= kMaxChecksPerSecond)
+        return false;
+    m_checksAtMs << now;
+    return true;
+}
+
 void WebSessions::forgetExpired(qint64 nowMs)
 {
     m_sessions.removeIf([nowMs](const auto& it) { return nowMs - it.value().lastUsedMs >= kIdleLimitMs; });

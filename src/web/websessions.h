@@ -9,7 +9,8 @@
 
 class Clock;
 
-// Who is logged in to the web console, and which addresses guessed wrong too often. Sessions
+// Who is logged in to the web console, which addresses guessed wrong too often, and how many
+// passwords were checked in the last second. Sessions
 // live in memory only: a restart logs everyone out. Times come from the clock, so tests move
 // hours on without waiting.
 class WebSessions {
@@ -19,6 +20,8 @@ public:
     static constexpr int kMaxFailures = 5;
     static constexpr qint64 kFailureWindowMs = 60 * 1000;
     static constexpr qint64 kBlockMs = 60 * 1000;
+    // Password checks in all, whatever the address: each costs a core for a tenth of a second.
+    static constexpr int kMaxChecksPerSecond = 3;
 
     explicit WebSessions(const Clock& clock);
 
@@ -36,6 +39,8 @@ public:
     bool blocked(const QString& address);
     // A wrong password from the address; true when it is blocked from now on.
     bool failed(const QString& address);
+    // Whether a password may be checked now; each true counts against the shared limit.
+    bool takePasswordCheck();
 
 private:
     struct Entry {
@@ -51,4 +56,5 @@ private:
     const Clock& m_clock;
     QHash<QByteArray, Entry> m_sessions;
     QHash<QString, Failures> m_failures;
+    QList<qint64> m_checksAtMs;
 };

@@ -13,6 +13,8 @@ inline const QString kPasswordHash = QStringLiteral("PasswordHash");
 // PEM files: with both, the console speaks HTTPS only.
 inline const QString kCertificate = QStringLiteral("Certificate");
 inline const QString kKey = QStringLiteral("Key");
+// "true": the console may speak plain HTTP on an address other than loopback.
+inline const QString kAllowPlainHttp = QStringLiteral("AllowPlainHttp");
 // Where uploads go and whose files are listed; the user's music folder when unset.
 inline const QString kMusicFolder = QStringLiteral("MusicFolder");
 
