@@ -1,5 +1,6 @@
 // The web console over a real loopback socket: who may use it, what each route answers and
 // refuses, and what reaches the store and the music folder.
+#include "console/schedulercontrol.h"
 #include "service/planmessages.h"
 #include "settings/inifile.h"
 #include "store/statements.h"
@@ -8,8 +9,10 @@
 #include "support/simulation.h"
 #include "support/webclient.h"
 #include "web/passwordhash.h"
+#include "web/httpserver.h"
 #include "web/webapi.h"
 #include "web/webconsole.h"
+#include "web/webplans.h"
 #include "web/webpassword.h"
 #include "web/websessions.h"
 #include "web/websettings.h"
@@ -17,9 +20,16 @@
 #include <QDir>
 #include <QFile>
 #include <QHttpPart>
+#include <QLocalServer>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace vocab;
 
@@ -39,12 +49,70 @@ QJsonObject dailyPlan(const char* name, const char* begin, const char* end, cons
             {QStringLiteral("EndTime"), t(end)},           {QStringLiteral("MusicUrl"), music}};
 }
 
+// The console as its own process runs it, on a connection of its own to the simulation's store,
+// reaching the simulated scheduler through the scheduler's real control socket.
+struct ConsoleBeside {
+    explicit ConsoleBeside(Simulation& sim)
+        : db(sim.data.databasePath(), [] { return TempData::kKey; }), control(*sim.model, sim.data.dir())
+    {
+        EXPECT_TRUE(control.listen()) << control.errorText().toStdString();
+        console = std::make_unique<WebConsole>(
+            db, sim.config, sim.clock, SchedulerControl::socketPath(sim.data.dir()),
+            [this](const QString& text) { problems << text; }, [this](const QString& text) { notes << text; });
+    }
+    WebConsole& start(const QString& listen)
+    {
+        problems.clear();
+        notes.clear();
+        console->stop();
+        console->start(listen);
+        return *console;
+    }
+    Database db;
+    SchedulerControl control;
+    QStringList problems, notes;
+    std::unique_ptr<WebConsole> console;
+};
+
+// A raw client for what a browser never sends: headers without their body, idle connections.
+struct RawConnection {
+    // From `from`, an address of 127.0.0.0/8, so that one machine can be several clients.
+    explicit RawConnection(quint16 port, const char* from = "127.0.0.1")
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from, &source.sin_addr);
+        (void)!::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawConnection() { ::close(fd); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+    void send(const QByteArray& bytes) { (void)!::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL); }
+    // What the server says within `ms`; empty when it says nothing or hangs up.
+    QByteArray read(int ms = 5000)
+    {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, ms) <= 0)
+            return {};
+        QByteArray buffer(4096, '\0');
+        const ssize_t got = ::recv(fd, buffer.data(), size_t(buffer.size()), 0);
+        return got > 0 ? buffer.left(got) : QByteArray();
+    }
+    int fd = -1;
+    bool connected = false;
+};
+
 struct WebConsoleTest : ::testing::Test {
     Simulation sim{QDateTime(QDate(2025, 9, 1), QTime(7, 0))};
     QTemporaryDir musicDir;
     QString tone; // a real MP3 in the music folder
-    QStringList problems, notes;
-    std::unique_ptr<WebConsole> console;
+    std::unique_ptr<ConsoleBeside> web;
     std::unique_ptr<WebClient> client;
 
     void SetUp() override
@@ -56,11 +124,14 @@ struct WebConsoleTest : ::testing::Test {
         ASSERT_EQ(headless::makeTone(tone, 1), QString());
         QFile::remove(tone + QStringLiteral(".wav"));
         sim.model->formShow();
-        console = std::make_unique<WebConsole>(
-            *sim.model, sim.config, sim.clock, [this](const QString& text) { problems << text; },
-            [this](const QString& text) { notes << text; });
-        ASSERT_TRUE(console->start(QStringLiteral("127.0.0.1:0"))) << problems.join(QLatin1Char('\n')).toStdString();
-        client = std::make_unique<WebClient>(QStringLiteral("http://127.0.0.1:%1").arg(console->port()));
+        web = std::make_unique<ConsoleBeside>(sim);
+        ASSERT_NE(web->start(QStringLiteral("127.0.0.1:0")).port(), 0) << web->problems.join(QLatin1Char('\n')).toStdString();
+        client = std::make_unique<WebClient>(QStringLiteral("http://127.0.0.1:%1").arg(port()));
+    }
+    quint16 port() const { return web->console->port(); }
+    QJsonArray planRows(const QString& query = {})
+    {
+        return client->get(QStringLiteral("/api/plans") + query).object().value(QStringLiteral("rows")).toArray();
     }
 
     QStringList storedPlanNames()
@@ -149,8 +220,12 @@ TEST_F(WebConsoleTest, EveryRouteButLoginAsksForASessionAndEveryChangeForItsToke
 
 TEST_F(WebConsoleTest, WrongPasswordsBlockTheAddressForAMinuteAndSessionsEndAfterTwelveIdleHours)
 {
-    for (int i = 0; i < WebSessions::kMaxFailures; ++i)
+    // A second apart: within the limit of checks in all.
+    for (int i = 0; i < WebSessions::kMaxFailures; ++i) {
+        sim.clock.advanceMs(1000);
         EXPECT_EQ(client->login(QStringLiteral("falsch")).status, 401) << i;
+    }
+    sim.clock.advanceMs(1000);
     const WebClient::Reply blocked = client->login(QStringLiteral("falsch"));
     EXPECT_EQ(blocked.status, 429);
     EXPECT_EQ(blocked.header("Retry-After"), "60");
@@ -183,7 +258,7 @@ TEST_F(WebConsoleTest, PlansChangeThroughTheEditorsChecksAndARefusalStoresNothin
     ASSERT_EQ(added.status, 200) << added.body.constData();
     EXPECT_EQ(added.object().value(QStringLiteral("message")).toString(), planmessages::kAdded);
 
-    const QJsonArray listed = client->get(QStringLiteral("/api/plans")).array();
+    const QJsonArray listed = planRows();
     ASSERT_EQ(listed.size(), 1);
     const QJsonObject plan = listed.first().toObject();
     const qint64 id = plan.value(QStringLiteral("ID")).toInteger();
@@ -214,6 +289,11 @@ TEST_F(WebConsoleTest, PlansChangeThroughTheEditorsChecksAndARefusalStoresNothin
     limits[QStringLiteral("LimitEndDate")] = t("2025-09-01");
     QJsonObject notText = dailyPlan("课间", "09:00:00", "09:10:00", tone);
     notText[QStringLiteral("Name")] = 5;
+    QJsonObject longName = dailyPlan("", "09:00:00", "09:10:00", tone);
+    longName[QStringLiteral("Name")] = QString(100000, QLatin1Char('x'));
+    QJsonObject nulName = dailyPlan("", "09:00:00", "09:10:00", tone);
+    nulName[QStringLiteral("Name")] = t("课") + QChar(0) + t("间");
+    const QString elsewhere = QDir(sim.data.dir()).filePath(QStringLiteral("Config.ini"));
     const Refused cases[] = {
         {"no name", noName, planmessages::kNoPlanName},
         {"no music", noMusic, planmessages::kNoMusic},
@@ -224,6 +304,13 @@ TEST_F(WebConsoleTest, PlansChangeThroughTheEditorsChecksAndARefusalStoresNothin
         {"no weekday", weekNoDay, {}},
         {"bad time", badTime, {}},
         {"not a text", notText, {}},
+        {"a name longer than the store's", longName, {}},
+        {"a NUL in the name", nulName, {}},
+        // A file outside the music folder is refused without a look at it.
+        {"music elsewhere", dailyPlan("课间", "09:00:00", "09:10:00", elsewhere),
+         t("音乐文件须在音乐文件夹 %1 中，或已被某个计划使用").arg(QDir::cleanPath(musicDir.path()))},
+        {"music under a folder beside", dailyPlan("课间", "09:00:00", "09:10:00", musicDir.path() + t("2/x.mp3")),
+         t("音乐文件须在音乐文件夹 %1 中，或已被某个计划使用").arg(QDir::cleanPath(musicDir.path()))},
     };
     for (const Refused& c : cases) {
         const WebClient::Reply reply = client->post(QStringLiteral("/api/plans"), c.body);
@@ -235,6 +322,13 @@ TEST_F(WebConsoleTest, PlansChangeThroughTheEditorsChecksAndARefusalStoresNothin
     }
     EXPECT_EQ(client->send("POST", QStringLiteral("/api/plans"), "{\"Name\":").status, 400);
     EXPECT_EQ(storedPlanNames(), QStringList{t("早读")});
+    // A file a plan already uses may be used again, wherever it lies.
+    sim.addPlan(kPlanTypeDaily, t("放学"), kPlayDateDaily, t("17:00:00"), t("17:10:00"), elsewhere);
+    sim.clock.advanceMs(WebPlans::kFreshMs); // the console reads the store again
+    QJsonObject again = dailyPlan("放学铃", "17:30:00", "17:40:00", elsewhere);
+    again[QStringLiteral("confirm")] = true;
+    EXPECT_EQ(client->post(QStringLiteral("/api/plans"), again).status, 200);
+    sim.data.exec(QStringLiteral("delete from tb_Plan where PlanName like '放学%'"));
 
     // A warning the editors would ask about is answered with the question; asked again with
     // confirm, the plan is stored.
@@ -263,7 +357,7 @@ TEST_F(WebConsoleTest, PlansChangeThroughTheEditorsChecksAndARefusalStoresNothin
     EXPECT_EQ(sim.storedStatus(QString::number(id)), kStatusDisabled);
     EXPECT_EQ(client->post(path + QStringLiteral("/enable")).status, 200);
     EXPECT_EQ(sim.storedStatus(QString::number(id)), kStatusEnabled);
-    const QJsonObject after = client->get(QStringLiteral("/api/plans")).array().first().toObject();
+    const QJsonObject after = planRows().first().toObject();
     EXPECT_EQ(after.value(QStringLiteral("BeginTime")).toString(), t("07:50:00"));
     EXPECT_EQ(client->send("DELETE", path).status, 200);
     EXPECT_EQ(storedPlanNames(), QStringList{t("晨会")});
@@ -330,36 +424,162 @@ TEST_F(WebConsoleTest, StateShowsTheNextBellTodayAndThePlayingListWhoseRowsStop)
     EXPECT_EQ(next.value(QStringLiteral("type")).toString(), kPlanTypeDaily);
     EXPECT_EQ(next.value(QStringLiteral("file")).toString(), tone);
     EXPECT_EQ(state.value(QStringLiteral("today")).toArray().size(), 2);
+    EXPECT_EQ(state.value(QStringLiteral("todayRung")).toInt(), 0);
+    EXPECT_TRUE(state.value(QStringLiteral("scheduler")).toBool());
 
     sim.runUntil(QDateTime(QDate(2025, 9, 1), QTime(7, 0, 12)));
-    sim.model->tmrDateTimeTimer(); // the second's tick, which looks for the next bell anew
     state = client->get(QStringLiteral("/api/state")).object();
     EXPECT_EQ(state.value(QStringLiteral("next")).toObject().value(QStringLiteral("name")).toString(), t("午休"));
+    // Today's bells still to come; those rung are only counted.
     const QJsonArray today = state.value(QStringLiteral("today")).toArray();
-    ASSERT_EQ(today.size(), 2);
-    EXPECT_TRUE(today.at(0).toObject().value(QStringLiteral("rung")).toBool());
-    EXPECT_FALSE(today.at(1).toObject().value(QStringLiteral("rung")).toBool());
+    ASSERT_EQ(today.size(), 1);
+    EXPECT_EQ(today.at(0).toObject().value(QStringLiteral("name")).toString(), t("午休"));
+    EXPECT_EQ(state.value(QStringLiteral("todayRung")).toInt(), 1);
+    // The playing list is the scheduler's own, asked over its socket.
     const QJsonArray playing = state.value(QStringLiteral("playing")).toArray();
     ASSERT_EQ(playing.size(), 1);
-    EXPECT_EQ(playing.first().toObject().value(QStringLiteral("Name")).toString(), t("早读"));
-    EXPECT_EQ(playing.first().toObject().value(QStringLiteral("Status")).toString(), kStatusPlaying);
+    const QJsonObject row = playing.first().toObject();
+    EXPECT_EQ(row.value(QStringLiteral("Name")).toString(), t("早读"));
+    EXPECT_EQ(row.value(QStringLiteral("Status")).toString(), kStatusPlaying);
 
-    EXPECT_EQ(client->post(QStringLiteral("/api/playing/1/stop")).status, 404);
-    EXPECT_EQ(client->post(QStringLiteral("/api/playing/x/stop")).status, 404);
-    EXPECT_EQ(client->post(QStringLiteral("/api/playing/0/stop")).status, 200);
+    // A stop names the row and its plan: a row that moved on, or another plan, is not stopped.
+    const QJsonObject named{{QStringLiteral("type"), row.value(QStringLiteral("PlanType"))},
+                            {QStringLiteral("id"), row.value(QStringLiteral("ID"))}};
+    QJsonObject otherPlan = named;
+    otherPlan[QStringLiteral("id")] = row.value(QStringLiteral("ID")).toInteger() + 1;
+    EXPECT_EQ(client->post(QStringLiteral("/api/playing/1/stop"), named).status, 409);
+    EXPECT_EQ(client->post(QStringLiteral("/api/playing/0/stop"), otherPlan).status, 409);
+    EXPECT_EQ(client->post(QStringLiteral("/api/playing/x/stop"), named).status, 404);
+    EXPECT_EQ(sim.model->queue().size(), 1);
+    EXPECT_EQ(client->post(QStringLiteral("/api/playing/0/stop"), named).status, 200);
     EXPECT_TRUE(sim.model->queue().isEmpty());
     EXPECT_EQ(sim.logRecords(), QStringList{t("早读:用户终止播放")});
 
-    const QJsonArray log = client->get(QStringLiteral("/api/log")).array();
-    ASSERT_EQ(log.size(), 1);
-    EXPECT_EQ(log.first().toObject().value(QStringLiteral("Name")).toString(), t("早读"));
-    EXPECT_EQ(log.first().toObject().value(QStringLiteral("Status")).toString(), kStatusStoppedByUser);
-    EXPECT_TRUE(log.first().toObject().value(QStringLiteral("CreateTime")).toString().startsWith(t("2025-09-01")));
+    const QJsonObject log = client->get(QStringLiteral("/api/log")).object();
+    EXPECT_EQ(log.value(QStringLiteral("total")).toInt(), 1);
+    const QJsonArray records = log.value(QStringLiteral("rows")).toArray();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first().toObject().value(QStringLiteral("Name")).toString(), t("早读"));
+    EXPECT_EQ(records.first().toObject().value(QStringLiteral("Status")).toString(), kStatusStoppedByUser);
+    EXPECT_TRUE(records.first().toObject().value(QStringLiteral("CreateTime")).toString().startsWith(t("2025-09-01")));
     // Today's log, or all of it.
     sim.clock.set(QDateTime(QDate(2025, 9, 2), QTime(6, 0)));
     ASSERT_EQ(client->login(kPassword).status, 200); // the session has sat idle for too long
-    EXPECT_TRUE(client->get(QStringLiteral("/api/log")).array().isEmpty());
-    EXPECT_EQ(client->get(QStringLiteral("/api/log?all=1")).array().size(), 1);
+    EXPECT_EQ(client->get(QStringLiteral("/api/log")).object().value(QStringLiteral("total")).toInt(), 0);
+    EXPECT_EQ(client->get(QStringLiteral("/api/log?all=1")).object().value(QStringLiteral("rows")).toArray().size(), 1);
+}
+
+TEST_F(WebConsoleTest, ASchedulerThatDoesNotAnswerLeavesThePlayingListEmptyAndStopsNothing)
+{
+    ASSERT_EQ(client->login(kPassword).status, 200);
+    QLocalServer::removeServer(SchedulerControl::socketPath(sim.data.dir()));
+    // A socket nobody reads: the console waits its short while, then says so.
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(SchedulerControl::socketPath(sim.data.dir())));
+    const QJsonObject state = client->get(QStringLiteral("/api/state")).object();
+    EXPECT_FALSE(state.value(QStringLiteral("scheduler")).toBool());
+    EXPECT_TRUE(state.value(QStringLiteral("playing")).toArray().isEmpty());
+    const WebClient::Reply stop =
+        client->post(QStringLiteral("/api/playing/0/stop"), {{QStringLiteral("type"), kPlanTypeDaily}, {QStringLiteral("id"), 1}});
+    EXPECT_EQ(stop.status, 503);
+    EXPECT_EQ(stop.error(), t("调度程序未响应"));
+}
+
+TEST_F(WebConsoleTest, ListsComeAPageAtATimeAndEveryAnswerForbidsFramingAndSniffing)
+{
+    for (int i = 0; i < 5; ++i)
+        sim.addPlan(kPlanTypeDaily, t("铃%1").arg(i), kPlayDateDaily, t("1%1:00:00").arg(i), t("1%1:10:00").arg(i), tone);
+    ASSERT_EQ(client->login(kPassword).status, 200);
+    const struct {
+        const char* query;
+        int total, offset, limit;
+        QStringList names;
+    } pages[] = {
+        {"", 5, 0, WebApi::kDefaultPage, {t("铃0"), t("铃1"), t("铃2"), t("铃3"), t("铃4")}},
+        {"?offset=3&limit=1", 5, 3, 1, {t("铃3")}},
+        {"?offset=4&limit=5", 5, 4, 5, {t("铃4")}},
+        {"?offset=9", 5, 9, WebApi::kDefaultPage, {}},
+        {"?limit=100000", 5, 0, WebApi::kMaxPage, {t("铃0"), t("铃1"), t("铃2"), t("铃3"), t("铃4")}},
+    };
+    for (const auto& page : pages) {
+        const QJsonObject answer = client->get(QStringLiteral("/api/plans") + t(page.query)).object();
+        EXPECT_EQ(answer.value(QStringLiteral("total")).toInt(), page.total) << page.query;
+        EXPECT_EQ(answer.value(QStringLiteral("offset")).toInt(), page.offset) << page.query;
+        EXPECT_EQ(answer.value(QStringLiteral("limit")).toInt(), page.limit) << page.query;
+        QStringList names;
+        for (const QJsonValue& row : answer.value(QStringLiteral("rows")).toArray())
+            names << row.toObject().value(QStringLiteral("Name")).toString();
+        EXPECT_EQ(names, page.names) << page.query;
+    }
+    for (const char* bad : {"?offset=-1", "?limit=x", "?offset=1e3"}) {
+        EXPECT_EQ(client->get(QStringLiteral("/api/plans") + t(bad)).status, 400) << bad;
+        EXPECT_EQ(client->get(QStringLiteral("/api/log") + t(bad)).status, 400) << bad;
+    }
+
+    for (const char* path : {"/", "/app.js", "/api/state", "/api/nothing"}) {
+        const WebClient::Reply reply = client->get(t(path));
+        EXPECT_EQ(reply.header("Content-Security-Policy"), "default-src 'self'; frame-ancestors 'none'") << path;
+        EXPECT_EQ(reply.header("X-Frame-Options"), "DENY") << path;
+        EXPECT_EQ(reply.header("X-Content-Type-Options"), "nosniff") << path;
+        EXPECT_TRUE(reply.header("Strict-Transport-Security").isEmpty()) << path; // plain HTTP on loopback
+    }
+    EXPECT_EQ(client->get(QStringLiteral("/api/state")).header("Cache-Control"), "no-store");
+}
+
+TEST_F(WebConsoleTest, WhatCanBeRefusedFromTheHeadersIsRefusedBeforeTheBody)
+{
+    // Each request announces a body far larger than any route takes and sends none of it: the
+    // answer comes at once, and the connection ends.
+    ASSERT_EQ(client->login(kPassword).status, 200);
+    const QByteArray session = "Cookie: " + client->cookie + "\r\nX-CSRF-Token: " + client->csrf + "\r\n";
+    const struct {
+        const char* what;
+        QByteArray head;
+        const char* status;
+    } cases[] = {
+        {"no session", "POST /api/plans HTTP/1.1\r\nContent-Type: application/json\r\n", "401"},
+        {"no session, music", "POST /api/music HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=x\r\n", "401"},
+        {"JSON over 1 MB", "POST /api/plans HTTP/1.1\r\nContent-Type: application/json\r\n" + session, "413"},
+        {"music over 50 MB", "POST /api/music HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=x\r\n" + session, "413"},
+        {"login over 1 MB", "POST /api/login HTTP/1.1\r\nContent-Type: application/json\r\n", "413"},
+        {"login as a form", "POST /api/login HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n", "415"},
+        {"plan as text", "POST /api/plans HTTP/1.1\r\nContent-Type: text/plain\r\n" + session, "415"},
+    };
+    for (const auto& c : cases) {
+        RawConnection raw(port());
+        ASSERT_TRUE(raw.connected);
+        raw.send(c.head + "Host: 127.0.0.1\r\nContent-Length: 2000000000\r\nExpect: 100-continue\r\n\r\n");
+        const QByteArray answer = raw.read();
+        EXPECT_TRUE(answer.startsWith(QByteArray("HTTP/1.1 ") + c.status)) << c.what << ": " << answer.left(40).constData();
+        EXPECT_FALSE(answer.contains("100 Continue")) << c.what;
+    }
+
+    // A body longer than it said, or chunked past its route's limit, ends the connection.
+    RawConnection chunked(port());
+    chunked.send("POST /api/plans HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n" + session
+                 + "Transfer-Encoding: chunked\r\n\r\n");
+    const QByteArray chunk = QByteArray::number(64 * 1024, 16) + "\r\n" + QByteArray(64 * 1024, ' ') + "\r\n";
+    for (int i = 0; i < 20; ++i)
+        chunked.send(chunk);
+    EXPECT_TRUE(chunked.read().isEmpty());
+    EXPECT_TRUE(storedPlanNames().isEmpty());
+}
+
+TEST_F(WebConsoleTest, PasswordChecksAreLimitedPerAddressAndInAllAndOnlyJsonIsChecked)
+{
+    // Posted as a form or text, as any web page could make a browser do: refused, not counted.
+    for (int i = 0; i < 2 * WebSessions::kMaxFailures; ++i) {
+        EXPECT_EQ(client->send("POST", QStringLiteral("/api/login"), "{\"password\":\"falsch\"}", "text/plain").status, 415);
+        EXPECT_EQ(client->send("POST", QStringLiteral("/api/login"), "password=falsch", "application/x-www-form-urlencoded").status, 415);
+    }
+    // A few checks a second in all, whoever asks; the next waits for the next second.
+    for (int i = 0; i < WebSessions::kMaxChecksPerSecond; ++i)
+        EXPECT_EQ(client->login(QStringLiteral("falsch")).status, 401) << i;
+    const WebClient::Reply busy = client->login(kPassword);
+    EXPECT_EQ(busy.status, 429);
+    EXPECT_EQ(busy.header("Retry-After"), "1");
+    sim.clock.advanceMs(1000);
+    EXPECT_EQ(client->login(kPassword).status, 200);
 }
 
 TEST_F(WebConsoleTest, UploadsKeepOnlyMp3UnderACleanNameAndReplaceOnlyWhenAsked)
@@ -419,7 +639,7 @@ TEST_F(WebConsoleTest, UploadsKeepOnlyMp3UnderACleanNameAndReplaceOnlyWhenAsked)
     const WebClient::Reply tooLarge = upload(QStringLiteral("big.mp3"), mp3 + QByteArray(WebApi::kMaxUploadBytes, '\0'));
     EXPECT_EQ(tooLarge.status, 413);
     EXPECT_FALSE(music.exists(QStringLiteral("big.mp3")));
-    EXPECT_EQ(client->send("POST", QStringLiteral("/api/music"), "not a form", "text/plain").status, 400);
+    EXPECT_EQ(client->send("POST", QStringLiteral("/api/music"), "not a form", "text/plain").status, 415);
 
     // The listing: the MP3 files, no staging leftovers, no hidden files.
     QStringList listed;
@@ -432,53 +652,103 @@ TEST_F(WebConsoleTest, UploadsKeepOnlyMp3UnderACleanNameAndReplaceOnlyWhenAsked)
     EXPECT_EQ(music.entryList(QDir::Files | QDir::Hidden).size(), expected.size());
 }
 
-TEST(WebConsoleStart, RefusesWithoutAPasswordOrAUsableAddressAndWarnsOffLoopbackWithoutTls)
+// A handler that answers every request with "ok", taking no body.
+struct AnswersOk : WebHandler {
+    WebAdmission admit(const WebRequest&) override { return {}; }
+    WebResponse handle(const WebRequest&) override
+    {
+        WebResponse response;
+        response.contentType = "text/plain";
+        response.body = "ok";
+        return response;
+    }
+};
+
+TEST(HttpServerLimits, ConnectionsPerAddressAndInAllAreBoundedAndOversizedHeadersRefused)
+{
+    AnswersOk handler;
+    HttpServer::Limits limits;
+    limits.connections = 3;
+    limits.perAddress = 2;
+    limits.connectionMemory = 16 * 1024;
+    HttpServer server(handler, limits);
+    ASSERT_TRUE(server.start(QHostAddress(QHostAddress::LocalHost), 0, std::nullopt)) << server.errorText().toStdString();
+    const QByteArray request = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
+    // Served once each, and kept open as a browser keeps them.
+    const auto served = [&](RawConnection& connection) {
+        connection.send(request);
+        return connection.read().contains("\r\n\r\nok");
+    };
+    RawConnection first(server.port()), second(server.port());
+    ASSERT_TRUE(served(first));
+    ASSERT_TRUE(served(second));
+    RawConnection third(server.port());
+    EXPECT_FALSE(served(third)) << "a third connection from one address";
+    RawConnection other(server.port(), "127.0.0.2");
+    EXPECT_TRUE(served(other)) << "another address";
+    // A fourth in all waits unaccepted, costing the server nothing, until one ends.
+    RawConnection fourth(server.port(), "127.0.0.3");
+    fourth.send(request);
+    EXPECT_TRUE(fourth.read(300).isEmpty()) << "a fourth connection in all";
+    ::shutdown(first.fd, SHUT_RDWR);
+    EXPECT_TRUE(fourth.read().contains("\r\n\r\nok"));
+
+    // A request whose headers outgrow a connection's memory is refused, not kept.
+    ::shutdown(other.fd, SHUT_RDWR);
+    RawConnection large(server.port(), "127.0.0.4");
+    large.send("GET / HTTP/1.1\r\nHost: x\r\nX-Filler: " + QByteArray(64 * 1024, 'a') + "\r\n\r\n");
+    const QByteArray answer = large.read();
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 431") || answer.startsWith("HTTP/1.1 413") || answer.isEmpty())
+        << answer.left(40).constData();
+}
+
+TEST(WebConsoleStart, RefusesWithoutAPasswordOrAUsableAddressAndOffLoopbackWithoutTlsUnlessAllowed)
 {
     Simulation sim(QDateTime(QDate(2025, 9, 1), QTime(7, 0)));
-    QStringList problems, notes;
-    const auto consoleOn = [&](const QString& listen) {
-        problems.clear();
-        notes.clear();
-        auto console = std::make_unique<WebConsole>(
-            *sim.model, sim.config, sim.clock, [&](const QString& text) { problems << text; },
-            [&](const QString& text) { notes << text; });
-        console->start(listen);
-        return console;
-    };
+    ConsoleBeside web(sim);
+    const auto problems = [&] { return web.problems; };
     // Off unless asked for.
-    EXPECT_EQ(consoleOn(QString())->port(), 0);
-    EXPECT_TRUE(problems.isEmpty());
-    EXPECT_EQ(consoleOn(QStringLiteral("127.0.0.1:0"))->port(), 0);
-    ASSERT_EQ(problems.size(), 1);
-    EXPECT_TRUE(problems.first().contains(QStringLiteral("web-password")));
+    EXPECT_EQ(web.start(QString()).port(), 0);
+    EXPECT_TRUE(problems().isEmpty());
+    EXPECT_EQ(web.start(QStringLiteral("127.0.0.1:0")).port(), 0);
+    ASSERT_EQ(problems().size(), 1);
+    EXPECT_TRUE(problems().first().contains(QStringLiteral("web-password")));
 
     ASSERT_TRUE(sim.config.writeString(websettings::kSection, websettings::kPasswordHash,
                                        passwordhash::hash("x")));
     for (const char* bad : {"127.0.0.1", "127.0.0.1:", "127.0.0.1:70000", "nowhere:80", "::1:80", "1.2.3:80"}) {
-        EXPECT_EQ(consoleOn(t(bad))->port(), 0) << bad;
-        EXPECT_EQ(problems.size(), 1) << bad;
+        EXPECT_EQ(web.start(t(bad)).port(), 0) << bad;
+        EXPECT_EQ(problems().size(), 1) << bad;
     }
-    const auto loopback = consoleOn(QStringLiteral("127.0.0.1:0"));
-    EXPECT_NE(loopback->port(), 0);
-    EXPECT_TRUE(problems.isEmpty());
-    ASSERT_EQ(notes.size(), 1);
-    EXPECT_TRUE(notes.first().contains(QStringLiteral("http://127.0.0.1:%1/").arg(loopback->port())));
+    const quint16 port = web.start(QStringLiteral("127.0.0.1:0")).port();
+    EXPECT_NE(port, 0);
+    EXPECT_TRUE(problems().isEmpty());
+    ASSERT_EQ(web.notes.size(), 1);
+    EXPECT_TRUE(web.notes.first().contains(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
     // The same port twice cannot be had.
-    EXPECT_EQ(consoleOn(QStringLiteral("127.0.0.1:%1").arg(loopback->port()))->port(), 0);
+    QStringList second;
+    WebConsole other(web.db, sim.config, sim.clock, QString(), [&](const QString& text) { second << text; },
+                     [](const QString&) {});
+    EXPECT_FALSE(other.start(QStringLiteral("127.0.0.1:%1").arg(port)));
+    EXPECT_EQ(second.size(), 1);
 
-    // [Web] Listen= when no address is given; any address but loopback warns of clear text.
+    // [Web] Listen= when no address is given. Any address but loopback without TLS: not at all,
+    // unless plain HTTP is allowed, and then with a warning.
     ASSERT_TRUE(sim.config.writeString(websettings::kSection, websettings::kListen, QStringLiteral("0.0.0.0:0")));
-    const auto open = consoleOn(QString());
-    EXPECT_NE(open->port(), 0);
-    ASSERT_EQ(problems.size(), 1);
-    EXPECT_TRUE(problems.first().contains(QStringLiteral("TLS")));
+    EXPECT_EQ(web.start(QString()).port(), 0);
+    ASSERT_EQ(problems().size(), 1);
+    EXPECT_TRUE(problems().first().contains(websettings::kAllowPlainHttp));
+    ASSERT_TRUE(sim.config.writeString(websettings::kSection, websettings::kAllowPlainHttp, QStringLiteral("true")));
+    EXPECT_NE(web.start(QString()).port(), 0);
+    ASSERT_EQ(problems().size(), 1);
+    EXPECT_TRUE(problems().first().contains(QStringLiteral("TLS")));
 
     const std::pair<const char*, quint16> parsed[] = {{":8080", 8080}, {"8080", 8080}, {"localhost:1", 1}, {"[::1]:2", 2}};
-    for (const auto& [text, port] : parsed) {
+    for (const auto& [text, expected] : parsed) {
         const std::optional<WebConsole::Address> address = WebConsole::parseListen(t(text));
         ASSERT_TRUE(address) << text;
         EXPECT_TRUE(address->host.isLoopback()) << text;
-        EXPECT_EQ(address->port, port) << text;
+        EXPECT_EQ(address->port, expected) << text;
     }
 }
 
@@ -537,27 +807,20 @@ TEST(WebConsoleTls, ServesHttpsOnlyWithTheCertificateAndMarksTheCookieSecure)
         << output.toStdString();
     ASSERT_TRUE(sim.config.writeString(websettings::kSection, websettings::kPasswordHash,
                                        passwordhash::hash(kPassword.toUtf8())));
-    QStringList problems;
-    const auto consoleOn = [&](const QString& listen) {
-        problems.clear();
-        auto console = std::make_unique<WebConsole>(
-            *sim.model, sim.config, sim.clock, [&](const QString& text) { problems << text; },
-            [](const QString&) {});
-        console->start(listen);
-        return console;
-    };
+    ConsoleBeside web(sim);
+    const QStringList& problems = web.problems;
 
     // Half a TLS setting, or files that hold none, start nothing.
     ASSERT_TRUE(sim.config.writeString(websettings::kSection, websettings::kCertificate, certificate));
-    EXPECT_EQ(consoleOn(QStringLiteral("127.0.0.1:0"))->port(), 0);
+    EXPECT_EQ(web.start(QStringLiteral("127.0.0.1:0")).port(), 0);
     EXPECT_EQ(problems.size(), 1);
     ASSERT_TRUE(sim.config.writeString(websettings::kSection, websettings::kKey, sim.data.configPath()));
-    EXPECT_EQ(consoleOn(QStringLiteral("127.0.0.1:0"))->port(), 0);
+    EXPECT_EQ(web.start(QStringLiteral("127.0.0.1:0")).port(), 0);
     EXPECT_EQ(problems.size(), 1);
 
     ASSERT_TRUE(sim.config.writeString(websettings::kSection, websettings::kKey, key));
     // With TLS any address may be used without a warning.
-    const auto console = consoleOn(QStringLiteral("0.0.0.0:0"));
+    WebConsole* console = &web.start(QStringLiteral("0.0.0.0:0"));
     ASSERT_NE(console->port(), 0) << problems.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(console->secure());
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
@@ -568,5 +831,6 @@ TEST(WebConsoleTls, ServesHttpsOnlyWithTheCertificateAndMarksTheCookieSecure)
     const WebClient::Reply login = client.login(kPassword);
     ASSERT_EQ(login.status, 200);
     EXPECT_TRUE(login.header("Set-Cookie").contains("; Secure"));
+    EXPECT_EQ(login.header("Strict-Transport-Security"), "max-age=31536000");
     EXPECT_EQ(client.get(QStringLiteral("/api/state")).status, 200);
 }

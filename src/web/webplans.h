@@ -4,9 +4,9 @@
 #include "schedule/planrules.h"
 #include "service/planservice.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Clock;
 class Database;
@@ -33,9 +33,10 @@ public:
 
 private:
     Database& m_db;
+    const Clock& m_clock;
     PlanBook m_book;
     PlanRules m_rules;
     PlanService m_service;
-    QElapsedTimer m_loaded;
+    std::optional<qint64> m_loadedAtMs;
     QString m_lastStoreError;
 };
