@@ -15,6 +15,7 @@
 #include "support/tempdata.h"
 #include "support/webclient.h"
 #include "settings/inifile.h"
+#include "web/passwordhash.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -318,4 +319,67 @@ TEST(Headless, RunsTheWebConsoleOnlyOnceAPasswordIsSetAndRunsOnWithoutIt)
     served.terminate();
     ASSERT_TRUE(served.waitForFinished(headless::kDeadlineMs));
     EXPECT_EQ(served.exitCode(), 0);
+}
+
+// The web console runs in a process of its own: stopped (hung) or killed, the bells ring on time
+// all the same, and a killed console is started again.
+TEST(Headless, AHungOrKilledWebConsoleLeavesTheBellsOnTime)
+{
+    if (qEnvironmentVariableIsEmpty("ZV_TEST_PULSE"))
+        GTEST_SKIP() << "needs the test sound server (scripts/with-sound-server)";
+    const QDateTime start = QDateTime::currentDateTime();
+    if (start.time() >= QTime(23, 59, 0))
+        GTEST_SKIP() << "the day is nearly over";
+    TempData data;
+    const QString tone = QDir(data.dir()).filePath(QStringLiteral("tone.mp3"));
+    ASSERT_EQ(headless::makeTone(tone, 1), QString());
+    const IniFile config(data.configPath());
+    ASSERT_TRUE(config.writeString(QStringLiteral("Web"), QStringLiteral("Listen"), QStringLiteral("127.0.0.1:0")));
+    ASSERT_TRUE(config.writeString(QStringLiteral("Web"), QStringLiteral("PasswordHash"), passwordhash::hash("Glocke")));
+    const QTime first = start.time().addSecs(5), second = start.time().addSecs(9);
+    const QString timeFormat = QStringLiteral("HH:mm:ss");
+    for (const auto& [name, begin] : {std::pair{s("铃一"), first}, std::pair{s("铃二"), second}})
+        data.exec(statements::importPlan({QString(), kPlanTypeDaily, kStatusEnabled, name, kPlayDateDaily,
+                                          begin.toString(timeFormat), begin.addSecs(30).toString(timeFormat), tone,
+                                          kUnlimited, kUnlimited}));
+
+    QProcess program;
+    program.setProcessEnvironment(headless::screenlessEnvironment());
+    program.start(kProgram, {QStringLiteral("--headless"), QStringLiteral("--data-dir"), data.dir()});
+    QString seen;
+    ASSERT_TRUE(headless::waitForErrorLine(program, QStringLiteral("http://127.0.0.1:"), seen)) << seen.toStdString();
+    const auto consolePid = [&] {
+        QString children;
+        headless::run(QStringLiteral("pgrep"), {QStringLiteral("-P"), QString::number(program.processId())}, &children);
+        return children.trimmed().toInt();
+    };
+    const pid_t web = consolePid();
+    ASSERT_GT(web, 0);
+    // The bell line's time is the second the bell began in.
+    const auto startedAt = [&](const QString& name) {
+        const QString text = s("bell starts: 【") + kPlanTypeDaily + s("】") + name;
+        if (!headless::waitForErrorLine(program, text, seen))
+            return QString();
+        const qsizetype at = seen.indexOf(text);
+        return seen.mid(seen.lastIndexOf(QLatin1Char('\n'), at) + 1, 19).mid(11);
+    };
+
+    ::kill(web, SIGSTOP);
+    EXPECT_EQ(startedAt(s("铃一")), first.toString(timeFormat)) << seen.toStdString();
+    ::kill(web, SIGKILL);
+    EXPECT_EQ(startedAt(s("铃二")), second.toString(timeFormat)) << seen.toStdString();
+    // Started again after its end.
+    const QDeadlineTimer deadline(headless::kDeadlineMs);
+    while (seen.count(QStringLiteral("http://127.0.0.1:")) < 2 && program.waitForReadyRead(int(deadline.remainingTime())))
+        seen += QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(seen.count(QStringLiteral("http://127.0.0.1:")), 2) << seen.toStdString();
+    EXPECT_NE(consolePid(), web);
+
+    // Both bells played out: a second for the tone, a moment for the record.
+    while (logged(data.db()).size() < 2 && !deadline.hasExpired())
+        program.waitForReadyRead(100);
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(headless::kDeadlineMs));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(logged(data.db()), (QStringList{s("铃一:成功完成"), s("铃二:成功完成")}));
 }
