@@ -59,13 +59,17 @@ TEST_F(StagedInstall, PutsEveryFileInItsPlace)
          {"/usr/bin/zivevediza", "/usr/share/applications/zivevediza.desktop",
           "/usr/share/icons/hicolor/scalable/apps/zivevediza.svg",
           "/usr/share/zivevediza/Data/Data.dll", "/usr/share/zivevediza/Data/Config.ini",
-          "/usr/lib/systemd/user/zivevediza.service"})
+          "/usr/lib/systemd/user/zivevediza.service", "/usr/lib/systemd/user/zivevediza-web.service"})
         EXPECT_TRUE(QFile::exists(staged(path))) << path;
     EXPECT_TRUE(QFileInfo(staged("/usr/bin/zivevediza")).isExecutable());
     const QString unit =
         QString::fromUtf8(readRawFile(staged("/usr/lib/systemd/user/zivevediza.service")));
     EXPECT_TRUE(unit.contains(s("\nExecStart=/usr/bin/zivevediza --headless\n")))
         << unit.toStdString();
+    // The web console's own unit: bounded, whatever its clients do.
+    const QString web = QString::fromUtf8(readRawFile(staged("/usr/lib/systemd/user/zivevediza-web.service")));
+    for (const char* line : {"\nExecStart=/usr/bin/zivevediza web\n", "\nMemoryMax=", "\nLimitNOFILE=", "\nRestartPreventExitStatus=4\n"})
+        EXPECT_TRUE(web.contains(s(line))) << line << web.toStdString();
 }
 
 TEST_F(StagedInstall, TheDesktopEntryIsValid)

@@ -25,17 +25,21 @@
                                            holiday: all events or none, as with CSV
   zivevediza web-password                  sets the web console&apos;s password, read from standard
                                            input (asked twice on a terminal)
+  zivevediza web [--web ADDRESS:PORT]      the web console alone, beside a scheduler that runs
+                                           on the same Data folder (the window and --headless
+                                           start it themselves when asked for a console)
   zivevediza --help                        this text
 
 The window and --headless take --web ADDRESS:PORT: the web console listens there (else on
-[Web] Listen= of Config.ini, if set); it starts only once a password is set.
+[Web] Listen= of Config.ini, if set), in a process of its own; it starts only once a password
+is set, and off loopback only with TLS or [Web] AllowPlainHttp=true.
 
 Every command takes --data-dir DIR. The Data folder is DIR, else a Data folder beside the
 executable, else $XDG_DATA_HOME/zivevediza/Data (~/.local/share/zivevediza/Data), made on the
 first start. Output is one line per row, fields separated by tabs; a tab, line break or
 backslash inside a field is written \t, \n or \\, any other control character \xHH.
 Exit status: 0 done, 1 a store error or refused import, 2 a bad command line, 3 a scheduler
-runs on the Data folder already (--headless).
+runs on the Data folder already (--headless), 4 the web console is not set up to start (web).
 </source>
         <translation>用法:
   zivevediza [--data-dir DIR]              打开窗口
@@ -57,17 +61,21 @@ runs on the Data folder already (--headless).
                                            与 CSV 一样, 全部事件或一个也不添加
   zivevediza web-password                  设置网页控制台的密码, 从标准输入读取
                                            (在终端上要输入两次)
+  zivevediza web [--web 地址:端口]         单独运行网页控制台, 与在同一数据文件夹上运行的
+                                           定时播放并行 (窗口和 --headless 在需要控制台时
+                                           会自行启动它)
   zivevediza --help                        显示本说明
 
 窗口和 --headless 可以加 --web 地址:端口: 网页控制台在那里监听 (否则在 Config.ini 的
-[Web] Listen= 上, 如已设置); 只有设置了密码它才会启动。
+[Web] Listen= 上, 如已设置), 它运行在单独的进程中; 只有设置了密码它才会启动, 且在本机以外
+的地址上只有使用 TLS 或设置了 [Web] AllowPlainHttp=true 时才会启动。
 
 每个命令都可以加 --data-dir DIR。数据文件夹是 DIR, 否则是可执行文件旁边的 Data 文件夹,
 否则是 $XDG_DATA_HOME/zivevediza/Data (~/.local/share/zivevediza/Data), 首次启动时创建。
 输出每行一条记录, 字段之间用制表符分隔; 字段中的制表符、换行符和反斜杠写作 \t、\n 和 \\,
 其他控制字符写作 \xHH。
 退出状态: 0 完成, 1 数据库错误或导入被拒绝, 2 命令行有误, 3 已有定时播放在此数据文件夹上
-运行 (--headless)。
+运行 (--headless), 4 网页控制台的设置不允许它启动 (web)。
 </translation>
     </message>
     <message>
@@ -265,6 +273,11 @@ runs on the Data folder already (--headless).
         <location filename="../src/console/headless.cpp" line="40"/>
         <source>no instance lock: %1</source>
         <translation>没有实例锁: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/console/headless.cpp" line="81"/>
+        <source>the web console cannot reach this scheduler: %1</source>
+        <translation>网页控制台无法连接到此定时播放: %1</translation>
     </message>
     <message>
         <location filename="../src/console/headless.cpp" line="54"/>
@@ -513,6 +526,11 @@ runs on the Data folder already (--headless).
         <location filename="../src/console/planexchange.cpp" line="245"/>
         <source>%1 is longer than %2 characters</source>
         <translation>%1 超过 %2 个字符</translation>
+    </message>
+    <message>
+        <location filename="../src/console/importchecks.cpp" line="41"/>
+        <source>%1 holds a control character</source>
+        <translation>%1 含有控制字符</translation>
     </message>
     <message>
         <location filename="../src/console/planexchange.cpp" line="262"/>
