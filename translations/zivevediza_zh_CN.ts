@@ -529,8 +529,8 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
     </message>
     <message>
         <location filename="../src/console/importchecks.cpp" line="41"/>
-        <source>%1 holds a control character</source>
-        <translation>%1 含有控制字符</translation>
+        <source>%1 holds a NUL character</source>
+        <translation>%1 含有 NUL 字符</translation>
     </message>
     <message>
         <location filename="../src/console/planexchange.cpp" line="262"/>

@@ -7,8 +7,6 @@
 #include <QDate>
 #include <QTime>
 
-#include <algorithm>
-
 namespace importchecks {
 
 namespace {
@@ -30,16 +28,16 @@ QString quoted(const QString& text)
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
-// A name or path that fits the store and the lists: not too long, and no control character (a
-// NUL, a line break) that would cut or break a line wherever it is shown or exported.
+// A name or path that fits the store and a file: not too long, and no NUL, which would cut it
+// short wherever it is written out (an export of it could not be read back).
 QString checkText(const char* column, const QString& text, int most)
 {
     if (text.size() > most)
         return QCoreApplication::translate("Import", "%1 is longer than %2 characters")
             .arg(QLatin1String(column))
             .arg(most);
-    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
-        return QCoreApplication::translate("Import", "%1 holds a control character").arg(QLatin1String(column));
+    if (text.contains(QChar(0)))
+        return QCoreApplication::translate("Import", "%1 holds a NUL character").arg(QLatin1String(column));
     return {};
 }
 
