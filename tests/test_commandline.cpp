@@ -12,19 +12,27 @@
 #include "store/storedtexts.h"
 #include "store/storeerror.h"
 #include "store/vocabulary.h"
+#include "support/fifo.h"
 #include "support/heapwatch.h"
+#include "support/writelimit.h"
 #include "support/rawfile.h"
 #include "support/tempdata.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimeZone>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <unistd.h>
 
 using namespace vocab;
 using Mode = Invocation::Mode;
@@ -340,6 +348,106 @@ TEST_F(DataFolderChoice, AFirstStartThatFailsHalfWayLeavesNothing)
     const DataFolder made = DataFolder::resolve(places());
     EXPECT_EQ(made.error, QString());
     EXPECT_TRUE(opens(made.path));
+}
+
+// A first start that cannot read the template or write its copy says what failed and the
+// system's reason, never blames the key, and leaves no half-made folder; the next start, the
+// fault gone, makes the folder.
+TEST_F(DataFolderChoice, AFirstStartThatCannotReadOrWriteSaysWhatAndWhy)
+{
+    const QString templateDb = path("prefix/share/zivevediza/Data/Data.dll");
+    const QString templateConfig = path("prefix/share/zivevediza/Data/Config.ini");
+    ASSERT_GT(QFileInfo(templateDb).size(), 4096);
+    const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+    struct Fault {
+        const char* name;
+        std::optional<rlim_t> writeLimit; // else the template's settings are a FIFO
+        QString says;
+    } faults[] = {
+        {"the disk fills while the store is copied", rlim_t(4096),
+         s("/Data.dll: ") + tooLarge},
+        {"the template's settings are a FIFO", std::nullopt,
+         s("cannot read %1: it is not a regular file").arg(templateConfig)},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        DataFolder failed;
+        {
+            std::unique_ptr<WriteLimit> limit;
+            std::unique_ptr<Fifo> fifo;
+            const QString asideConfig = templateConfig + s(".aside");
+            if (fault.writeLimit) {
+                limit = std::make_unique<WriteLimit>(*fault.writeLimit);
+            } else {
+                ASSERT_TRUE(QFile::rename(templateConfig, asideConfig));
+                fifo = std::make_unique<Fifo>(templateConfig);
+                ASSERT_TRUE(fifo->made());
+            }
+            failed = DataFolder::resolve(places());
+            if (fifo) {
+                EXPECT_FALSE(fifo->opened()) << "the FIFO was opened to be read";
+                fifo.reset();
+                ASSERT_TRUE(QFile::rename(asideConfig, templateConfig));
+            }
+        }
+        EXPECT_TRUE(failed.error.contains(fault.says)) << failed.error.toStdString();
+        EXPECT_FALSE(failed.error.contains(s("Database key"))) << failed.error.toStdString();
+        EXPECT_EQ(QDir(path("xdg/zivevediza"))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
+    }
+    const DataFolder made = DataFolder::resolve(places());
+    EXPECT_EQ(made.error, QString());
+    EXPECT_TRUE(opens(made.path));
+}
+
+// A settings file that is not this user's own regular file is never changed, even as the
+// superuser: not the file a link points to, not another user's. The start says once why it left
+// it as it is, and only when others may read it.
+TEST(ConfigNarrowingRefused, ALinkOrAnotherUsersFileIsLeftAsItIsAndSaysWhy)
+{
+    constexpr QFile::Permissions kOpen = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                         | QFile::ReadOther; // 0644
+    constexpr QFile::Permissions kPrivate = QFile::ReadOwner | QFile::WriteOwner;
+    struct Case {
+        const char* name;
+        bool link; // else a file of another user's
+        QFile::Permissions mode;
+        const char* says; // empty: nothing to say
+    } cases[] = {
+        {"a link to a file others can read", true, kOpen, "it is a symbolic link"},
+        {"a link to a private file", true, kPrivate, ""},
+        {"another user's file others can read", false, kOpen, "it belongs to another user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempData data;
+        const QString target = QDir(data.dir()).filePath(s("elsewhere.ini"));
+        ASSERT_TRUE(QFile::rename(data.configPath(), target));
+        ASSERT_TRUE(QFile::setPermissions(target, c.mode));
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(target, data.configPath()));
+        } else {
+            ASSERT_TRUE(QFile::rename(target, data.configPath()));
+            if (::chown(QFile::encodeName(data.configPath()).constData(), 65534, 65534) != 0)
+                GTEST_SKIP() << "cannot give a file to another user here";
+        }
+        const QString file = c.link ? target : data.configPath();
+        QStringList reports;
+        const std::unique_ptr<Database> store =
+            openStore(data.dir(), [&](const QString& text) { reports << text; });
+        EXPECT_EQ(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                  c.mode);
+        if (*c.says) {
+            ASSERT_EQ(reports.size(), 1);
+            EXPECT_TRUE(reports.first().contains(data.configPath())) << reports.first().toStdString();
+            EXPECT_TRUE(reports.first().contains(s(c.says))) << reports.first().toStdString();
+        } else {
+            EXPECT_EQ(reports, QStringList());
+        }
+        // Its key still opens the store.
+        EXPECT_NO_THROW(store->query(statements::selectHolidays()));
+    }
 }
 
 struct ConfigMode {

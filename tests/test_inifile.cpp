@@ -1,11 +1,14 @@
 #include "settings/inifile.h"
+#include "support/fifo.h"
 #include "support/rawfile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -227,6 +230,75 @@ TEST_F(IniFileTest, UnreadableFileIsNotOverwritten)
     EXPECT_FALSE(IniFile(path()).writeString(kMain, QStringLiteral("A"), QStringLiteral("1")));
     QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(readRaw(), QByteArray("[Database]\r\nKey=k\r\n"));
+}
+
+// What may stand where the settings file should be, and what a reading says of it.
+struct StandIn {
+    const char* name;
+    const char* says;
+};
+
+class IniFileStandIn : public ::testing::TestWithParam<StandIn> {
+protected:
+    QString path() const { return m_dir.filePath(QStringLiteral("Config.ini")); }
+    // Puts the stand-in at the path; false when it cannot be made here.
+    bool place()
+    {
+        const std::string name = GetParam().name;
+        if (name == "FIFO") {
+            m_fifo = std::make_unique<Fifo>(path());
+            return m_fifo->made();
+        }
+        if (name == "folder")
+            return QDir().mkdir(path());
+        return QFile::link(m_dir.filePath(QStringLiteral("nowhere.ini")), path());
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Fifo> m_fifo;
+};
+
+// Something other than a regular file where the settings file should be reads as defaults, is
+// never opened to read (a FIFO would block the start for ever), says why by name, and is not
+// written over.
+TEST_P(IniFileStandIn, ReadsDefaultsSaysWhyAndIsLeftAsItIs)
+{
+    ASSERT_TRUE(place());
+    const IniFile ini(path());
+    EXPECT_EQ(ini.readString(kMain, QStringLiteral("Key"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_TRUE(ini.readBool(kMain, QStringLiteral("Key"), true));
+    EXPECT_EQ(ini.readError(),
+              QStringLiteral("cannot read %1: %2").arg(path(), QString::fromUtf8(GetParam().says)));
+    EXPECT_FALSE(ini.writeString(kMain, QStringLiteral("Key"), QStringLiteral("1")));
+    EXPECT_EQ(ini.writeError(), ini.readError());
+    EXPECT_FALSE(QFileInfo(path()).isFile());
+    if (m_fifo) {
+        EXPECT_FALSE(m_fifo->opened()) << "the FIFO was opened to be read";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, IniFileStandIn,
+    ::testing::Values(StandIn{"FIFO", "it is not a regular file"},
+                      StandIn{"folder", "it is not a regular file"},
+                      StandIn{"LinkToNothing", "No such file or directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A reading that failed is not kept: the file is read again as soon as it can be, even when it
+// comes back exactly as it was.
+TEST_F(IniFileTest, AFileThatCouldNotBeReadIsReadAgainOnceItCanBe)
+{
+    writeRaw("[Main]\r\nKey=k1\r\n");
+    const IniFile ini(path());
+    EXPECT_EQ(ini.readError(), QString());
+    const QString aside = m_dir.filePath(QStringLiteral("aside.ini"));
+    ASSERT_TRUE(QFile::rename(path(), aside));
+    EXPECT_EQ(ini.readString(kMain, QStringLiteral("Key")), QString());
+    EXPECT_TRUE(ini.readError().endsWith(QStringLiteral("No such file or directory")))
+        << ini.readError().toStdString();
+    ASSERT_TRUE(QFile::rename(aside, path()));
+    EXPECT_EQ(ini.readString(kMain, QStringLiteral("Key")), QStringLiteral("k1"));
+    EXPECT_EQ(ini.readError(), QString());
 }
 
 } // namespace

@@ -1,10 +1,15 @@
 #include "store/recordwriter.h"
 #include "store/statements.h"
 #include "store/vocabulary.h"
+#include "support/fifo.h"
 #include "support/simulation.h"
 #include "support/storeholder.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <memory>
 
 using namespace vocab;
 
@@ -121,3 +126,90 @@ TEST(BusyStore, ClosingWithRecordsStillWaitingAsksBeforeTheyAreLost)
     EXPECT_EQ(sim.prompter.questions.size(), 3);
     EXPECT_EQ(sim.logRecords(), QStringList{t("daily:成功完成")});
 }
+
+namespace {
+
+// What stands in place of the settings file while it cannot be read, and what the report says.
+struct UnreadableSettings {
+    const char* name;
+    const char* says;
+};
+
+void PrintTo(const UnreadableSettings& settings, std::ostream* os) { *os << settings.name; }
+
+// Replaces a file by a copy of itself, as a backup tool would: the store sees another file and
+// opens it afresh, reading its key again.
+bool replaceByACopy(const QString& path)
+{
+    const QString copy = path + QStringLiteral(".copy");
+    return QFile::copy(path, copy) && std::rename(QFile::encodeName(copy).constData(),
+                                                  QFile::encodeName(path).constData()) == 0;
+}
+
+} // namespace
+
+// The Data folder cannot be read for a while (its permissions taken away, the settings file
+// being replaced) while a Once plan and a daily plan ring: the store cannot be keyed, so their
+// records wait, the report names the settings file and why, and all of them land, the Once plan's
+// end included, once the file is back.
+class UnreadableKeyTest : public ::testing::TestWithParam<UnreadableSettings> {};
+
+TEST_P(UnreadableKeyTest, RecordsWaitForTheKeyAndLandOnceItCanBeReadAgain)
+{
+    Simulation sim(at("2016-02-10 07:59:50.000"));
+    sim.player.lengthOf.insert(t("/m/short.mp3"), 1000);
+    sim.addPlan(kPlanTypeDaily, t("daily"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/short.mp3"));
+    const QString once = sim.addPlan(kPlanTypeOnce, t("once"), t("2016-02-10"), t("08:00:00"), t("08:10:00"), t("/m/short.mp3"));
+    sim.model->formShow();
+
+    const QString config = sim.data.configPath();
+    const QString aside = config + QStringLiteral(".aside");
+    ASSERT_TRUE(QFile::rename(config, aside));
+    std::unique_ptr<Fifo> fifo;
+    const std::string kind = GetParam().name;
+    if (kind == "FIFO") {
+        fifo = std::make_unique<Fifo>(config);
+        ASSERT_TRUE(fifo->made());
+    } else if (kind == "folder") {
+        ASSERT_TRUE(QDir().mkdir(config));
+    } else if (kind == "LinkToNothing") {
+        ASSERT_TRUE(QFile::link(QDir(sim.data.dir()).filePath(QStringLiteral("nowhere")), config));
+    }
+    ASSERT_TRUE(replaceByACopy(sim.data.databasePath()));
+
+    sim.runUntil(at("2016-02-10 08:00:08.000"));
+    EXPECT_EQ(sim.model->playingList().rowCount(), 0);
+    EXPECT_EQ(sim.player.calls.count(QStringLiteral("open")), 2);
+    EXPECT_GT(sim.model->recordWriter().waitingCount(), 0);
+    const QString reports = sim.prompter.reports.join(QLatin1Char('\n'));
+    ASSERT_EQ(countOf(sim.prompter.reports, waitingLine()), 1) << reports.toStdString();
+    // The real cause, with the system's reason.
+    EXPECT_TRUE(sim.prompter.reports.contains(RecordWriter::kRecordsWaiting.arg(
+        QStringLiteral("The database key cannot be read for now: cannot read %1: %2")
+            .arg(config, t(GetParam().says)))))
+        << reports.toStdString();
+    EXPECT_FALSE(reports.contains(QStringLiteral("Database key missing"))) << reports.toStdString();
+    if (fifo) {
+        EXPECT_FALSE(fifo->opened()) << "the FIFO was opened to be read";
+    }
+
+    fifo.reset();
+    QDir(config).removeRecursively();
+    QFile::remove(config);
+    ASSERT_TRUE(QFile::rename(aside, config));
+    sim.runUntil(at("2016-02-10 08:00:10.000"));
+    EXPECT_EQ(sim.model->recordWriter().waitingCount(), 0);
+    EXPECT_EQ(sim.logRecords(), (QStringList{t("once:成功完成"), t("daily:成功完成")}));
+    EXPECT_EQ(sim.storedStatus(once), kStatusCompleted);
+    EXPECT_EQ(countOf(sim.prompter.reports, waitingLine()), 1);
+    EXPECT_EQ(sim.prompter.reports.count(RecordWriter::kRecordsLanded), 1);
+    EXPECT_FALSE(sim.prompter.reports.join(QLatin1Char('\n')).contains(QStringLiteral("Database key missing")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandIns, UnreadableKeyTest,
+    ::testing::Values(UnreadableSettings{"FIFO", "it is not a regular file"},
+                      UnreadableSettings{"folder", "it is not a regular file"},
+                      UnreadableSettings{"LinkToNothing", "No such file or directory"},
+                      UnreadableSettings{"Missing", "No such file or directory"}),
+    [](const auto& info) { return std::string(info.param.name); });

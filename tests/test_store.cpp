@@ -1,11 +1,15 @@
+#include "console/datafolder.h"
+#include "settings/inifile.h"
 #include "store/database.h"
 #include "store/databasemaker.h"
 #include "store/planrecord.h"
 #include "store/statements.h"
 #include "store/storeerror.h"
 #include "store/vocabulary.h"
+#include "support/fifo.h"
 #include "support/storeholder.h"
 #include "support/tempdata.h"
+#include "support/writelimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +17,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -404,4 +411,103 @@ TEST(Database, AnOlderStoreGainsTheNameIndexesWhenOpened)
     EXPECT_EQ(names, (QStringList{QStringLiteral("ix_Holiday_Name"), QStringLiteral("ix_Log_CreateTime"),
                                   QStringLiteral("ix_Plan_TypeName"), QStringLiteral("ix_Plan_TypeStatus")}));
     EXPECT_TRUE(db.exists(statements::planNameTaken(QStringLiteral("早操"), vocab::kPlanTypeDaily)));
+}
+
+namespace {
+
+// What may stand in place of the settings file that holds the key, and how its error ends.
+struct KeySettings {
+    const char* name;
+    bool temporary; // records wait for it
+    const char* says;
+};
+
+void PrintTo(const KeySettings& settings, std::ostream* os) { *os << settings.name; }
+
+class StoreKeySettings : public ::testing::TestWithParam<KeySettings> {};
+
+} // namespace
+
+// The key is read from the settings file at each open. One that cannot be read for now (the
+// folder's permissions taken away, the file being replaced) is a temporary failure that names the
+// file and the system's reason, never a missing key, and is never waited on; a readable file
+// without the key is a lasting one. Either way the same store opens once the file is back.
+TEST_P(StoreKeySettings, AKeyThatCannotBeReadIsATemporaryFailureThatSaysWhy)
+{
+    TempData data;
+    const QString config = data.configPath();
+    const QString aside = config + QStringLiteral(".aside");
+    ASSERT_TRUE(QFile::rename(config, aside));
+    std::unique_ptr<Fifo> fifo;
+    const std::string kind = GetParam().name;
+    if (kind == "FIFO") {
+        fifo = std::make_unique<Fifo>(config);
+        ASSERT_TRUE(fifo->made());
+    } else if (kind == "folder") {
+        ASSERT_TRUE(QDir().mkdir(config));
+    } else if (kind == "LinkToNothing") {
+        ASSERT_TRUE(QFile::link(QDir(data.dir()).filePath(QStringLiteral("nowhere")), config));
+    } else if (kind == "NoKeyInIt") {
+        ASSERT_TRUE(QFile::copy(aside, config));
+        ASSERT_TRUE(IniFile(config).writeString(vocab::kSectionDatabase,
+                                                vocab::kKeyDatabaseKey, QString()));
+    }
+    const std::unique_ptr<Database> store = openStore(data.dir(), [](const QString&) {});
+    try {
+        store->query(statements::selectHolidays());
+        ADD_FAILURE() << "no error";
+    } catch (const StoreError& error) {
+        EXPECT_EQ(error.isTransient(), GetParam().temporary);
+        EXPECT_TRUE(error.text().contains(config)) << error.text().toStdString();
+        EXPECT_TRUE(error.text().endsWith(QString::fromUtf8(GetParam().says)))
+            << error.text().toStdString();
+        EXPECT_EQ(error.text().startsWith(QStringLiteral("Database key missing")),
+                  !GetParam().temporary)
+            << error.text().toStdString();
+    }
+    if (fifo) {
+        EXPECT_FALSE(fifo->opened()) << "the FIFO was opened to be read";
+    }
+
+    fifo.reset();
+    QDir(config).removeRecursively();
+    QFile::remove(config);
+    ASSERT_TRUE(QFile::rename(aside, config));
+    EXPECT_EQ(storeErrorOf([&] { store->query(statements::selectHolidays()); }),
+              QStringLiteral("<no error>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StoreKeySettings,
+    ::testing::Values(KeySettings{"FIFO", true, "it is not a regular file"},
+                      KeySettings{"folder", true, "it is not a regular file"},
+                      KeySettings{"LinkToNothing", true, "No such file or directory"},
+                      KeySettings{"Missing", true, "No such file or directory"},
+                      KeySettings{"NoKeyInIt", false, "Config.ini\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Giving a store a new key on a full disk says the write failed and why, and leaves the store as
+// it was, under its old key; with room, the new key opens it and the old one no more.
+TEST(DatabaseMaker, ANewKeyOnAFullDiskSaysWhyAndLeavesTheStoreAsItWas)
+{
+    TempData data;
+    data.exec(statements::insertHoliday(QStringLiteral("kept"), QStringLiteral("2016-01-01"),
+                                        QStringLiteral("2016-01-02")));
+    const QByteArray newKey = QByteArrayLiteral("new4567");
+    QString refused;
+    {
+        const WriteLimit full(4096);
+        refused = rekeyDatabase(data.databasePath(), TempData::kKey, newKey);
+    }
+    EXPECT_TRUE(refused.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << refused.toStdString();
+    EXPECT_EQ(QDir(data.dir()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{vocab::kConfigFile, vocab::kDatabaseFile}));
+    EXPECT_EQ(data.db().query(statements::selectHolidays()).rowCount(), 1);
+
+    ASSERT_EQ(rekeyDatabase(data.databasePath(), TempData::kKey, newKey), QString());
+    Database withNewKey(data.databasePath(), [newKey] { return newKey; });
+    EXPECT_EQ(withNewKey.query(statements::selectHolidays()).rowCount(), 1);
+    Database withOldKey(data.databasePath(), [] { return TempData::kKey; });
+    EXPECT_THROW(withOldKey.query(statements::selectHolidays()), StoreError);
 }

@@ -217,54 +217,84 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
 <context>
     <name>DataFolder</name>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="39"/>
+        <location filename="../src/console/datafolder.cpp" line="57"/>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="61"/>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="65"/>
+        <source>cannot read %1: it is not a regular file</source>
+        <translation>无法读取 %1: 它不是普通文件</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="120"/>
         <source>%1 does not exist and there is no template database in %2</source>
         <translation>%1 不存在, 而且 %2 中没有模板数据库</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="44"/>
-        <source>cannot make the folder %1</source>
-        <translation>无法创建文件夹 %1</translation>
+        <location filename="../src/console/datafolder.cpp" line="126"/>
+        <source>cannot make the folder %1: %2</source>
+        <translation>无法创建文件夹 %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="47"/>
+        <location filename="../src/console/datafolder.cpp" line="130"/>
         <source>cannot make a folder in %1: %2</source>
         <translation>无法在 %1 中创建文件夹: %2</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="52"/>
-        <source>cannot copy %1 to %2</source>
-        <translation>无法把 %1 复制到 %2</translation>
-    </message>
-    <message>
-        <location filename="../src/console/datafolder.cpp" line="65"/>
+        <location filename="../src/console/datafolder.cpp" line="147"/>
         <source>the template in %1 has no database key setting</source>
         <translation>%1 中的模板没有数据库密钥设置</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="73"/>
+        <location filename="../src/console/datafolder.cpp" line="155"/>
         <source>cannot give the copy of %1 a key of its own: %2</source>
         <translation>无法给 %1 的副本设置自己的密钥: %2</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="77"/>
-        <source>cannot write %1</source>
-        <translation>无法写入 %1</translation>
-    </message>
-    <message>
-        <location filename="../src/console/datafolder.cpp" line="85"/>
+        <location filename="../src/console/datafolder.cpp" line="166"/>
         <source>cannot make %1</source>
         <translation>无法创建 %1</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="141"/>
+        <location filename="../src/console/datafolder.cpp" line="224"/>
+        <source>it is a symbolic link</source>
+        <translation>它是符号链接</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="228"/>
+        <source>it is not a regular file</source>
+        <translation>它不是普通文件</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="230"/>
+        <source>it belongs to another user</source>
+        <translation>它属于其他用户</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="234"/>
+        <source>%1 holds the database key and can be read by other users; it was left as it is because %2: make it readable by its owner only</source>
+        <translation>%1 保存着数据库密钥, 其他用户可以读取它; 因为%2, 没有改动它: 请让它只能由所有者读取</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="245"/>
         <source>%1 holds the database key and can be read by other users; it could not be made private: make it readable by its owner only</source>
         <translation>%1 保存着数据库密钥, 其他用户可以读取它; 无法把它改为私有: 请让它只能由所有者读取</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="145"/>
+        <location filename="../src/console/datafolder.cpp" line="249"/>
         <source>%1 holds the database key and could be read by other users: it is now readable by its owner only</source>
         <translation>%1 保存着数据库密钥, 其他用户曾可以读取它: 现在它只能由所有者读取</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="267"/>
+        <source>The database key cannot be read for now: %1</source>
+        <translation>暂时无法读取数据库密钥: %1</translation>
     </message>
 </context>
 <context>
@@ -308,6 +338,24 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
         <location filename="../src/console/headless.cpp" line="92"/>
         <source>stopped</source>
         <translation>已停止</translation>
+    </message>
+</context>
+<context>
+    <name>IniFile</name>
+    <message>
+        <location filename="../src/settings/inifile.cpp" line="49"/>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/inifile.cpp" line="56"/>
+        <source>cannot read %1: it is not a regular file</source>
+        <translation>无法读取 %1: 它不是普通文件</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/inifile.cpp" line="285"/>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1: %2</translation>
     </message>
 </context>
 <context>

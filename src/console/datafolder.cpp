@@ -11,7 +11,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
 
 #ifndef ZV_TEMPLATE_FROM_BINDIR
 #define ZV_TEMPLATE_FROM_BINDIR "../share/zivevediza/Data"
@@ -29,38 +37,111 @@ const QString kRequestedFolderEmpty = QStringLiteral(
 // The settings file holds the database key: for its owner only.
 constexpr QFile::Permissions kConfigPermissions = QFile::ReadOwner | QFile::WriteOwner;
 
+QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Closes a descriptor on every way out.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Copies a regular file (never waiting on a FIFO put in its place) into a new file, written
+// through to the disk. Empty on success, else what failed and the system's reason.
+QString copyFile(const QString& from, const QString& to)
+{
+    const auto cannotRead = [&](int error) {
+        return QCoreApplication::translate("DataFolder", "cannot read %1: %2")
+            .arg(from, systemText(error));
+    };
+    const auto cannotWrite = [&](int error) {
+        return QCoreApplication::translate("DataFolder", "cannot write %1: %2")
+            .arg(to, systemText(error));
+    };
+    const QString notRegular =
+        QCoreApplication::translate("DataFolder", "cannot read %1: it is not a regular file")
+            .arg(from);
+    struct stat info {};
+    if (::stat(QFile::encodeName(from).constData(), &info) != 0)
+        return cannotRead(errno);
+    if (!S_ISREG(info.st_mode))
+        return notRegular;
+    Descriptor in{::open(QFile::encodeName(from).constData(),
+                         O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (in.fd < 0)
+        return cannotRead(errno);
+    if (::fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return notRegular;
+    // The installed files are read-only to the user; the copies are theirs to change.
+    Descriptor out{::open(QFile::encodeName(to).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, (info.st_mode & 0777) | 0600)};
+    if (out.fd < 0)
+        return cannotWrite(errno);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(in.fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return cannotRead(errno);
+        if (got == 0)
+            break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out.fd, buffer + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0)
+                return cannotWrite(errno);
+            done += put;
+        }
+    }
+    // A full disk may show only now.
+    if (::fsync(out.fd) != 0)
+        return cannotWrite(errno);
+    const int fd = std::exchange(out.fd, -1);
+    if (::close(fd) != 0)
+        return cannotWrite(errno);
+    return {};
+}
+
 // Copies the template into a new folder beside `target` and renames it into place, so that two
-// first starts at once never see half a folder. Empty on success, else why not.
+// first starts at once never see half a folder, and a start that fails (a full disk) leaves
+// none. Empty on success, else what failed and why.
 QString makeFromTemplate(const QString& target, const QString& templateDir)
 {
     const QDir source(templateDir);
-    const QStringList files = source.entryList(QDir::Files);
+    // Special files too: a FIFO in place of a file is refused by name, never read.
+    const QStringList files = source.entryList(QDir::Files | QDir::System);
     if (!source.exists() || !files.contains(vocab::kDatabaseFile))
         return QCoreApplication::translate(
                    "DataFolder", "%1 does not exist and there is no template database in %2")
             .arg(target, templateDir);
     const QString parent = QFileInfo(target).absolutePath();
-    if (!QDir().mkpath(parent))
-        return QCoreApplication::translate("DataFolder", "cannot make the folder %1").arg(parent);
+    std::error_code madeParent;
+    std::filesystem::create_directories(QFile::encodeName(parent).toStdString(), madeParent);
+    if (madeParent)
+        return QCoreApplication::translate("DataFolder", "cannot make the folder %1: %2")
+            .arg(parent, QString::fromLocal8Bit(madeParent.message()));
     QTemporaryDir staging(QDir(parent).filePath(QStringLiteral(".Data-XXXXXX")));
     if (!staging.isValid())
         return QCoreApplication::translate("DataFolder", "cannot make a folder in %1: %2")
             .arg(parent, staging.errorString());
     for (const QString& name : files) {
-        const QString copy = QDir(staging.path()).filePath(name);
-        if (!QFile::copy(source.filePath(name), copy))
-            return QCoreApplication::translate("DataFolder", "cannot copy %1 to %2")
-                .arg(source.filePath(name), copy);
-        // The installed files are read-only to the user; the copies are theirs to change.
-        QFile::setPermissions(copy,
-                              QFile::permissions(copy) | QFile::ReadOwner | QFile::WriteOwner);
+        if (const QString failed = copyFile(source.filePath(name),
+                                            QDir(staging.path()).filePath(name));
+            !failed.isEmpty())
+            return failed;
     }
     // Every installation ships the same key: the copy gets one of its own before anyone can
     // see it. Both the store and its key setting change inside the staging folder, so the
     // folder appears with the two matching or not at all.
     const QString config = QDir(staging.path()).filePath(vocab::kConfigFile);
+    const IniFile settings(config);
     const QString templateKey =
-        IniFile(config).readString(vocab::kSectionDatabase, vocab::kKeyDatabaseKey);
+        settings.readString(vocab::kSectionDatabase, vocab::kKeyDatabaseKey);
     if (templateKey.isEmpty())
         return QCoreApplication::translate("DataFolder",
                                            "the template in %1 has no database key setting")
@@ -73,8 +154,8 @@ QString makeFromTemplate(const QString& target, const QString& templateDir)
         return QCoreApplication::translate("DataFolder",
                                            "cannot give the copy of %1 a key of its own: %2")
             .arg(source.filePath(vocab::kDatabaseFile), rekeyed);
-    if (!IniFile(config).writeString(vocab::kSectionDatabase, vocab::kKeyDatabaseKey, key))
-        return QCoreApplication::translate("DataFolder", "cannot write %1").arg(config);
+    if (!settings.writeString(vocab::kSectionDatabase, vocab::kKeyDatabaseKey, key))
+        return settings.writeError();
     if (QDir().rename(staging.path(), target)) {
         staging.setAutoRemove(false);
         return {};
@@ -128,16 +209,38 @@ DataFolder::Places DataFolder::processPlaces(const QString& requested)
 QString narrowConfigPermissions(const QString& dataDir)
 {
     const QString path = QDir(dataDir).filePath(vocab::kConfigFile);
-    const QFileInfo info(path);
-    if (!info.isFile())
+    const QByteArray name = QFile::encodeName(path);
+    constexpr mode_t kOthers = S_IRWXG | S_IRWXO;
+    struct stat found {};
+    if (::lstat(name.constData(), &found) != 0)
         return {};
-    constexpr QFile::Permissions kOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
-                                           | QFile::ReadOther | QFile::WriteOther
-                                           | QFile::ExeOther;
-    const QFile::Permissions now = info.permissions();
-    if (!(now & kOthers))
+    // Only a regular file of our own is changed, and never through a link: run by the superuser
+    // on a link to a system file, a change would land on that file.
+    QString leftBecause;
+    if (S_ISLNK(found.st_mode)) {
+        struct stat target {};
+        if (::stat(name.constData(), &target) != 0 || !(target.st_mode & kOthers))
+            return {};
+        leftBecause = QCoreApplication::translate("DataFolder", "it is a symbolic link");
+    } else if (!(found.st_mode & kOthers)) {
         return {};
-    if (!QFile::setPermissions(path, now & ~kOthers))
+    } else if (!S_ISREG(found.st_mode)) {
+        leftBecause = QCoreApplication::translate("DataFolder", "it is not a regular file");
+    } else if (found.st_uid != ::geteuid()) {
+        leftBecause = QCoreApplication::translate("DataFolder", "it belongs to another user");
+    }
+    if (!leftBecause.isEmpty())
+        return QCoreApplication::translate(
+                   "DataFolder", "%1 holds the database key and can be read by other users; it "
+                                 "was left as it is because %2: make it readable by its owner only")
+            .arg(path, leftBecause);
+    const Descriptor file{
+        ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    struct stat opened {};
+    // The file looked at above, not one put in its place since.
+    const bool same = file.fd >= 0 && ::fstat(file.fd, &opened) == 0 && S_ISREG(opened.st_mode)
+                      && opened.st_dev == found.st_dev && opened.st_ino == found.st_ino;
+    if (!same || ::fchmod(file.fd, opened.st_mode & 07777 & ~kOthers) != 0)
         return QCoreApplication::translate(
                    "DataFolder", "%1 holds the database key and can be read by other users; it "
                                  "could not be made private: make it readable by its owner only")
@@ -149,6 +252,27 @@ QString narrowConfigPermissions(const QString& dataDir)
         .arg(path);
 }
 
+Database::KeySource keyFromSettings(const QString& dataDir)
+{
+    const QString configPath = QDir(dataDir).filePath(vocab::kConfigFile);
+    return [configPath] {
+        const IniFile config(configPath);
+        const QString key = config.readString(vocab::kSectionDatabase, vocab::kKeyDatabaseKey);
+        if (!key.isEmpty())
+            return key.toUtf8();
+        // Unreadable for a moment (the folder's permissions taken away, the file being
+        // replaced) is no missing key: what waits for the store waits for it too.
+        if (const QString unreadable = config.readError(); !unreadable.isEmpty())
+            throw StoreError::temporary(
+                QCoreApplication::translate("DataFolder",
+                                            "The database key cannot be read for now: %1")
+                    .arg(unreadable));
+        throw StoreError(
+            QStringLiteral("Database key missing: no \"%1\" in section [%2] of \"%3\"")
+                .arg(vocab::kKeyDatabaseKey, vocab::kSectionDatabase, config.path()));
+    };
+}
+
 std::unique_ptr<Database> openStore(const QString& dataDir, const StartReporter& report)
 {
     if (const QString narrowed = narrowConfigPermissions(dataDir); !narrowed.isEmpty()) {
@@ -157,14 +281,6 @@ std::unique_ptr<Database> openStore(const QString& dataDir, const StartReporter&
         else
             std::fprintf(stderr, "zivevediza: %s\n", qPrintable(narrowed));
     }
-    const QString configPath = QDir(dataDir).filePath(vocab::kConfigFile);
-    return std::make_unique<Database>(QDir(dataDir).filePath(vocab::kDatabaseFile), [configPath] {
-        const IniFile config(configPath);
-        const QString key = config.readString(vocab::kSectionDatabase, vocab::kKeyDatabaseKey);
-        if (key.isEmpty())
-            throw StoreError(
-                QStringLiteral("Database key missing: no \"%1\" in section [%2] of \"%3\"")
-                    .arg(vocab::kKeyDatabaseKey, vocab::kSectionDatabase, config.path()));
-        return key.toUtf8();
-    });
+    return std::make_unique<Database>(QDir(dataDir).filePath(vocab::kDatabaseFile),
+                                      keyFromSettings(dataDir));
 }

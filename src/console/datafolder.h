@@ -1,10 +1,10 @@
 #pragma once
 
+#include "store/database.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
-
-class Database;
 
 // Where the program keeps its data. A Data folder beside the executable wins (the build tree, a
 // portable copy); else the user's own under the XDG data home, made on the first start from the
@@ -28,9 +28,15 @@ struct DataFolder {
 };
 
 // Makes the folder's settings file, which holds the database key, private to its owner when
-// others may read or write it. Answers what the operator is told, or an empty text when the
-// file was private already (or is missing).
+// others may read or write it: only a regular file of this user's, never through a link. Answers
+// what the operator is told (also why it was left as it is), or an empty text when the file was
+// private already (or is missing).
 QString narrowConfigPermissions(const QString& dataDir);
+
+// The key of a Data folder's store as its settings file holds it at each open. A settings file
+// that cannot be read now is a temporary StoreError (what waits for the store waits for it); a
+// readable one without the key is a lasting one.
+Database::KeySource keyFromSettings(const QString& dataDir);
 
 using StartReporter = std::function<void(const QString&)>;
 // The keyed database of a Data folder, keyed from its settings file at the first store call

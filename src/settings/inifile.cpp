@@ -2,13 +2,18 @@
 
 #include "store/vocabulary.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,26 +36,72 @@ void forEachLine(QStringView text, F&& f)
         f(text.sliced(start));
 }
 
-// The file's text; nullopt when it exists but cannot be read (a missing file is empty).
-std::optional<QString> readTextOf(const QString& path)
+// A settings file's bytes, or why they could not be read.
+struct FileText {
+    bool missing = false; // nothing at the path: a file not made yet
+    QByteArray bytes;
+    QString error; // with the system's reason; empty when read
+};
+
+FileText unreadable(const QString& path, int error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (file.exists())
-            return std::nullopt;
-        return QString();
-    }
-    return QString::fromUtf8(file.readAll());
+    return {false, {},
+            QCoreApplication::translate("IniFile", "cannot read %1: %2")
+                .arg(path, QString::fromLocal8Bit(std::strerror(error)))};
 }
 
-// The file's lines; nullopt when it exists but cannot be read (a missing file has no lines).
-std::optional<QStringList> readLinesOf(const QString& path)
+FileText notRegular(const QString& path)
 {
-    const std::optional<QString> text = readTextOf(path);
-    if (!text)
+    return {false, {},
+            QCoreApplication::translate("IniFile", "cannot read %1: it is not a regular file")
+                .arg(path)};
+}
+
+// Reads only a regular file, and never waits: a FIFO put in its place would block the start for
+// ever, and a device is no settings file. A link to a regular file is read as that file.
+FileText readFileText(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0)
+        return errno == ENOENT ? FileText{true, {}, {}} : unreadable(path, errno);
+    if (::stat(name.constData(), &info) != 0)
+        return unreadable(path, errno);
+    if (!S_ISREG(info.st_mode))
+        return notRegular(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return unreadable(path, errno);
+    // What was opened, not what the path named a moment before.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return notRegular(path);
+    }
+    FileText text;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            text.bytes.append(buffer, got);
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            text = unreadable(path, errno);
+            break;
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
+// The file's lines; nullopt when it is there but cannot be read (a missing file has no lines).
+std::optional<QStringList> readLinesOf(const FileText& text)
+{
+    if (!text.error.isEmpty())
         return std::nullopt;
     QStringList lines;
-    forEachLine(*text, [&lines](QStringView line) { lines << line.toString(); });
+    forEachLine(QString::fromUtf8(text.bytes),
+                [&lines](QStringView line) { lines << line.toString(); });
     return lines;
 }
 
@@ -143,6 +194,8 @@ int sectionHeaderLine(const QStringList& lines, const QString& section)
 
 struct IniFile::Reading {
     FileStamp stamp;
+    // Why the file could not be read; such a reading is never reused.
+    QString error;
     // Each section's keys, by lookupKey; the first line of a key counts, as for the writer.
     QHash<QString, QString> values;
 };
@@ -153,11 +206,13 @@ const IniFile::Reading& IniFile::current() const
 {
     // Stamped before reading: a change during the read shows as a changed stamp next time.
     const FileStamp stamp = FileStamp::of(m_path);
-    if (m_reading && m_reading->stamp == stamp)
+    if (m_reading && m_reading->stamp == stamp && m_reading->error.isEmpty())
         return *m_reading;
     auto reading = std::make_shared<Reading>();
     reading->stamp = stamp;
-    const QString text = readTextOf(m_path).value_or(QString());
+    const FileText file = readFileText(m_path);
+    reading->error = file.missing ? unreadable(m_path, ENOENT).error : file.error;
+    const QString text = QString::fromUtf8(file.bytes);
     std::optional<QString> section;
     forEachLine(text, [&](QStringView line) {
         if (const auto name = sectionName(line)) {
@@ -174,6 +229,8 @@ const IniFile::Reading& IniFile::current() const
     m_reading = std::move(reading);
     return *m_reading;
 }
+
+QString IniFile::readError() const { return current().error; }
 
 bool IniFile::contains(const QString& section, const QString& key) const
 {
@@ -202,9 +259,12 @@ QTime IniFile::readTime(const QString& section, const QString& key, const QTime&
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value) const
 {
     // Writing over a file we could not read would lose every other line in it.
-    const std::optional<QStringList> existing = readLinesOf(m_path);
-    if (!existing)
+    const FileText text = readFileText(m_path);
+    const std::optional<QStringList> existing = readLinesOf(text);
+    if (!existing) {
+        m_writeError = text.error;
         return false;
+    }
     QStringList lines = *existing;
     const QString entry = key + QLatin1Char('=') + value;
     const Location at = locate(lines, section, key);
@@ -219,9 +279,13 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     }
 
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
     m_reading.reset();
-    return file.commit();
+    const QByteArray bytes = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        m_writeError = QCoreApplication::translate("IniFile", "cannot write %1: %2")
+                           .arg(m_path, file.errorString());
+        return false;
+    }
+    m_writeError.clear();
+    return true;
 }

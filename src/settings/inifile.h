@@ -8,7 +8,8 @@
 // The file is read once and every key answered from that reading until the file changes (another
 // inode, size or modification time), so loading many keys of a large file costs one read. A
 // write replaces one key's line (or adds it) and keeps every other line as it was. Section and key
-// names match without regard to case.
+// names match without regard to case. Only a regular file is read (a FIFO or a folder in its place
+// reads as missing, with readError saying why), and a reading never waits on the file.
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -23,8 +24,16 @@ public:
     // A "HH:mm:ss" text; missing, empty or unreadable gives the default.
     QTime readTime(const QString& section, const QString& key,
                    const QTime& defaultValue = QTime(0, 0)) const;
-    // Adds or replaces the key's line; creates the file if its folder exists. True when written.
+    // Adds or replaces the key's line; creates the file if its folder exists. True when written;
+    // else writeError says why.
     bool writeString(const QString& section, const QString& key, const QString& value) const;
+    // Why the last writeString failed, with the system's reason.
+    const QString& writeError() const { return m_writeError; }
+
+    // Why the file cannot be read now, naming it with the system's reason (also "No such file or
+    // directory" for a missing one, whose settings read as their defaults), or that it is not a
+    // regular file; empty when it was read.
+    QString readError() const;
 
     // Whether the key is present at all.
     bool contains(const QString& section, const QString& key) const;
@@ -36,4 +45,5 @@ private:
 
     QString m_path;
     mutable std::shared_ptr<const Reading> m_reading;
+    mutable QString m_writeError;
 };

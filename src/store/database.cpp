@@ -57,6 +57,8 @@ std::optional<FileIdentity> fileIdentity(const QString& path)
 
 bool StoreError::isTransient() const
 {
+    if (m_temporary)
+        return true;
     switch (m_code) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

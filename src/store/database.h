@@ -20,7 +20,8 @@ struct sqlite3_stmt;
 // or the statement fails); the caller reports it and decides what follows.
 class Database {
 public:
-    // Supplies the key bytes at open time; throws StoreError when there is none.
+    // Supplies the key bytes at open time; throws StoreError when there is none (a temporary one
+    // when it cannot be read for now).
     using KeySource = std::function<QByteArray()>;
 
     Database(QString filePath, KeySource keySource);

@@ -1,5 +1,6 @@
 #include "support/tempdata.h"
 
+#include "console/datafolder.h"
 #include "settings/inifile.h"
 #include "store/databasemaker.h"
 #include "store/storeerror.h"
@@ -27,7 +28,7 @@ QString TempData::configPath() const { return QDir(dir()).filePath(vocab::kConfi
 Database& TempData::db()
 {
     if (!m_db)
-        m_db = std::make_unique<Database>(databasePath(), [] { return kKey; });
+        m_db = std::make_unique<Database>(databasePath(), keyFromSettings(dir()));
     return *m_db;
 }
 

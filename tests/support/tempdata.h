@@ -16,7 +16,8 @@ public:
     QString dir() const { return m_dir.path(); }
     QString databasePath() const;
     QString configPath() const;
-    // A store on this folder's database.
+    // A store on this folder's database, keyed as the program keys it: from Config.ini at each
+    // open.
     Database& db();
 
     // Runs a statement directly, for fixtures; a failure fails the test.
