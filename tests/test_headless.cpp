@@ -1,6 +1,7 @@
 // The run without a screen, as its own process: it plays, a stop signal ends the playing bell as
 // stopped by the operator and records it, and it never runs twice on one Data folder.
 #include "console/commandline.h"
+#include "console/servicenotifier.h"
 #include "console/showrequests.h"
 #include "console/streamprompter.h"
 #include "core/clock.h"
@@ -17,12 +18,21 @@
 #include "settings/inifile.h"
 #include "web/passwordhash.h"
 
+#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QTextStream>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <csignal>
+#include <optional>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace vocab;
 
@@ -45,42 +55,62 @@ QStringList logged(Database& db)
     return rows;
 }
 
-class HeadlessStop : public ::testing::TestWithParam<int> {};
+// How the program runs, and the signal that stops it.
+struct StopCase {
+    bool window;
+    int signal;
+};
 
-TEST_P(HeadlessStop, EndsThePlayingBellAsStoppedByTheOperatorAndRecordsIt)
+class StopSignal : public ::testing::TestWithParam<StopCase> {};
+
+// A stop signal ends the playing bell as stopped by the operator and records it, without a
+// screen as under the window, where it is a close answered 是 with nobody asked.
+TEST_P(StopSignal, EndsThePlayingBellAsStoppedByTheOperatorAndRecordsIt)
 {
     if (qEnvironmentVariableIsEmpty("ZV_TEST_PULSE"))
         GTEST_SKIP() << "needs the test sound server (scripts/with-sound-server)";
-    const QString today = headless::queuedTodayFrom(QDateTime::currentDateTime());
-    if (today.isEmpty())
+    // Queued before the last stop, due in a moment: the run restores it and plays it then.
+    const QDateTime due = QDateTime::currentDateTime().addSecs(2);
+    const QString today = headless::queuedTodayFrom(due);
+    if (today.isEmpty() || due.date() != QDate::currentDate())
         GTEST_SKIP() << "the day is nearly over";
+    const QString begin = due.toString(QStringLiteral("HH:mm:ss"));
     TempData data;
     const QString tone = QDir(data.dir()).filePath(QStringLiteral("tone.mp3"));
     const QString made = headless::makeTone(tone, 60);
     ASSERT_TRUE(made.isEmpty()) << made.toStdString();
     data.exec(statements::importPlan({QString(), kPlanTypeOnce, kStatusWaiting, s("上课铃"), today,
-                                      s("00:00:00"), s("23:59:59"), tone, kUnlimited, kUnlimited}));
+                                      begin, s("23:59:59"), tone, kUnlimited, kUnlimited}));
     // Queued behind it: a Once plan still waiting stays queued for the next start.
+    const QString next = due.addSecs(1).toString(QStringLiteral("HH:mm:ss"));
     data.exec(statements::importPlan({QString(), kPlanTypeOnce, kStatusWaiting, s("下课铃"), today,
-                                      s("00:00:01"), s("23:59:59"), tone, kUnlimited, kUnlimited}));
+                                      next, s("23:59:59"), tone, kUnlimited, kUnlimited}));
 
     QProcess program;
-    program.setProcessEnvironment(headless::screenlessEnvironment());
-    program.start(kProgram,
-                  {QStringLiteral("--headless"), QStringLiteral("--data-dir"), data.dir()});
+    QStringList arguments{QStringLiteral("--data-dir"), data.dir()};
+    QProcessEnvironment env = headless::screenlessEnvironment();
+    if (GetParam().window)
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    else
+        arguments.prepend(QStringLiteral("--headless"));
+    program.setProcessEnvironment(env);
+    program.start(kProgram, arguments);
     ASSERT_TRUE(program.waitForStarted());
     ASSERT_TRUE(headless::waitUntilPlaying(program))
         << program.readAllStandardError().toStdString();
 
-    ::kill(static_cast<pid_t>(program.processId()), GetParam());
+    ::kill(static_cast<pid_t>(program.processId()), GetParam().signal);
     ASSERT_TRUE(program.waitForFinished(headless::kDeadlineMs));
     const QString err = QString::fromUtf8(program.readAllStandardError());
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << err.toStdString();
     EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
-    EXPECT_TRUE(err.contains(QStringLiteral("stopping on"))) << err.toStdString();
-    // The journal shows that the bell rang, and how it ended.
-    EXPECT_TRUE(err.contains(s("bell starts: 【一次性定时播放】上课铃 00:00:00 ") + tone)) << err.toStdString();
-    EXPECT_TRUE(err.contains(s("bell ends: 【一次性定时播放】上课铃 00:00:00 用户终止播放"))) << err.toStdString();
+    if (!GetParam().window) {
+        EXPECT_TRUE(err.contains(QStringLiteral("stopping on"))) << err.toStdString();
+        // The journal shows that the bell rang, and how it ended.
+        const QString bell = s("【一次性定时播放】上课铃 ") + begin;
+        EXPECT_TRUE(err.contains(s("bell starts: ") + bell + QLatin1Char(' ') + tone)) << err.toStdString();
+        EXPECT_TRUE(err.contains(s("bell ends: ") + bell + s(" 用户终止播放"))) << err.toStdString();
+    }
 
     EXPECT_EQ(logged(data.db()), QStringList{s("上课铃:用户终止播放")});
     QStringList statuses;
@@ -91,10 +121,216 @@ TEST_P(HeadlessStop, EndsThePlayingBellAsStoppedByTheOperatorAndRecordsIt)
     EXPECT_EQ(statuses, (QStringList{s("上课铃:用户终止播放"), s("下课铃:等待播放")}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, HeadlessStop, ::testing::Values(SIGTERM, SIGINT),
-                         [](const auto& info) {
-                             return info.param == SIGTERM ? "SIGTERM" : "SIGINT";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, StopSignal,
+    ::testing::Values(StopCase{false, SIGTERM}, StopCase{false, SIGINT}, StopCase{false, SIGHUP},
+                      StopCase{true, SIGTERM}, StopCase{true, SIGINT}, StopCase{true, SIGHUP}),
+    [](const auto& info) {
+        const int number = info.param.signal;
+        const std::string name = number == SIGTERM ? "SIGTERM" : number == SIGINT ? "SIGINT" : "SIGHUP";
+        return (info.param.window ? "Window" : "Headless") + name;
+    });
+
+// The program's standard error as a pipe of the test's own: the test knows its inode, reads it
+// without Qt in between, and can close it under the running program.
+class ErrorPipe {
+public:
+    ErrorPipe() { m_ok = ::pipe2(m_fds, O_CLOEXEC) == 0; }
+    ~ErrorPipe()
+    {
+        closeReadEnd();
+        closeWriteEnd();
+    }
+    ErrorPipe(const ErrorPipe&) = delete;
+    ErrorPipe& operator=(const ErrorPipe&) = delete;
+
+    bool ok() const { return m_ok; }
+    // As JOURNAL_STREAM names a stream: "device:inode".
+    QString streamId() const
+    {
+        struct stat status = {};
+        ::fstat(m_fds[1], &status);
+        return QStringLiteral("%1:%2").arg(status.st_dev).arg(status.st_ino);
+    }
+    int writeEnd() const { return m_fds[1]; }
+    // The program started next writes its standard error here.
+    void attach(QProcess& process) const
+    {
+        const int writeEnd = m_fds[1];
+        process.setChildProcessModifier([writeEnd] { ::dup2(writeEnd, STDERR_FILENO); });
+    }
+    // Reads until a line holding `text` has come; all read so far goes to `seen`.
+    bool waitForLine(const QString& text, QString& seen)
+    {
+        QByteArray bytes = seen.toUtf8();
+        const QDeadlineTimer deadline(headless::kDeadlineMs);
+        while (!bytes.contains(text.toUtf8()) && !deadline.hasExpired()) {
+            pollfd readable{m_fds[0], POLLIN, 0};
+            if (::poll(&readable, 1, static_cast<int>(deadline.remainingTime())) <= 0)
+                break;
+            char buffer[4096];
+            const ssize_t got = ::read(m_fds[0], buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            bytes.append(buffer, got);
+        }
+        seen = QString::fromUtf8(bytes);
+        return seen.contains(text);
+    }
+    void closeReadEnd() { closeEnd(0); }
+    // Once the program has started, so that only the program holds it.
+    void closeWriteEnd() { closeEnd(1); }
+
+private:
+    void closeEnd(int end)
+    {
+        if (m_fds[end] >= 0)
+            ::close(m_fds[end]);
+        m_fds[end] = -1;
+    }
+    int m_fds[2] = {-1, -1};
+    bool m_ok = false;
+};
+
+// Whoever reads the journal's lines may go away (a pipe into head, a journal restarted): the
+// scheduler runs on, holds its Data folder, and still stops cleanly, writing into nothing.
+TEST(Headless, RunsOnWhenItsStandardErrorIsClosed)
+{
+    TempData data;
+    ErrorPipe pipe;
+    ASSERT_TRUE(pipe.ok());
+    QProcess program;
+    program.setProcessEnvironment(headless::screenlessEnvironment());
+    pipe.attach(program);
+    const QStringList arguments{QStringLiteral("--headless"), QStringLiteral("--data-dir"), data.dir()};
+    program.start(kProgram, arguments);
+    ASSERT_TRUE(program.waitForStarted());
+    pipe.closeWriteEnd();
+    QString seen;
+    ASSERT_TRUE(pipe.waitForLine(QStringLiteral("running without a screen"), seen)) << seen.toStdString();
+    pipe.closeReadEnd();
+
+    // Still there: a second scheduler finds the folder taken.
+    QString output;
+    EXPECT_EQ(headless::run(kProgram, arguments, &output, headless::screenlessEnvironment()),
+              kExitAlreadyRunning)
+        << output.toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running);
+    // Stopping writes its lines into the closed pipe.
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(headless::kDeadlineMs));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+// A Unix datagram socket standing in for the service manager's notify socket.
+class NotifySocket {
+public:
+    NotifySocket()
+    {
+        m_path = m_dir.filePath(QStringLiteral("notify"));
+        m_fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(m_path);
+        if (m_fd < 0 || path.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+            return;
+        std::copy(path.begin(), path.end(), address.sun_path);
+        m_ok = ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~NotifySocket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    NotifySocket(const NotifySocket&) = delete;
+    NotifySocket& operator=(const NotifySocket&) = delete;
+
+    bool ok() const { return m_ok; }
+    QString path() const { return m_path; }
+    // The next notice, or empty when none comes within `ms`.
+    QByteArray next(int ms)
+    {
+        pollfd readable{m_fd, POLLIN, 0};
+        if (::poll(&readable, 1, ms) <= 0)
+            return {};
+        char buffer[512];
+        const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, 0);
+        return got > 0 ? QByteArray(buffer, got) : QByteArray();
+    }
+    // Waits for a notice holding `line`; false when it has not come within `ms`.
+    bool waitFor(const QByteArray& line, int ms)
+    {
+        const QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            if (next(static_cast<int>(deadline.remainingTime())).split('\n').contains(line))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    int m_fd = -1;
+    bool m_ok = false;
+};
+
+// As a notify service: ready once it runs, the watchdog fed from the plan check at most every
+// half interval, stopping told; its lines go to the journal with their priorities.
+TEST(Headless, TellsTheServiceManagerItIsReadyAliveAndStopping)
+{
+    TempData data;
+    NotifySocket notify;
+    ASSERT_TRUE(notify.ok());
+    ErrorPipe pipe;
+    ASSERT_TRUE(pipe.ok());
+    QProcessEnvironment env = headless::screenlessEnvironment();
+    env.insert(QStringLiteral("NOTIFY_SOCKET"), notify.path());
+    env.insert(QStringLiteral("WATCHDOG_USEC"), QStringLiteral("2000000"));
+    env.remove(QStringLiteral("WATCHDOG_PID"));
+    env.insert(QStringLiteral("JOURNAL_STREAM"), pipe.streamId());
+    QProcess program;
+    program.setProcessEnvironment(env);
+    pipe.attach(program);
+    program.start(kProgram, {QStringLiteral("--headless"), QStringLiteral("--data-dir"), data.dir()});
+    ASSERT_TRUE(program.waitForStarted());
+    pipe.closeWriteEnd();
+
+    EXPECT_TRUE(notify.waitFor("READY=1", headless::kDeadlineMs));
+    // A tick three times a second, a ping once a second: over three seconds, two to four pings.
+    int pings = 0;
+    const QDeadlineTimer window(3000);
+    while (!window.hasExpired()) {
+        const QByteArray notice = notify.next(static_cast<int>(window.remainingTime()));
+        pings += notice == "WATCHDOG=1" ? 1 : 0;
+    }
+    EXPECT_GE(pings, 2);
+    EXPECT_LE(pings, 4);
+
+    program.terminate();
+    EXPECT_TRUE(notify.waitFor("STOPPING=1", headless::kDeadlineMs));
+    ASSERT_TRUE(program.waitForFinished(headless::kDeadlineMs));
+    EXPECT_EQ(program.exitCode(), 0);
+    QString seen;
+    pipe.waitForLine(QStringLiteral(" stopped"), seen);
+    const QStringList lines = seen.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Every line of its own (Qt's warnings are not) starts with a priority.
+    const QRegularExpression stamped(QStringLiteral("^(<\\d>)?\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d "));
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch match = stamped.match(line);
+        if (!match.hasMatch())
+            continue;
+        EXPECT_TRUE(QStringList({QStringLiteral("<3>"), QStringLiteral("<4>"), QStringLiteral("<6>")})
+                        .contains(match.captured(1)))
+            << line.toStdString();
+    }
+    for (const char* ordinary : {"running without a screen", "stopping on", " stopped"}) {
+        const QStringList found = lines.filter(QLatin1String(ordinary));
+        ASSERT_EQ(found.size(), 1) << ordinary << "\n" << seen.toStdString();
+        EXPECT_TRUE(found.first().startsWith(QStringLiteral("<6>"))) << found.first().toStdString();
+    }
+}
 
 TEST(Headless, NeverTwoSchedulersOnOneDataFolder)
 {
@@ -253,9 +489,9 @@ namespace {
 TEST(HeadlessPrompter, ATimedShutdownGoesAheadAndEveryBoxIsOneStampedLine)
 {
     const ManualClock clock(QDateTime(QDate(2025, 9, 1), QTime(22, 0)));
-    QString written;
-    QTextStream stream(&written);
-    StreamPrompter prompter(clock, stream);
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    StreamPrompter prompter(clock, device);
     FakePowerCommands power;
     ShutdownScheduler shutdown(power, prompter);
     ShutdownScheduler::Settings settings;
@@ -266,6 +502,7 @@ TEST(HeadlessPrompter, ATimedShutdownGoesAheadAndEveryBoxIsOneStampedLine)
     EXPECT_EQ(power.commands, QStringList{QStringLiteral("shutdown")});
 
     prompter.report(QStringLiteral("Error executing SQL.\r\"select\r\n *\": no such table"));
+    const QString written = QString::fromUtf8(device.data());
     const QStringList lines = written.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << written.toStdString();
     EXPECT_TRUE(lines.at(0).startsWith(
@@ -274,6 +511,65 @@ TEST(HeadlessPrompter, ATimedShutdownGoesAheadAndEveryBoxIsOneStampedLine)
     EXPECT_EQ(lines.at(1),
               QStringLiteral(
                   "2025-09-01 22:00:00 Error executing SQL.\\n\"select\\n *\": no such table"));
+}
+
+// In the journal each line starts with its syslog priority; anywhere else it does not.
+TEST(HeadlessPrompter, ALineToTheJournalStartsWithItsPriority)
+{
+    const ManualClock clock(QDateTime(QDate(2025, 9, 1), QTime(8, 0)));
+    struct Case {
+        std::function<void(StreamPrompter&)> say;
+        const char* priority;
+    };
+    const std::vector<Case> cases = {
+        {[](StreamPrompter& p) { p.error(QStringLiteral("x")); }, "<3>"},
+        {[](StreamPrompter& p) { p.report(QStringLiteral("x")); }, "<4>"},
+        {[](StreamPrompter& p) { p.confirm(QStringLiteral("x")); }, "<4>"},
+        {[](StreamPrompter& p) { p.info(QStringLiteral("x")); }, "<6>"},
+        {[](StreamPrompter& p) { p.write(QStringLiteral("x"), StreamPrompter::Priority::Info); }, "<6>"},
+    };
+    for (const Case& c : cases) {
+        for (const bool journal : {false, true}) {
+            QBuffer device;
+            device.open(QIODevice::WriteOnly);
+            StreamPrompter prompter(clock, device, journal);
+            c.say(prompter);
+            const QByteArray expected = (journal ? QByteArray(c.priority) : QByteArray())
+                                        + "2025-09-01 08:00:00 x";
+            EXPECT_TRUE(device.data().startsWith(expected)) << device.data().toStdString();
+        }
+    }
+}
+
+// The journal's stream is the one JOURNAL_STREAM names by device and inode, and only that one.
+TEST(HeadlessPrompter, AStreamIsTheJournalOnlyWhenJournalStreamNamesIt)
+{
+    const std::optional<QByteArray> saved = qEnvironmentVariableIsSet("JOURNAL_STREAM")
+                                                ? std::optional(qgetenv("JOURNAL_STREAM"))
+                                                : std::nullopt;
+    ErrorPipe pipe;
+    ErrorPipe other;
+    ASSERT_TRUE(pipe.ok() && other.ok());
+    struct Case {
+        QString value;
+        int fd;
+        bool journal;
+    };
+    const std::vector<Case> cases = {
+        {pipe.streamId(), pipe.writeEnd(), true},
+        {pipe.streamId(), other.writeEnd(), false},
+        {QStringLiteral("journal"), pipe.writeEnd(), false},
+        {pipe.streamId() + QStringLiteral(":1"), pipe.writeEnd(), false},
+        {QString(), pipe.writeEnd(), false},
+    };
+    for (const Case& c : cases) {
+        qputenv("JOURNAL_STREAM", c.value.toUtf8());
+        EXPECT_EQ(isJournalStream(c.fd), c.journal) << c.value.toStdString();
+    }
+    if (saved)
+        qputenv("JOURNAL_STREAM", *saved);
+    else
+        qunsetenv("JOURNAL_STREAM");
 }
 
 } // namespace

@@ -64,8 +64,10 @@ TEST_F(StagedInstall, PutsEveryFileInItsPlace)
     EXPECT_TRUE(QFileInfo(staged("/usr/bin/zivevediza")).isExecutable());
     const QString unit =
         QString::fromUtf8(readRawFile(staged("/usr/lib/systemd/user/zivevediza.service")));
-    EXPECT_TRUE(unit.contains(s("\nExecStart=/usr/bin/zivevediza --headless\n")))
-        << unit.toStdString();
+    // A notify service whose watchdog restarts a scheduler that hangs.
+    for (const char* line : {"\nExecStart=/usr/bin/zivevediza --headless\n", "\nType=notify\n",
+                             "\nWatchdogSec=", "\nRestart=on-failure\n"})
+        EXPECT_TRUE(unit.contains(s(line))) << line << unit.toStdString();
     // The web console's own unit: bounded, whatever its clients do.
     const QString web = QString::fromUtf8(readRawFile(staged("/usr/lib/systemd/user/zivevediza-web.service")));
     for (const char* line : {"\nExecStart=/usr/bin/zivevediza web\n", "\nMemoryMax=", "\nLimitNOFILE=", "\nRestartPreventExitStatus=4\n"})

@@ -12,6 +12,7 @@
 #include "console/language.h"
 #include "console/schedulercontrol.h"
 #include "console/showrequests.h"
+#include "console/stopsignals.h"
 #include "console/webprocess.h"
 #include "core/clock.h"
 #include "model/mainmodel.h"
@@ -124,6 +125,16 @@ int runWindow(int argc, char** argv, const QString& requestedDataDir, const QStr
             [&prompter](const QString& text) { prompter.report(text); });
         web->start();
     }
+    // A stop signal (the session ending, a kill) is a close answered 是 with nobody there to ask
+    // anything: the bell that plays is recorded, records the store could not take get their last
+    // try, and the program ends. exit, not quit: quit would close the window, and its close asks.
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &model, [&model] {
+        model.stopForExit();
+        if (const QString lost = lastTryForRecords(model.recordWriter()); !lost.isEmpty())
+            std::fprintf(stderr, "zivevediza: %s\n", qPrintable(lost));
+        QCoreApplication::exit(0);
+    });
     // Closing the window (or the tray's 退出) has stopped the model already, its records made
     // before the question about records the store could not take. Any other way out (the
     // session ending) still records the bell that plays before the store closes.
@@ -175,6 +186,8 @@ int runWithoutScreen(int argc, char** argv, const Invocation& invocation)
 
 int main(int argc, char** argv)
 {
+    // Whatever reads the program's output may go away; the bells go on.
+    surviveBrokenPipes();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -17,13 +17,15 @@ void onSignal(int number)
     errno = saved;
 }
 
+void ignoreSignal(int) {}
+
 void setHandler(void (*handler)(int))
 {
     struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int number : {SIGTERM, SIGINT})
+    for (const int number : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(number, &action, nullptr);
 }
 
@@ -54,4 +56,13 @@ void StopSignals::readSignal()
     unsigned char byte = 0;
     if (::read(g_fds[1], &byte, 1) == 1)
         Q_EMIT stopRequested(byte);
+}
+
+void surviveBrokenPipes()
+{
+    struct sigaction action = {};
+    action.sa_handler = ignoreSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGPIPE, &action, nullptr);
 }

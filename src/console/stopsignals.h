@@ -4,8 +4,9 @@
 #include <QSocketNotifier>
 #include <memory>
 
-// SIGTERM and SIGINT as a Qt signal. The handler only writes the signal's number into a socket
-// pair; the event loop reads it and emits stopRequested, where the work can safely be done.
+// SIGTERM, SIGINT and SIGHUP (the terminal or the session gone) as a Qt signal. The handler only
+// writes the signal's number into a socket pair; the event loop reads it and emits
+// stopRequested, where the work can safely be done.
 class StopSignals : public QObject {
     Q_OBJECT
 public:
@@ -19,3 +20,8 @@ private:
     void readSignal();
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
+
+// A reader that has gone (a closed pipe, a journal restarted) only fails the write: SIGPIPE
+// never ends the program. Caught by a handler that does nothing rather than ignored, so programs
+// it starts get the usual SIGPIPE back.
+void surviveBrokenPipes();

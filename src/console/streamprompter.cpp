@@ -4,32 +4,37 @@
 #include "core/clock.h"
 #include "core/datetext.h"
 
-#include <QTextStream>
+#include <QIODevice>
 
 bool StreamPrompter::confirm(const QString& text)
 {
-    write(text + QStringLiteral(" -> no operator: nothing is called off"));
+    // A timed shutdown or restart going ahead unasked deserves more than an ordinary line.
+    write(text + QStringLiteral(" -> no operator: nothing is called off"), Priority::Warning);
     return true;
 }
 
 void StreamPrompter::info(const QString& text)
 {
-    write(text);
+    write(text, Priority::Info);
 }
 
 void StreamPrompter::error(const QString& text)
 {
-    write(text);
+    write(text, Priority::Error);
 }
 
 void StreamPrompter::report(const QString& text)
 {
-    write(text);
+    write(text, Priority::Warning);
 }
 
-void StreamPrompter::write(const QString& text)
+void StreamPrompter::write(const QString& text, Priority priority)
 {
-    m_stream << m_clock.now().toString(datetext::kStampFormat) << ' ' << tabtext::escapeField(text)
-             << '\n';
-    m_stream.flush();
+    QString line;
+    if (m_journal)
+        line = QStringLiteral("<%1>").arg(static_cast<int>(priority));
+    line += m_clock.now().toString(datetext::kStampFormat) + QLatin1Char(' ')
+            + tabtext::escapeField(text) + QLatin1Char('\n');
+    // One write for the whole line, so lines from elsewhere never cut into it.
+    m_device.write(line.toUtf8());
 }
