@@ -35,6 +35,13 @@ CREATE TABLE tb_Workday (
     FollowWeekday TEXT
 );
 
+-- The last second the scheduler looked at, so that the next start can account for the bells it
+-- was not there for. One row.
+CREATE TABLE tb_Heartbeat (
+    ID        INTEGER PRIMARY KEY,
+    AliveTime TEXT
+);
+
 CREATE TABLE tb_Log (
     ID             INTEGER PRIMARY KEY AUTOINCREMENT,
     CreateTime     TEXT,

@@ -91,11 +91,11 @@ TEST_F(PlaybackTest, EndTimeCutsLongMusicAndTheNextPlanWaitsItsTurn)
     sim.runUntil(at("2016-02-10 08:05:00.000"));
     EXPECT_EQ(playingNames().size(), 2);
     sim.runUntil(at("2016-02-10 08:05:01.500"));
-    // The first was cut at its end time; the second's end time had passed by then: it never
-    // sounds, and fails.
+    // The first was cut at its end time; the second's time had passed by then: it never
+    // sounds, and is missed.
     sim.runUntil(at("2016-02-10 08:05:03.000"));
     EXPECT_TRUE(playingNames().isEmpty());
-    EXPECT_EQ(sim.logRecords(), (QStringList{t("first:成功完成"), t("second:播放失败")}));
+    EXPECT_EQ(sim.logRecords(), (QStringList{t("first:成功完成"), t("second:错过播放")}));
     EXPECT_FALSE(sim.player.opened.contains(t("/m/b.mp3")));
 }
 
@@ -308,10 +308,11 @@ TEST_F(PlaybackTest, APausedRowEndsAtItsEndTimeAsStoppedByTheOperatorAndTheNextS
 {
     sim.player.defaultLengthMs = 10 * 60 * 1000;
     const QString onceId = sim.addPlan(kPlanTypeOnce, t("paused"), kDay, t("08:00:00"), t("08:01:00"), t("/m/a.mp3"));
-    sim.addPlan(kPlanTypeDaily, t("next"), kPlayDateDaily, t("08:00:30"), t("08:30:00"), t("/m/b.mp3"));
+    // Due shortly before the paused row's end: it starts then, within its grace.
+    sim.addPlan(kPlanTypeDaily, t("next"), kPlayDateDaily, t("08:00:55"), t("08:30:00"), t("/m/b.mp3"));
     sim.model->formShow();
     sim.runUntil(at("2016-02-10 08:00:40.000"));
-    ASSERT_EQ(playingStatuses(), (QStringList{kStatusPlaying, kStatusWaiting}));
+    ASSERT_EQ(playingStatuses(), QStringList{kStatusPlaying});
     playback().buttonClicked(Playback::kPause);
     const QString countdown = display().remainingTime;
 
@@ -330,30 +331,33 @@ TEST_F(PlaybackTest, APausedRowEndsAtItsEndTimeAsStoppedByTheOperatorAndTheNextS
     EXPECT_TRUE(sim.prompter.reports.isEmpty());
 }
 
-TEST_F(PlaybackTest, AWaitingRowWhoseEndTimeHasPassedFailsWithoutSoundingAndTheNextStarts)
+TEST_F(PlaybackTest, ARowThatCanNoLongerRingInItsTimeIsMissedWithoutSoundingAndTheNextStarts)
 {
     sim.player.defaultLengthMs = 10 * 60 * 1000;
     sim.addPlan(kPlanTypeDaily, t("long"), kPlayDateDaily, t("08:00:00"), t("08:05:00"), t("/m/a.mp3"));
     const QString onceId = sim.addPlan(kPlanTypeOnce, t("short"), kDay, t("08:01:00"), t("08:02:00"), t("/m/b.mp3"));
     sim.addPlan(kPlanTypeWeekly, t("brief"), t("周三"), t("08:02:00"), t("08:05:00"), t("/m/c.mp3"));
     sim.addPlan(kPlanTypeDaily, t("later"), kPlayDateDaily, t("08:03:00"), t("08:30:00"), t("/m/d.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("next"), kPlayDateDaily, t("08:04:55"), t("08:30:00"), t("/m/e.mp3"));
     sim.model->formShow();
-    sim.runUntil(at("2016-02-10 08:04:00.000"));
-    ASSERT_EQ(playingNames(), (QStringList{t("long"), t("short"), t("brief"), t("later")}));
+    sim.runUntil(at("2016-02-10 08:04:56.000"));
+    ASSERT_EQ(playingNames(), (QStringList{t("long"), t("short"), t("brief"), t("later"), t("next")}));
 
-    // "long" ends at its end time; "short" and "brief" can no longer ring in time: neither
-    // sounds, and "later" starts in the same step.
+    // "long" ends at its end time; "short" and "brief" are past their end times, "later" minutes
+    // past its begin: none sounds, late or for a moment. "next" is within its grace and starts
+    // in the same step.
     sim.runUntil(at("2016-02-10 08:05:01.500"));
-    EXPECT_EQ(sim.logRecords(), (QStringList{t("long:成功完成"), t("short:播放失败"), t("brief:播放失败")}));
-    EXPECT_EQ(sim.storedStatus(onceId), kStatusPlayFailed);
-    EXPECT_EQ(sim.player.opened, (QStringList{t("/m/a.mp3"), t("/m/d.mp3")}));
-    EXPECT_EQ(playingNames(), QStringList{t("later")});
+    EXPECT_EQ(sim.logRecords(), (QStringList{t("long:成功完成"), t("short:错过播放"), t("brief:错过播放"), t("later:错过播放")}));
+    EXPECT_EQ(sim.storedStatus(onceId), kStatusMissed);
+    EXPECT_EQ(sim.player.opened, (QStringList{t("/m/a.mp3"), t("/m/e.mp3")}));
+    EXPECT_EQ(playingNames(), QStringList{t("next")});
     EXPECT_EQ(playingStatuses(), QStringList{kStatusPlaying});
     EXPECT_EQ(display().remainingPlan, t("08:30:00"));
     EXPECT_EQ(sim.prompter.reports,
-              QStringList{t("以下计划未能按时播放，已记为播放失败：\r"
+              QStringList{t("以下计划未能按时播放，已记为错过播放：\r"
                             "【一次性定时播放】short (2016-02-10 08:01:00)：结束时间已过\r"
-                            "【每周定时播放】brief (周三 08:02:00)：结束时间已过")});
+                            "【每周定时播放】brief (周三 08:02:00)：结束时间已过\r"
+                            "【每天定时播放】later (每天 08:03:00)：开始时间已过 10 秒以上")});
 }
 
 TEST_F(PlaybackTest, StopForExitEndsThePlayingRowLogsQueuedRepeatingRowsAndKeepsQueuedOncePlans)
@@ -382,24 +386,35 @@ TEST_F(PlaybackTest, StopForExitEndsThePlayingRowLogsQueuedRepeatingRowsAndKeeps
     EXPECT_EQ(sim.logRecords().size(), 3);
 }
 
-TEST(OverduePolicy, AOncePlanIsJudgedOnItsOwnDateARepeatingOneByTheTimeOfDay)
+TEST(OverduePolicy, ABellRingsWithinItsGraceOnItsOwnDayOrNotAtAll)
 {
-    const auto plan = [](const QString& type, const char* date, const char* end) {
-        return storedtexts::planFrom({t("1"), type, kStatusWaiting, t("p"), t(date), t("23:50:00"), t(end), t("/m/a.mp3"), kUnlimited, kUnlimited});
+    const struct {
+        const char* type;
+        const char* date; // the plan's play date text
+        const char* begin;
+        const char* end;
+        const char* day; // the day the row was due on
+        const char* now;
+        const char* why; // empty: it may still ring
+    } cases[] = {
+        {"一次性定时播放", "2016-02-10", "23:57:55", "23:59:00", "2016-02-10", "2016-02-10 23:58:00.000", ""},
+        // Ten seconds after its begin second, and no more.
+        {"每日定时播放", "每天", "12:00:00", "12:30:00", "2016-02-10", "2016-02-10 12:00:10.999", ""},
+        {"每日定时播放", "每天", "12:00:00", "12:30:00", "2016-02-10", "2016-02-10 12:00:11.000", "开始时间已过 10 秒以上"},
+        {"一次性定时播放", "2016-02-10", "23:50:00", "23:55:00", "2016-02-10", "2016-02-10 23:58:00.000", "结束时间已过"},
+        {"每日定时播放", "每天", "11:59:58", "11:59:59", "2016-02-10", "2016-02-10 12:00:04.000", "结束时间已过"},
+        // The same lateness across midnight: judged on the row's own day, as at noon.
+        {"每日定时播放", "每天", "23:59:58", "23:59:59", "2016-02-10", "2016-02-11 00:00:04.000", "播放日期已过"},
+        {"一次性定时播放", "2016-02-10", "23:59:58", "23:59:59", "2016-02-10", "2016-02-11 00:00:04.000", "播放日期已过"},
+        {"一次性定时播放", "2016-02-11", "23:50:00", "23:59:00", "2016-02-11", "2016-02-10 23:58:00.000", "播放日期未到"},
+        {"一次性定时播放", "someday", "23:50:00", "23:59:00", "", "2016-02-10 23:58:00.000", "播放日期无法识别"},
     };
-    const QDateTime evening = at("2016-02-10 23:58:00.000");
-    const QDateTime afterMidnight = at("2016-02-11 00:00:10.000");
-    EXPECT_EQ(MainModel::overdueReason(plan(kPlanTypeOnce, "2016-02-10", "23:59:00"), evening), QString());
-    EXPECT_EQ(MainModel::overdueReason(plan(kPlanTypeOnce, "2016-02-10", "23:55:00"), evening), t("结束时间已过"));
-    // Its day is over, and with it its end time, whatever the time of day says.
-    EXPECT_EQ(MainModel::overdueReason(plan(kPlanTypeOnce, "2016-02-10", "23:59:00"), afterMidnight), t("播放日期已过"));
-    EXPECT_EQ(MainModel::overdueReason(plan(kPlanTypeOnce, "2016-02-11", "23:59:00"), evening), t("播放日期未到"));
-    EXPECT_EQ(MainModel::overdueReason(plan(kPlanTypeOnce, "someday", "23:59:00"), evening), t("播放日期无法识别"));
-    // A repeating row carries no date: never cut for its date; after midnight it rings late
-    // rather than not at all.
-    EXPECT_EQ(MainModel::overdueReason(plan(kPlanTypeDaily, "每天", "23:55:00"), evening), t("结束时间已过"));
-    EXPECT_EQ(MainModel::overdueReason(plan(kPlanTypeDaily, "每天", "23:59:00"), afterMidnight), QString());
-    EXPECT_EQ(MainModel::overdueReason(plan(kPlanTypeWeekly, "周三", "23:59:00"), evening), QString());
+    for (const auto& c : cases) {
+        const Plan plan = storedtexts::planFrom(
+            {t("1"), t(c.type), kStatusWaiting, t("p"), t(c.date), t(c.begin), t(c.end), t("/m/a.mp3"), kUnlimited, kUnlimited});
+        EXPECT_EQ(MainModel::overdueReason(plan, QDate::fromString(t(c.day), Qt::ISODate), at(c.now)), t(c.why))
+            << c.type << " " << c.begin << " at " << c.now;
+    }
 }
 
 TEST_F(PlaybackTest, StopSelectedPlanPlayingOrWaiting)
@@ -471,41 +486,48 @@ TEST_F(PlaybackTest, TestListenPlaysWithoutTouchingListOrLog)
     EXPECT_TRUE(playingNames().isEmpty());
 }
 
-TEST_F(PlaybackTest, OnlyQueuedOncePlansStillDueAreRestoredTheOthersEndAsFailed)
+TEST_F(PlaybackTest, QueuedOncePlansAreRestoredWithinTheirGraceMissedAfterItAndRequeuedBeforeIt)
 {
     // The start is 2016-02-10 07:59:50.
-    const QString waiting = sim.addPlan(kPlanTypeOnce, t("w"), kDay, t("09:00:00"), t("09:30:00"), t("/m/a.mp3"), kStatusWaiting);
-    sim.addPlan(kPlanTypeOnce, t("early"), kDay, t("07:00:00"), t("08:30:00"), t("/m/b.mp3"), kStatusPlaying);
+    const QString ahead = sim.addPlan(kPlanTypeOnce, t("ahead"), kDay, t("09:00:00"), t("09:30:00"), t("/m/a.mp3"), kStatusWaiting);
+    const QString early = sim.addPlan(kPlanTypeOnce, t("early"), kDay, t("07:00:00"), t("08:30:00"), t("/m/b.mp3"), kStatusPlaying);
     sim.addPlan(kPlanTypeOnce, t("done"), kDay, t("06:00:00"), t("06:30:00"), t("/m/c.mp3"), kStatusCompleted);
     const QString yesterday = sim.addPlan(kPlanTypeOnce, t("yesterday"), t("2016-02-09"), t("08:00:00"), t("08:10:00"), t("/m/d.mp3"), kStatusWaiting);
     const QString over = sim.addPlan(kPlanTypeOnce, t("over"), kDay, t("07:00:00"), t("07:30:00"), t("/m/e.mp3"), kStatusPlaying);
+    // Cut off by a power failure as it began: still within its grace, so it rings now.
+    const QString cut = sim.addPlan(kPlanTypeOnce, t("cut"), kDay, t("07:59:45"), t("08:20:00"), t("/m/f.mp3"), kStatusPlaying);
     sim.model->formShow();
-    EXPECT_EQ(playingNames(), (QStringList{t("early"), t("w")}));
-    EXPECT_EQ(playingStatuses(), (QStringList{kStatusPlaying, kStatusWaiting}));
-    EXPECT_EQ(sim.column(sim.model->playingList(), plancol::kSerial), (QStringList{t("1"), t("2")}));
-    EXPECT_EQ(sim.model->onceList().rowCount(), 0);
+    EXPECT_EQ(playingNames(), QStringList{t("cut")});
+    EXPECT_EQ(playingStatuses(), QStringList{kStatusWaiting});
 
-    // The overdue ones never ring: they are logged and stored as failed, and named in one report.
-    EXPECT_EQ(sim.storedStatus(yesterday), kStatusPlayFailed);
-    EXPECT_EQ(sim.storedStatus(over), kStatusPlayFailed);
+    // The late ones never ring: they are logged and stored as missed, and named in one report.
+    for (const QString& id : {early, yesterday, over})
+        EXPECT_EQ(sim.storedStatus(id), kStatusMissed);
     // Recorded in the order they were queued, by begin time.
-    EXPECT_EQ(sim.logRecords(), (QStringList{t("over:播放失败"), t("yesterday:播放失败")}));
+    EXPECT_EQ(sim.logRecords(), (QStringList{t("early:错过播放"), t("over:错过播放"), t("yesterday:错过播放")}));
     ASSERT_EQ(sim.prompter.reports.size(), 1);
     EXPECT_EQ(sim.prompter.reports.first(),
-              t("以下一次性计划未能按时播放，已记为播放失败：\r"
+              t("以下一次性计划未能按时播放，已记为错过播放：\r"
+                "【一次性定时播放】early (2016-02-10 07:00:00)：开始时间已过 10 秒以上\r"
                 "【一次性定时播放】over (2016-02-10 07:00:00)：结束时间已过\r"
                 "【一次性定时播放】yesterday (2016-02-09 08:00:00)：播放日期已过"));
 
-    // A restored Playing head is never started by the timers.
-    sim.runFor(2000);
-    EXPECT_TRUE(sim.player.calls.isEmpty());
-    EXPECT_EQ(sim.storedStatus(waiting), kStatusWaiting);
+    // One whose moment is still to come goes back to its list and rings at its second.
+    sim.runFor(1000);
+    EXPECT_EQ(sim.player.openFile, t("/m/f.mp3"));
+    EXPECT_EQ(sim.storedStatus(ahead), kStatusEnabled);
+    sim.player.defaultLengthMs = 1000;
+    sim.runUntil(at("2016-02-10 09:00:00.500"));
+    EXPECT_EQ(playingNames(), QStringList{t("ahead")});
+    EXPECT_EQ(sim.player.openFile, t("/m/a.mp3"));
 }
 
 TEST_F(PlaybackTest, AOncePlanTurnedAwayKeepsItsStatusAndIsReported)
 {
-    // A Once plan of the same name is still queued from before; its name is free again in the editor.
-    sim.addPlan(kPlanTypeOnce, t("bell"), kDay, t("09:00:00"), t("09:30:00"), t("/m/a.mp3"), kStatusWaiting);
+    // A Once plan of the same name is still queued from before, and rings; its name is free
+    // again in the editor.
+    sim.player.defaultLengthMs = 10 * 60 * 1000;
+    sim.addPlan(kPlanTypeOnce, t("bell"), kDay, t("07:59:45"), t("09:30:00"), t("/m/a.mp3"), kStatusWaiting);
     const QString second = sim.addPlan(kPlanTypeOnce, t("bell"), kDay, t("08:00:00"), t("08:10:00"), t("/m/b.mp3"));
     sim.model->formShow();
     sim.runUntil(at("2016-02-10 08:00:01.000"));
@@ -542,4 +564,82 @@ TEST(CheckTimer, IsPreciseAndItsFirstTickOfASecondStandsJustAfterTheSecondBegins
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(timer.timerType(), Qt::PreciseTimer);
     EXPECT_EQ(timer.interval(), 333);
+}
+
+// Bells the program could not ring in their time are logged as missed, with the cause, and
+// told; the rest ring as ever.
+struct MissedBellsTest : PlaybackTest {
+    void SetUp() override
+    {
+        sim.player.defaultLengthMs = 1000;
+        sim.addPlan(kPlanTypeDaily, t("早"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/a.mp3"));
+        onceId = sim.addPlan(kPlanTypeOnce, t("会"), kDay, t("08:01:00"), t("08:10:00"), t("/m/b.mp3"));
+        sim.addPlan(kPlanTypeDaily, t("课"), kPlayDateDaily, t("08:02:00"), t("08:10:00"), t("/m/c.mp3"));
+        sim.addPlan(kPlanTypeDaily, t("晚"), kPlayDateDaily, t("08:03:00"), t("08:10:00"), t("/m/d.mp3"));
+        sim.model->formShow();
+        sim.runUntil(at("2016-02-10 07:59:58.000"));
+    }
+    QString missedReport(const char* cause)
+    {
+        return t("以下铃声未能按时播放，已记为错过播放：\r"
+                 "【每天定时播放】早 (2016-02-10 08:00:00)：%1\r"
+                 "【一次性定时播放】会 (2016-02-10 08:01:00)：%1\r"
+                 "【每天定时播放】课 (2016-02-10 08:02:00)：%1")
+            .arg(t(cause));
+    }
+    QString onceId;
+};
+
+TEST_F(MissedBellsTest, AsleepTheBellsOfThePauseAreMissedThoseOfItsLastSecondsStillRing)
+{
+    // Nothing runs for three minutes (the lid closed, the process stopped); time goes on.
+    sim.clock.advanceMs(3 * 60 * 1000 + 4000); // 08:03:02
+    sim.runFor(1000);
+    EXPECT_EQ(sim.logRecords(), (QStringList{t("早:错过播放"), t("会:错过播放"), t("课:错过播放")}));
+    EXPECT_EQ(sim.storedStatus(onceId), kStatusMissed);
+    EXPECT_EQ(sim.prompter.reports, QStringList{missedReport("电脑休眠")});
+    // Within the grace of the catch-up: rings, a little late, never skipped.
+    EXPECT_EQ(sim.player.opened, QStringList{t("/m/d.mp3")});
+}
+
+TEST_F(MissedBellsTest, AClockSetForwardMissesWhatItJumpedOverAndOneSetBackRingsNothingTwice)
+{
+    sim.clock.set(at("2016-02-10 08:03:02.000"));
+    sim.runFor(1000);
+    EXPECT_EQ(sim.logRecords(), (QStringList{t("早:错过播放"), t("会:错过播放"), t("课:错过播放")}));
+    EXPECT_EQ(sim.prompter.reports, QStringList{missedReport("时钟调整")});
+    EXPECT_EQ(sim.player.opened, QStringList{t("/m/d.mp3")});
+
+    sim.clock.set(at("2016-02-10 07:59:58.000"));
+    sim.runUntil(at("2016-02-10 08:03:30.000"));
+    EXPECT_EQ(sim.logRecords().size(), 4);
+    EXPECT_EQ(sim.player.opened, QStringList{t("/m/d.mp3")});
+}
+
+TEST_F(MissedBellsTest, OffTheNextStartLogsWhatCameDueMeanwhileAndNothingThatRang)
+{
+    // The first bell rings; then the power goes, with no stop at all.
+    sim.runUntil(at("2016-02-10 08:00:30.000"));
+    ASSERT_EQ(sim.logRecords(), QStringList{t("早:成功完成")});
+    sim.restart();
+    sim.clock.advanceMs(2 * 60 * 1000 + 32000); // 08:03:02
+    sim.model->formShow();
+    sim.runFor(1000);
+    EXPECT_EQ(sim.logRecords(), (QStringList{t("早:成功完成"), t("会:错过播放"), t("课:错过播放")}));
+    EXPECT_EQ(sim.storedStatus(onceId), kStatusMissed);
+    EXPECT_EQ(sim.prompter.reports,
+              QStringList{t("以下铃声未能按时播放，已记为错过播放：\r"
+                            "【一次性定时播放】会 (2016-02-10 08:01:00)：程序未运行\r"
+                            "【每天定时播放】课 (2016-02-10 08:02:00)：程序未运行")});
+
+    // A clean stop and a start on the next day: a day's bells, each once.
+    sim.runUntil(at("2016-02-10 08:04:00.000"));
+    sim.model->stopForExit();
+    sim.restart();
+    sim.prompter.reports.clear();
+    sim.clock.set(at("2016-02-11 07:00:00.000"));
+    sim.model->formShow();
+    sim.runFor(1000);
+    EXPECT_EQ(sim.logRecords().size(), 4);
+    EXPECT_TRUE(sim.prompter.reports.isEmpty());
 }

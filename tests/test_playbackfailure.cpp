@@ -34,7 +34,7 @@ TEST_F(PlaybackFailureTest, TheRowEndsFailedWithAReportAndTheNextPlanPlays)
     sim.player.defaultLengthMs = 5 * 60 * 1000;
     const QString onceId = sim.addPlan(kPlanTypeOnce, t("assembly"), t("2016-02-10"), t("08:00:00"),
                                        t("08:10:00"), t("/m/a.mp3"));
-    sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:10"), t("08:30:00"),
+    sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:25"), t("08:30:00"),
                 t("/m/b.mp3"));
     sim.model->formShow();
 

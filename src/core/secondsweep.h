@@ -15,6 +15,9 @@ public:
     struct Range {
         qint64 first;
         qint64 last;
+        // The seconds since the previous tick that are too old to look at: from `skippedFrom`
+        // up to `first`, not included. -1 when none.
+        qint64 skippedFrom = -1;
     };
 
     // The seconds a tick at `now` covers; they count as covered from then on.
@@ -22,13 +25,19 @@ public:
     {
         const qint64 second = now.toSecsSinceEpoch();
         qint64 first = second;
-        if (m_lastCovered >= 0 && second > m_lastCovered)
+        qint64 skippedFrom = -1;
+        if (m_lastCovered >= 0 && second > m_lastCovered) {
             first = std::max(m_lastCovered + 1, second - (kMaxCatchUpSeconds - 1));
+            if (first > m_lastCovered + 1)
+                skippedFrom = m_lastCovered + 1;
+        }
         m_lastCovered = second;
-        return {first, second};
+        return {first, second, skippedFrom};
     }
     // The next tick covers the seconds from `start` on.
     void startFrom(const QDateTime& start) { m_lastCovered = start.toSecsSinceEpoch() - 1; }
+    // The last second looked at, in seconds since the epoch; -1 before the first tick.
+    qint64 lastCovered() const { return m_lastCovered; }
 
 private:
     qint64 m_lastCovered = -1;

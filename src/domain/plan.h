@@ -21,7 +21,7 @@ inline constexpr bool isRepeating(PlanType type) { return type != PlanType::Once
 
 // A plan's or holiday's stored status, a queue row's state and a log record's end all come from
 // this one set; Unknown stands for a stored text that is none of them.
-enum class PlanStatus { Enabled, Disabled, Waiting, Playing, Completed, StoppedByUser, PlayFailed, Unknown };
+enum class PlanStatus { Enabled, Disabled, Waiting, Playing, Completed, StoppedByUser, PlayFailed, Missed, Unknown };
 
 // Monday is bit 0 … Sunday bit 6.
 using Weekdays = std::bitset<7>;

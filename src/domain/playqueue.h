@@ -15,6 +15,8 @@ public:
         Plan plan;
         // Waiting or Playing.
         PlanStatus state = PlanStatus::Waiting;
+        // The day it was due on: its begin and end times are times of this day.
+        QDate day;
     };
 
     int size() const { return static_cast<int>(m_rows.size()); }
@@ -30,13 +32,13 @@ public:
 
     // Appends the plan as Waiting unless a plan of its type and name is queued already: a plan
     // is never queued twice. False when it was turned away.
-    bool append(const Plan& plan)
+    bool append(const Plan& plan, const QDate& day)
     {
         for (const Row& row : m_rows) {
             if (row.plan.type == plan.type && row.plan.name == plan.name)
                 return false;
         }
-        m_rows << Row{plan, PlanStatus::Waiting};
+        m_rows << Row{plan, PlanStatus::Waiting, day};
         Q_EMIT rowAppended();
         return true;
     }

@@ -330,7 +330,7 @@ QVariant GridTable::foreground(const QString& text) const
             return kGreen;
         if (text == vocab::kStatusWaiting)
             return kBlue;
-        if (text == vocab::kStatusPlayFailed)
+        if (text == vocab::kStatusPlayFailed || text == vocab::kStatusMissed)
             return kRed;
     }
     return {};

@@ -1,9 +1,11 @@
 #include "model/mainmodel.h"
 
 #include "core/clock.h"
+#include "core/datetext.h"
 #include "core/prompter.h"
 #include "lists/listlayouts.h"
 #include "model/texts.h"
+#include "schedule/bellgrace.h"
 #include "schedule/mediaplayer.h"
 #include "schedule/planrules.h"
 #include "store/database.h"
@@ -100,11 +102,21 @@ MainModel::MainModel(const Devices& devices, QObject* parent)
         report);
     m_playback = std::make_unique<Playback>(
         m_queue, devices.player, m_runLog, m_tmrMusicPlayTime, devices.clock, report,
-        [this](const Plan& plan) { return overdueReason(plan, m_devices.clock.now()); },
+        [this](const Plan& plan, const QDate& day) { return overdueReason(plan, day, m_devices.clock.now()); },
         [](const QList<Plan>& plans, const QStringList& reasons) {
             return texts::kOverduePlans + overdueLines(plans, reasons);
         });
     connect(&m_runLog, &RunLog::onceStatusWritten, this, [this] { load(Load::Once); });
+    m_checker->setSkippedNotifier([this](const QDateTime& from, const QDateTime& until) {
+        // Steady time that went by with the wall clock was a pause; wall time without it, a jump.
+        const qint64 wallGap = m_devices.clock.msecsSinceEpoch() - m_checkedWallMs;
+        const qint64 steadyGap = m_devices.clock.steadyMs() - m_checkedSteadyMs;
+        const bool paused = m_checkedWallMs >= 0 && std::abs(wallGap - steadyGap) < kJumpToleranceMs;
+        accountMissed(from, until, paused ? texts::kMissedAsleep : texts::kMissedClockJump);
+    });
+    // Once a bell is queued, the next start must not count it missed: the heartbeat says so,
+    // written at the end of the tick in which the bell starts.
+    connect(&m_queue, &PlayQueue::rowAppended, this, [this] { m_heartbeatDue = true; });
     m_forecast = std::make_unique<BellForecast>(m_checker->rules(), devices.clock);
     connect(m_forecast.get(), &BellForecast::changed, this, &MainModel::checkTodaysMusicFiles);
 }
@@ -207,25 +219,23 @@ void MainModel::writeOnceStatus(const QString& status, qint64 id)
                    [this] { load(Load::Once); });
 }
 
-QString MainModel::overdueReason(const Plan& plan, const QDateTime& now)
+QString MainModel::overdueReason(const Plan& plan, const QDate& day, const QDateTime& now)
 {
-    // The end time is judged on the plan's own day. A Once plan names its day: once that day is
-    // over, so is its end time, whatever the time of day. A repeating plan's row carries no day;
-    // it was queued on the day its begin second came, and the end time of day is compared with
-    // the present one. A repeating row left over past midnight (the machine slept, or the head
-    // before it started late) then rings late rather than not at all: never cut for a day it
-    // cannot name.
-    if (plan.type == PlanType::Once) {
-        const QDate date = plan.day.date();
-        if (!date.isValid())
-            return texts::kOverduePlayDateUnreadable;
-        if (date < now.date())
-            return texts::kOverduePlayDatePassed;
-        if (date > now.date())
-            return texts::kOverduePlayDateAhead;
-    }
-    if (plan.end.isValid() && now.time() >= plan.end)
+    using bellgrace::Lateness;
+    switch (bellgrace::lateness(plan, day, now)) {
+    case Lateness::InTime:
+        return {};
+    case Lateness::GracePassed:
+        return texts::kOverdueGracePassed;
+    case Lateness::EndTimePassed:
         return texts::kOverdueEndTimePassed;
+    case Lateness::DayPassed:
+        return texts::kOverduePlayDatePassed;
+    case Lateness::DayAhead:
+        return texts::kOverduePlayDateAhead;
+    case Lateness::DayUnreadable:
+        return texts::kOverduePlayDateUnreadable;
+    }
     return {};
 }
 
@@ -236,13 +246,21 @@ void MainModel::restorePlayingList()
     QList<Plan> overdue;
     QStringList reasons;
     for (const Plan& plan : planstore::queuedOncePlans(m_devices.db)) {
-        const QString why = overdueReason(plan, now);
-        if (why.isEmpty()) {
-            // Each in its stored state: a row stored Playing is shown so and never started.
-            rows << PlayQueue::Row{plan, plan.status};
+        const QDate day = plan.day.date();
+        const QString why = overdueReason(plan, day, now);
+        if (why.isEmpty() && QDateTime(day, plan.begin) > now) {
+            // Queued for a moment still to come (the clock was set back since): back to its
+            // list, to be queued again at its second rather than ring early.
+            writeOnceStatus(vocab::kStatusEnabled, plan.id);
             continue;
         }
-        m_runLog.writeRunLog(plan, Playback::statusOf(Playback::End::Overdue));
+        if (why.isEmpty()) {
+            // A row stored Playing was cut off by the stop before it: it waits to start again,
+            // like any other, or it would stand at the head for ever.
+            rows << PlayQueue::Row{plan, PlanStatus::Waiting, day};
+            continue;
+        }
+        m_runLog.writeRunLog(plan, Playback::statusOf(Playback::End::Missed));
         overdue << plan;
         reasons << why;
     }
@@ -251,11 +269,74 @@ void MainModel::restorePlayingList()
         m_devices.prompter.report(texts::kOverdueOncePlans + overdueLines(overdue, reasons));
 }
 
+void MainModel::accountMissed(const QDateTime& from, const QDateTime& until, const QString& cause)
+{
+    const QList<PlanRules::Bell> bells = m_checker->rules().bellsBetween(from, until);
+    if (bells.isEmpty())
+        return;
+    QStringList lines;
+    for (const PlanRules::Bell& bell : bells) {
+        // A Once plan is stored as missed with its record.
+        m_runLog.writeRunLog(bell.plan, PlanStatus::Missed);
+        m_checker->markMissed(bell.plan, bell.date);
+        lines << texts::kOverdueOnce.arg(storedtexts::planTypeText(bell.plan.type), bell.plan.name,
+                                         datetext::dateToText(bell.date), datetext::timeToText(bell.begin), cause);
+    }
+    m_devices.prompter.reportItems(texts::kMissedBells, lines);
+}
+
+void MainModel::accountSinceLastRun()
+{
+    std::optional<QDateTime> alive;
+    try {
+        ResultTable row = m_devices.db.query(statements::selectHeartbeat());
+        if (!row.eof())
+            alive = QDateTime::fromString(row.fieldText(QStringLiteral("AliveTime")), datetext::kStampFormat);
+    } catch (const StoreError& error) {
+        // A store busy for now is asked again at the next check (the window to look at stays
+        // the same); one without the table, an older version's, knows no last run.
+        if (error.isTransient())
+            return;
+    }
+    m_lastRunAccounted = true;
+    if (!alive || !alive->isValid() || !m_coveredFrom.isValid())
+        return;
+    // The bells of the last seconds before the start may still ring, within their grace, unless
+    // the last run looked at their seconds already; those before were missed.
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(m_coveredFrom.toSecsSinceEpoch());
+    const QDateTime catchUpFrom = std::max(alive->addSecs(1), start.addSecs(-bellgrace::kGraceSeconds));
+    if (catchUpFrom >= start)
+        return; // the clock was set back since: nothing came due meanwhile
+    m_checker->coverFrom(catchUpFrom);
+    const QDateTime from = std::max(alive->addSecs(1), start.addDays(-kMissedDaysBack));
+    if (from < catchUpFrom)
+        accountMissed(from, catchUpFrom, texts::kMissedNotRunning);
+}
+
+void MainModel::writeHeartbeat(bool now)
+{
+    const QDateTime checked = m_checker->lastChecked();
+    if (!checked.isValid() || !m_lastRunAccounted)
+        return;
+    const qint64 second = checked.toSecsSinceEpoch();
+    if (second == m_heartbeatSecond || (!now && m_heartbeatSecond >= 0 && std::abs(second - m_heartbeatSecond) < 60))
+        return;
+    // Not one of the records that wait for the store: a heartbeat the store cannot take now is
+    // simply written later, and a store without its table (read-only, or busy when it was to be
+    // added) keeps none.
+    try {
+        m_devices.db.exec(statements::writeHeartbeat(checked.toString(datetext::kStampFormat)));
+        m_heartbeatSecond = second;
+    } catch (const StoreError&) {
+    }
+}
+
 void MainModel::formShow()
 {
     // A broken store is one report, not seven: the loads after the first failure wait for the
     // retry. The plan checks cover the seconds from now on once the lists are in.
-    m_checker->coverFrom(m_devices.clock.now());
+    m_coveredFrom = m_devices.clock.now();
+    m_checker->coverFrom(m_coveredFrom);
     for (const Load which : {Load::Once, Load::Daily, Load::Weekly, Load::Monthly, Load::Holidays,
                              Load::Playing, Load::Log}) {
         if (m_failedLoads.empty())
@@ -305,6 +386,7 @@ void MainModel::stopForExit()
         timer->stop();
     }
     guarded([this] { m_playback->stopForExit(); });
+    writeHeartbeat(true);
 }
 
 void MainModel::resumeAfterStop()
@@ -387,9 +469,14 @@ void MainModel::tmrCheckPlanTimer()
             retryFailedLoads();
         }
         if (needsCheck(second)) {
+            if (!m_lastRunAccounted)
+                accountSinceLastRun();
             guarded([&] { m_checker->check(now); });
             m_checkedSecond = second;
             m_checkedRevision = checkedListsRevision();
+            m_checkedWallMs = m_devices.clock.msecsSinceEpoch();
+            m_checkedSteadyMs = m_devices.clock.steadyMs();
+            writeHeartbeat(false);
         }
     }
     // Start a due plan in the same tick rather than up to a period later.
@@ -401,6 +488,10 @@ void MainModel::tmrCheckPlanTimer()
         m_preparedSecond = ms / 1000;
         const QDateTime now = m_devices.clock.now();
         guarded([&] { prepareComingBell(m_checker->rules(), m_devices.player, now); });
+    }
+    if (m_heartbeatDue) {
+        m_heartbeatDue = false;
+        writeHeartbeat(true);
     }
     if (m_tmrCheckPlan.isActive())
         m_tmrCheckPlan.start(msToNextCheck(m_devices.clock.msecsSinceEpoch()));

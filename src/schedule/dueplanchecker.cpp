@@ -19,6 +19,8 @@ void DuePlanChecker::check(const QDateTime& now)
 {
     // Follows the clock also when it was set back; what was queued today is not queued again.
     const SecondSweep::Range seconds = m_sweep.advanceTo(now);
+    if (seconds.skippedFrom >= 0 && m_skipped)
+        m_skipped(QDateTime::fromSecsSinceEpoch(seconds.skippedFrom), QDateTime::fromSecsSinceEpoch(seconds.first));
     for (qint64 second = seconds.first; second <= seconds.last; ++second)
         checkSecond(QDateTime::fromSecsSinceEpoch(second));
 }
@@ -41,7 +43,7 @@ void DuePlanChecker::checkSecond(const QDateTime& at)
 
 bool DuePlanChecker::queue(const Plan& plan, const QDate& date)
 {
-    if (m_playing.append(plan))
+    if (m_playing.append(plan, date))
         return true;
     // The bell is missed; the operator must know.
     m_report(kTurnedAway.arg(storedtexts::planTypeText(plan.type), plan.name,

@@ -31,6 +31,18 @@ public:
                    Reporter report);
 
     void check(const QDateTime& now);
+    // Hears of the seconds a check jumped over (the program did not run, or the clock jumped):
+    // from `from` up to `until`, not included. Their bells can no longer ring.
+    using Skipped = std::function<void(const QDateTime& from, const QDateTime& until)>;
+    void setSkippedNotifier(Skipped skipped) { m_skipped = std::move(skipped); }
+    // A bell accounted for as missed: should the clock come back over its second, it is not
+    // queued after all.
+    void markMissed(const Plan& plan, const QDate& date) { markQueued(plan, date); }
+    // The last second a check looked at; invalid before the first.
+    QDateTime lastChecked() const
+    {
+        return m_sweep.lastCovered() < 0 ? QDateTime() : QDateTime::fromSecsSinceEpoch(m_sweep.lastCovered());
+    }
     // The next check covers every second from `start` on (at most the catch-up limit), so a
     // start that waits for its lists does not skip the bells of the wait.
     void coverFrom(const QDateTime& start) { m_sweep.startFrom(start); }
@@ -48,6 +60,7 @@ private:
     OnceQueued m_onceQueued;
     Reporter m_report;
     SecondSweep m_sweep;
+    Skipped m_skipped;
     // Plan type, ID, day and begin time of what was queued, for once-only queueing.
     struct QueuedKey {
         PlanType type;

@@ -16,8 +16,8 @@ namespace {
 
 // Every end of a row and the status it is logged with. Music that ran its course, however its
 // end was noticed, completed; what the operator or the program's stop cut short, including a
-// pause held to the end time, was stopped by the operator; a bell that could not sound, or not
-// in time, failed.
+// pause held to the end time, was stopped by the operator; a bell that could not sound failed,
+// and one that could not sound in its time was missed.
 constexpr std::array<std::pair<Playback::End, PlanStatus>, 8> kEndStatuses{{
     {Playback::End::Drained, PlanStatus::Completed},
     {Playback::End::EndTime, PlanStatus::Completed},
@@ -26,7 +26,7 @@ constexpr std::array<std::pair<Playback::End, PlanStatus>, 8> kEndStatuses{{
     {Playback::End::Operator, PlanStatus::StoppedByUser},
     {Playback::End::Exit, PlanStatus::StoppedByUser},
     {Playback::End::Failed, PlanStatus::PlayFailed},
-    {Playback::End::Overdue, PlanStatus::PlayFailed},
+    {Playback::End::Missed, PlanStatus::Missed},
 }};
 
 } // namespace
@@ -114,11 +114,11 @@ void Playback::failOverdueHeads()
     QStringList reasons;
     while (m_playing.is(0, PlanStatus::Waiting)) {
         const Plan plan = m_playing.at(0)->plan;
-        const QString why = m_overdue(plan);
+        const QString why = m_overdue(plan, m_playing.at(0)->day);
         if (why.isEmpty())
             break;
-        // Sounding it now would ring a bell out of its time, for a second, as if completed.
-        endRow(0, End::Overdue);
+        // Sounding it now would ring a bell out of its time.
+        endRow(0, End::Missed);
         overdue << plan;
         reasons << why;
     }
@@ -260,6 +260,7 @@ void Playback::musicDrained()
     stopPlayer();
     checkPlaying();
     m_runLog.writeRunLog(ended, statusOf(End::Drained));
+    Q_EMIT bellEnded(ended, statusOf(End::Drained));
 }
 
 void Playback::stopRow(int row)

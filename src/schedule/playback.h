@@ -34,7 +34,7 @@ public:
     };
     using Reporter = std::function<void(const QString&)>;
     // Why a Waiting row can no longer ring in time; empty while it still can.
-    using OverdueCheck = std::function<QString(const Plan&)>;
+    using OverdueCheck = std::function<QString(const Plan&, const QDate& day)>;
     // The report naming the rows that were about to start too late, one reason each.
     using OverdueReport = std::function<QString(const QList<Plan>&, const QStringList&)>;
 
@@ -50,7 +50,7 @@ public:
         PausedPastEnd,   // its end time came while the operator held it paused
         Operator,        // stopped by the operator (停止所选计划, the stop button, a test listen)
         Failed,          // its file could not be opened, or its stream failed
-        Overdue,         // about to start when it could no longer ring in time
+        Missed,          // about to start when it could no longer ring in time
         Exit,            // the program is stopping
     };
     // The log status of each end: the one place that decides it.

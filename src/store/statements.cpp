@@ -53,12 +53,26 @@ QList<LaterObject> laterObjects()
              QStringLiteral("create table if not exists tb_Workday ("
                             " ID integer primary key autoincrement, WorkdayName text,"
                             " Status text, WorkDate text, FollowWeekday text)")},
+            {QStringLiteral("table"), QStringLiteral("tb_Heartbeat"),
+             QStringLiteral("create table if not exists tb_Heartbeat ("
+                            " ID integer primary key, AliveTime text)")},
             {index, QStringLiteral("ix_Plan_TypeName"),
              QStringLiteral("create index if not exists ix_Plan_TypeName"
                             " on tb_Plan (PlanType, PlanName)")},
             {index, QStringLiteral("ix_Holiday_Name"),
              QStringLiteral("create index if not exists ix_Holiday_Name"
                             " on tb_Holiday (HolidayName)")}};
+}
+
+Statement writeHeartbeat(const QString& aliveTime)
+{
+    return lines({QStringLiteral(" insert or replace into tb_Heartbeat (ID, AliveTime) values (1, ?)")},
+                 {aliveTime});
+}
+
+Statement selectHeartbeat()
+{
+    return lines({QStringLiteral(" select AliveTime from tb_Heartbeat where ID = 1")});
 }
 
 Statement workdayTableExists()

@@ -25,6 +25,10 @@ struct LaterObject {
     QString create;
 };
 QList<LaterObject> laterObjects();
+// The last second the scheduler looked at (yyyy-MM-dd HH:mm:ss): bells after it, up to the next
+// start, were missed. One row; a store without the table (an older version's, or read-only) has none.
+Statement writeHeartbeat(const QString& aliveTime);
+Statement selectHeartbeat();
 // Whether the store holds the table of make-up working days (a store that could not take it yet,
 // being read-only, has none).
 Statement workdayTableExists();

@@ -12,10 +12,10 @@ namespace {
 
 const QString kWeekdayNumerals = QStringLiteral("一二三四五六日");
 
-const std::array<const QString*, 8> kStatusTexts = {
+const std::array<const QString*, 9> kStatusTexts = {
     &vocab::kStatusEnabled,   &vocab::kStatusDisabled,       &vocab::kStatusWaiting,
     &vocab::kStatusPlaying,   &vocab::kStatusCompleted,      &vocab::kStatusStoppedByUser,
-    &vocab::kStatusPlayFailed, nullptr};
+    &vocab::kStatusPlayFailed, &vocab::kStatusMissed,        nullptr};
 
 // The date of a text, kept as found when the date does not write it back the same.
 template <class Field>

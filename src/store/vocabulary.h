@@ -34,6 +34,9 @@ inline const QString kStatusCompleted = QStringLiteral("成功完成");
 inline const QString kStatusStoppedByUser = QStringLiteral("用户终止播放");
 // A run that could not start because its music file could not be opened.
 inline const QString kStatusPlayFailed = QStringLiteral("播放失败");
+// A bell the program reached too late to ring in its time (asleep, not running, a clock jump, the
+// row before it ran long): logged so and never sounded.
+inline const QString kStatusMissed = QStringLiteral("错过播放");
 
 inline const QString kUnlimited = QStringLiteral("不限制");
 inline const QString kPlayDateDaily = QStringLiteral("每天");
