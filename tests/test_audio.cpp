@@ -29,16 +29,24 @@
 #include <QTranslator>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -124,6 +132,20 @@ const Media& media()
 {
     static const Media made;
     return made;
+}
+
+// Makes `dir`/`name`.mp3, a tone `seconds` long; the error text, empty on success.
+QString makeTone(const QTemporaryDir& dir, const QString& name, double seconds, QString* mp3)
+{
+    const QString wav = dir.filePath(name + QStringLiteral(".wav"));
+    *mp3 = dir.filePath(name + QStringLiteral(".mp3"));
+    const QString error =
+        run(QStringLiteral("sox"),
+            {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+             QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
+             QString::number(seconds), QStringLiteral("sine"), QStringLiteral("440")});
+    return error.isEmpty() ? run(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, *mp3})
+                           : error;
 }
 
 // Records the default sink's monitor and sorts it into 10 ms blocks, loud or silent.
@@ -894,15 +916,8 @@ TEST_F(AudioTest, AServerLostWhileTheLastOfTheMusicWaitsInItsBufferIsToldAtOnce)
 {
     // Shorter than the buffer a sounding stream grows to: all of it is written at the start.
     QTemporaryDir dir;
-    const QString wav = dir.filePath(QStringLiteral("short.wav"));
-    const QString shortTone = dir.filePath(QStringLiteral("short.mp3"));
-    ASSERT_EQ(run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"),
-                                          QStringLiteral("44100"), QStringLiteral("-c"),
-                                          QStringLiteral("2"), wav, QStringLiteral("synth"),
-                                          QStringLiteral("1.5"), QStringLiteral("sine"),
-                                          QStringLiteral("440")}),
-              QString());
-    ASSERT_EQ(run(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, shortTone}), QString());
+    QString shortTone;
+    ASSERT_EQ(makeTone(dir, QStringLiteral("short"), 1.5, &shortTone), QString());
     auto server = std::make_unique<PrivateSoundServer>();
     ASSERT_TRUE(server->waitUntilServing()) << server->output().toStdString();
     EnvironmentOverride address("PULSE_SERVER", server->address());
@@ -929,6 +944,263 @@ TEST_F(AudioTest, AServerLostWhileTheLastOfTheMusicWaitsInItsBufferIsToldAtOnce)
     EXPECT_LT(told.elapsed(), PulseTrack::kStallTimeout.count());
     EXPECT_TRUE(player.failure().startsWith(playertexts::kServerLost))
         << player.failure().toStdString();
+    player.close();
+}
+
+// Keeps the process out of file descriptors for one scope, as a process with a thousand sockets
+// open is: the soft limit comes down to kLimit and every descriptor left below it is taken (dups
+// of /dev/null). Whatever happens, they are closed and the limit restored when it goes.
+class DescriptorShortage {
+public:
+    static constexpr rlim_t kLimit = 1024;
+
+    DescriptorShortage()
+    {
+        if (::getrlimit(RLIMIT_NOFILE, &m_saved) != 0) {
+            m_stoppedBy = errno;
+            return;
+        }
+        rlimit lower = m_saved;
+        lower.rlim_cur = std::min(m_saved.rlim_cur, kLimit);
+        if (::setrlimit(RLIMIT_NOFILE, &lower) != 0) {
+            m_stoppedBy = errno;
+            return;
+        }
+        m_lowered = true;
+        const int base = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (base < 0) {
+            m_stoppedBy = errno;
+            return;
+        }
+        m_taken.push_back(base);
+        for (;;) {
+            const int fd = ::fcntl(base, F_DUPFD_CLOEXEC, 0);
+            if (fd < 0) {
+                m_stoppedBy = errno;
+                break;
+            }
+            m_taken.push_back(fd);
+        }
+    }
+    ~DescriptorShortage()
+    {
+        release(m_taken.size());
+        if (m_lowered)
+            ::setrlimit(RLIMIT_NOFILE, &m_saved);
+    }
+    DescriptorShortage(const DescriptorShortage&) = delete;
+    DescriptorShortage& operator=(const DescriptorShortage&) = delete;
+
+    // EMFILE once every descriptor is taken; else why taking them stopped.
+    int stoppedBy() const { return m_stoppedBy; }
+    // Gives `count` back: exactly that many are free then.
+    void release(size_t count)
+    {
+        for (; count > 0 && !m_taken.empty(); --count) {
+            ::close(m_taken.back());
+            m_taken.pop_back();
+        }
+    }
+    // Whether a descriptor can be had now (one is made and closed again).
+    static bool oneIsFree()
+    {
+        const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+        return fd >= 0;
+    }
+
+private:
+    rlimit m_saved{};
+    bool m_lowered = false;
+    std::vector<int> m_taken;
+    int m_stoppedBy = 0;
+};
+
+// A process out of file descriptors (a thousand sockets open, say) cannot give the player its
+// wakeup pipe, its socket or the file: the bell fails with the system's own words, the process
+// goes on, and the next bell, once descriptors are free again, plays to its end.
+TEST_F(AudioTest, OutOfDescriptorsABellFailsWithTheSystemsWordsAndTheNextOnePlays)
+{
+    QTemporaryDir dir;
+    QString bell;
+    ASSERT_EQ(makeTone(dir, QStringLiteral("bell"), 0.5, &bell), QString());
+    const QString tooMany = QString::fromLocal8Bit(std::strerror(EMFILE));
+    const QString expected = playertexts::kNoResources + QStringLiteral(": ") + bell +
+                             QStringLiteral(" (") + tooMany + QStringLiteral(")");
+    PulseMp3Player player;
+    std::atomic<int> failedNews{0};
+    player.setNewsNotifier([&](MediaPlayer::News news) {
+        if (news == MediaPlayer::News::Failed)
+            ++failedNews;
+    });
+    QString refused;
+    QString prepared;
+    {
+        DescriptorShortage shortage;
+        ASSERT_EQ(shortage.stoppedBy(), EMFILE) << std::strerror(shortage.stoppedBy());
+        ASSERT_FALSE(DescriptorShortage::oneIsFree());
+        player.setFileName(bell);
+        try {
+            player.open();
+            player.play();
+        } catch (const MediaError& e) {
+            refused = e.text();
+        }
+        // The coming bell, prepared ahead while no descriptor is free, and opened at its second.
+        player.prepare(bell);
+        try {
+            player.open();
+        } catch (const MediaError& e) {
+            prepared = e.text();
+        }
+        EXPECT_EQ(player.lengthMs(), 0);
+        EXPECT_EQ(player.failure(), QString());
+        player.close();
+    }
+    ASSERT_TRUE(DescriptorShortage::oneIsFree()) << "the descriptors were not given back";
+    EXPECT_EQ(refused, expected);
+    EXPECT_EQ(prepared, expected);
+    QElapsedTimer settle;
+    settle.start();
+    waitFor([&] { return settle.elapsed() >= 200; }); // any news there is comes now
+    EXPECT_EQ(failedNews, 0) << "a refused file has no news: it never opened";
+
+    // Prepared while short, opened once descriptors are free again: it is made anew and plays.
+    {
+        DescriptorShortage shortage;
+        ASSERT_EQ(shortage.stoppedBy(), EMFILE);
+        player.prepare(bell);
+        QThread::msleep(300); // it fails meanwhile
+    }
+    player.setFileName(bell);
+    ASSERT_NO_THROW(player.open());
+    EXPECT_NEAR(player.lengthMs(), 500, kFrameMs);
+    player.play();
+    EXPECT_TRUE(waitFor([&] { return player.drained() || !player.failure().isEmpty(); }));
+    EXPECT_TRUE(player.drained()) << "the bell after the shortage did not play to its end: "
+                                  << player.failure().toStdString();
+    EXPECT_EQ(player.failure(), QString());
+    player.close();
+}
+
+// Short by any number of descriptors, from none to enough: the player makes its pipe, its
+// socket, its stream and opens the file in turn, and wherever it runs out the bell fails with a
+// reason or plays to its end; the process never stops. After it all a bell plays as ever.
+TEST_F(AudioTest, ShortOfDescriptorsAtAnyStepTheBellFailsWithAReasonOrPlays)
+{
+    QTemporaryDir dir;
+    QString bell;
+    ASSERT_EQ(makeTone(dir, QStringLiteral("bell"), 0.3, &bell), QString());
+    const QStringList causes{playertexts::kNoResources, playertexts::kNoServer,
+                             playertexts::kServerLost, playertexts::kServerStalled,
+                             playertexts::kNotReady};
+    PulseMp3Player player;
+    player.setFileName(bell);
+    constexpr size_t kEnough = 12;
+    QStringList outcomes;
+    for (size_t free = 0; free <= kEnough; ++free) {
+        SCOPED_TRACE(free);
+        QString outcome;
+        {
+            DescriptorShortage shortage;
+            ASSERT_EQ(shortage.stoppedBy(), EMFILE);
+            shortage.release(free);
+            try {
+                player.open();
+                player.play();
+                waitFor([&] { return player.drained() || !player.failure().isEmpty(); });
+                outcome = player.drained() ? QStringLiteral("drained") : player.failure();
+            } catch (const MediaError& e) {
+                outcome = e.text();
+            }
+            player.close();
+        }
+        outcomes << QStringLiteral("%1 free: %2").arg(free).arg(outcome);
+        if (outcome == QStringLiteral("drained"))
+            continue;
+        ASSERT_FALSE(outcome.isEmpty()) << "neither played nor failed";
+        EXPECT_TRUE(std::any_of(causes.begin(), causes.end(), [&](const QString& cause) {
+            return outcome.startsWith(cause + QStringLiteral(": ") + bell + QStringLiteral(" ("));
+        })) << outcome.toStdString();
+    }
+    std::cout << outcomes.join(QLatin1Char('\n')).toStdString() << std::endl;
+    EXPECT_TRUE(
+        outcomes.first().endsWith(QString::fromLocal8Bit(std::strerror(EMFILE)) + QLatin1Char(')')))
+        << outcomes.first().toStdString();
+    EXPECT_TRUE(outcomes.last().endsWith(QStringLiteral("drained")))
+        << kEnough << " descriptors are not enough: " << outcomes.last().toStdString();
+
+    ASSERT_NO_THROW(player.open());
+    player.play();
+    EXPECT_TRUE(waitFor([&] { return player.drained(); })) << player.failure().toStdString();
+    player.close();
+}
+
+// Keeps the process short of address space for one scope: its soft RLIMIT_AS comes down to what
+// it maps now and `headroom` bytes more, too little for a thread's stack or libpulse's 64 MiB
+// memory pool. The limit is restored when it goes.
+class AddressSpaceShortage {
+public:
+    explicit AddressSpaceShortage(qint64 headroom)
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly) || ::getrlimit(RLIMIT_AS, &m_saved) != 0)
+            return;
+        static const QRegularExpression kSize(QStringLiteral(R"(VmSize:\s*(\d+) kB)"));
+        const qint64 mapped =
+            kSize.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong() * 1024;
+        rlimit lower = m_saved;
+        lower.rlim_cur = std::min(m_saved.rlim_cur, rlim_t(mapped + headroom));
+        m_lowered = mapped > 0 && ::setrlimit(RLIMIT_AS, &lower) == 0;
+    }
+    ~AddressSpaceShortage()
+    {
+        if (m_lowered)
+            ::setrlimit(RLIMIT_AS, &m_saved);
+    }
+    AddressSpaceShortage(const AddressSpaceShortage&) = delete;
+    AddressSpaceShortage& operator=(const AddressSpaceShortage&) = delete;
+
+    bool lowered() const { return m_lowered; }
+
+private:
+    rlimit m_saved{};
+    bool m_lowered = false;
+};
+
+// Out of memory a little way in: the writer's thread and libpulse's context cannot be made, and
+// the bell fails with the system's words instead of the process ending. (Out of memory further
+// on, libpulse itself ends the process: its allocator has no way to fail.)
+TEST_F(AudioTest, OutOfMemoryForItsThreadAndContextABellFailsAndTheNextOnePlays)
+{
+    QTemporaryDir dir;
+    QString bell;
+    ASSERT_EQ(makeTone(dir, QStringLiteral("bell"), 0.3, &bell), QString());
+    const QString lead = playertexts::kNoResources + QStringLiteral(": ") + bell;
+    const QString noThread = QString::fromLocal8Bit(std::strerror(EAGAIN));
+    const QString noMemory = QString::fromLocal8Bit(std::strerror(ENOMEM));
+    PulseMp3Player player;
+    player.setFileName(bell);
+    QString refused;
+    {
+        AddressSpaceShortage shortage(4 * 1024 * 1024);
+        ASSERT_TRUE(shortage.lowered());
+        try {
+            player.open();
+            player.play();
+        } catch (const MediaError& e) {
+            refused = e.text();
+        }
+        player.close();
+    }
+    EXPECT_TRUE(refused == lead + QStringLiteral(" (") + noThread + QStringLiteral(")") ||
+                (refused.startsWith(lead) && refused.contains(noMemory)))
+        << refused.toStdString();
+
+    ASSERT_NO_THROW(player.open());
+    player.play();
+    EXPECT_TRUE(waitFor([&] { return player.drained(); })) << player.failure().toStdString();
     player.close();
 }
 

@@ -2,12 +2,22 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 // Details after a Chinese cause, translated where they are written.
 const char kNoEventLoop[] = QT_TRANSLATE_NOOP("Player", "Cannot start the sound server connection");
 const char kServerUnreachable[] = QT_TRANSLATE_NOOP("Player", "Cannot reach the sound server");
 const char kClientName[] = "zivevediza";
+
+// What a failed call into libpulse left in errno that tells of the system, not of the server: out
+// of descriptors (its wakeup pipe, its socket) or of memory.
+bool isSystemShortage(int error)
+{
+    return error == EMFILE || error == ENFILE || error == ENOMEM || error == ENOBUFS;
+}
 
 struct Deadline {
     pa_threaded_mainloop* loop;
@@ -25,9 +35,18 @@ void onDeadline(pa_mainloop_api*, pa_time_event*, const timeval*, void* userdata
 
 PulseConnection::PulseConnection()
 {
+    // Either fails, returning null, when the process is out of descriptors or memory; errno
+    // tells which.
+    errno = 0;
     m_loop = pa_threaded_mainloop_new();
-    if (m_loop)
-        m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), kClientName);
+    if (!m_loop) {
+        setSystemError(kNoEventLoop, errno);
+        return;
+    }
+    errno = 0;
+    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), kClientName);
+    if (!m_context)
+        setSystemError(kNoEventLoop, errno);
 }
 
 PulseConnection::~PulseConnection()
@@ -44,13 +63,13 @@ PulseConnection::~PulseConnection()
 
 bool PulseConnection::start()
 {
-    if (!m_context) {
-        m_error = QCoreApplication::translate("Player", kNoEventLoop);
-        return false;
-    }
+    if (!m_loop || !m_context)
+        return false; // why is told since the constructor
     if (!m_running) {
+        errno = 0;
         if (pa_threaded_mainloop_start(m_loop) < 0) {
-            m_error = QCoreApplication::translate("Player", kNoEventLoop);
+            // Its thread could not be made.
+            setSystemError(kNoEventLoop, errno);
             return false;
         }
         m_running = true;
@@ -69,14 +88,17 @@ void PulseConnection::stop()
 
 bool PulseConnection::reconnect()
 {
+    if (!m_loop)
+        return false; // why is told since the constructor
     if (m_context) {
         pa_context_set_state_callback(m_context, nullptr, nullptr);
         pa_context_disconnect(m_context);
         pa_context_unref(m_context);
     }
+    errno = 0;
     m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), kClientName);
     if (!m_context) {
-        m_error = QCoreApplication::translate("Player", kNoEventLoop);
+        setSystemError(kNoEventLoop, errno);
         return false;
     }
     return connectContext();
@@ -94,8 +116,14 @@ bool PulseConnection::connectContext()
 {
     pa_context_set_state_callback(m_context, m_onState, m_onStateData ? m_onStateData : this);
     // Never spawn a server: the desktop owns it, and a spawned one would outlive us.
+    errno = 0;
     if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        setError(QCoreApplication::translate("Player", kServerUnreachable));
+        // The socket is made right here: when no descriptor is left for it libpulse says only
+        // "Connection refused", and errno says why.
+        if (const int error = errno; isSystemShortage(error))
+            setSystemError(kServerUnreachable, error);
+        else
+            setError(QCoreApplication::translate("Player", kServerUnreachable));
         return false;
     }
     return true;
@@ -105,6 +133,18 @@ void PulseConnection::setError(const QString& what)
 {
     const int code = m_context ? pa_context_errno(m_context) : PA_ERR_UNKNOWN;
     m_error = QStringLiteral("%1: %2").arg(what, QString::fromUtf8(pa_strerror(code)));
+    m_systemFault = false;
+}
+
+void PulseConnection::setSystemError(const char* what, int error)
+{
+    // Even without an errno the cause is the system's: libpulse fails to make its objects only
+    // for want of descriptors, memory or threads.
+    m_systemFault = true;
+    const QString text = QCoreApplication::translate("Player", what);
+    m_error = error != 0
+                  ? QStringLiteral("%1: %2").arg(text, QString::fromLocal8Bit(std::strerror(error)))
+                  : text;
 }
 
 bool PulseConnection::waitUntil(const std::function<bool()>& done,
@@ -112,6 +152,8 @@ bool PulseConnection::waitUntil(const std::function<bool()>& done,
 {
     if (done())
         return true;
+    if (!m_loop)
+        return false; // nothing would ever wake us
     Deadline deadline{m_loop};
     pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_loop);
     timeval when{};
@@ -126,7 +168,8 @@ bool PulseConnection::waitUntil(const std::function<bool()>& done,
 
 void PulseConnection::signal()
 {
-    pa_threaded_mainloop_signal(m_loop, 0);
+    if (m_loop)
+        pa_threaded_mainloop_signal(m_loop, 0);
 }
 
 void PulseConnection::wake(pa_context*, void* userdata)

@@ -17,6 +17,9 @@ inline const QString kNotReady = QStringLiteral("音乐文件未能及时打开,
 inline const QString kNoServer = QStringLiteral("无法连接声音服务器, 未能播放");
 inline const QString kServerLost = QStringLiteral("声音服务器中断, 播放停止");
 inline const QString kServerStalled = QStringLiteral("声音服务器没有响应, 播放停止");
+// The process is out of descriptors, memory or threads; the detail is the system's own words
+// ("Too many open files"). The next bell plays once the shortage is over.
+inline const QString kNoResources = QStringLiteral("系统资源不足, 未能播放");
 
 inline const QString kNoFileName = QStringLiteral("没有指定音乐文件");
 inline const QString kNotOpen = QStringLiteral("没有打开的音乐文件");

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #include <fcntl.h>
@@ -45,14 +46,16 @@ QString decoderText(int error)
     return QString::fromUtf8(mpg123_plain_strerror(error)).remove(kCode);
 }
 
-QString decoderText(mpg123_handle* handle)
-{
-    return decoderText(mpg123_errcode(handle));
-}
-
 QString systemText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// An errno that tells of the process or the system, not of the file: out of descriptors or
+// memory.
+bool isShortage(int error)
+{
+    return error == EMFILE || error == ENFILE || error == ENOMEM;
 }
 
 qint64 steadyNowMs()
@@ -130,7 +133,15 @@ void PulseTrack::startWriter(bool prepare)
     m_stop = false;
     m_decodeDone = false;
     m_drained = false;
-    m_writer = std::thread([this, prepare] { run(prepare); });
+    try {
+        m_writer = std::thread([this, prepare] { run(prepare); });
+    } catch (const std::system_error& e) {
+        // Out of threads (or of memory for one): this file fails, the process goes on.
+        const QString text = failureText(kNoResources, systemText(e.code().value()));
+        setRefused(text);
+        PulseConnection::Locker lock(*m_pulse);
+        fail(text);
+    }
 }
 
 void PulseTrack::stopWriter()
@@ -175,6 +186,8 @@ bool PulseTrack::stillGood() const
     PulseConnection::Locker lock(*m_pulse);
     if (!m_failure.isEmpty())
         return false;
+    if (!m_pulse->context())
+        return false; // it could not be made
     const pa_context_state_t context = pa_context_get_state(m_pulse->context());
     if (context != PA_CONTEXT_UNCONNECTED && !PA_CONTEXT_IS_GOOD(context))
         return false;
@@ -213,6 +226,8 @@ QString PulseTrack::failureText(const QString& cause, const QString& detail) con
 
 QString PulseTrack::serverErrorText() const
 {
+    if (!m_pulse->context())
+        return m_pulse->errorText(); // why it could not be made
     return QString::fromUtf8(pa_strerror(pa_context_errno(m_pulse->context())));
 }
 
@@ -223,6 +238,9 @@ QString PulseTrack::openDecoder()
     const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
+        // Out of descriptors the file is fine: the system's words tell what is wrong.
+        if (isShortage(error))
+            return failureText(kNoResources, systemText(error));
         return failureText(error == ENOENT || error == ENOTDIR ? kMissing : kUnreadable,
                            decoderText(MPG123_BAD_FILE));
     }
@@ -243,11 +261,16 @@ QString PulseTrack::openDecoder()
         char byte = 0;
         return failureText(::pread(fd, &byte, 1, 0) < 0 ? kUnreadable : kNotMp3, detail);
     };
+    // The decoder out of memory is no fault of the file.
+    const auto refuseDecoder = [&](int error) {
+        return error == MPG123_OUT_OF_MEM ? failureText(kNoResources, decoderText(error))
+                                          : refuse(decoderText(error));
+    };
     mp3probe::initDecoderLibrary();
     int err = MPG123_OK;
     m_decoder.reset(mpg123_new(nullptr, &err));
     if (!m_decoder)
-        return refuse(decoderText(err));
+        return refuseDecoder(err);
     mpg123_handle* decoder = m_decoder.get();
     mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     // One output encoding for every rate, so the stream format is fixed once the file is open.
@@ -260,21 +283,21 @@ QString PulseTrack::openDecoder()
 
     if (mpg123_replace_reader_handle(decoder, &readSource, &seekSource, nullptr) != MPG123_OK
         || mpg123_open_handle(decoder, &m_source) != MPG123_OK)
-        return refuse(decoderText(decoder));
+        return refuseDecoder(mpg123_errcode(decoder));
     long rate = 0;
     int channels = 0;
     int encoding = 0;
     if (mpg123_getformat(decoder, &rate, &channels, &encoding) != MPG123_OK)
-        return refuse(decoderText(decoder));
+        return refuseDecoder(mpg123_errcode(decoder));
     if (mp3probe::frameCoverage(decoder, info.st_size) < mp3probe::kMinFrameCoverage)
         return refuse(translated(kNoAudio));
     if (mpg123_scan(decoder) != MPG123_OK)
-        return refuse(decoderText(decoder));
+        return refuseDecoder(mpg123_errcode(decoder));
     const off_t samples = mpg123_length(decoder);
     if (samples <= 0)
         return refuse(translated(kNoAudio));
     if (mpg123_seek(decoder, 0, SEEK_SET) < 0)
-        return refuse(decoderText(decoder));
+        return refuseDecoder(mpg123_errcode(decoder));
 
     m_rate = rate;
     m_channels = channels;
@@ -289,6 +312,8 @@ QString PulseTrack::openDecoder()
 
 PulseTrack::Link PulseTrack::advanceLink()
 {
+    if (!m_pulse->context())
+        return Link::Failed;
     const pa_context_state_t context = pa_context_get_state(m_pulse->context());
     if (!PA_CONTEXT_IS_GOOD(context))
         return Link::Failed;
@@ -388,10 +413,16 @@ void PulseTrack::run(bool prepare)
             return;
         }
         if (!started) {
-            const QString why = m_pulse->context() ? serverErrorText() : m_pulse->errorText();
-            setRefused(failureText(kNoServer, why));
+            // Its event loop, context or socket could not be made (out of descriptors, say), or
+            // the server cannot be reached at all.
+            const QString text =
+                m_pulse->systemFault()
+                    ? failureText(kNoResources, m_pulse->errorText())
+                    : failureText(kNoServer,
+                                  m_pulse->context() ? serverErrorText() : m_pulse->errorText());
+            setRefused(text);
             PulseConnection::Locker lock(*m_pulse);
-            fail(failureText(kNoServer, why));
+            fail(text);
             return;
         }
         PulseConnection::Locker lock(*m_pulse);
