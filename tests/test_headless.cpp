@@ -69,8 +69,9 @@ TEST_P(StopSignal, EndsThePlayingBellAsStoppedByTheOperatorAndRecordsIt)
 {
     if (qEnvironmentVariableIsEmpty("ZV_TEST_PULSE"))
         GTEST_SKIP() << "needs the test sound server (scripts/with-sound-server)";
-    // Queued before the last stop, due in a moment: the run restores it and plays it then.
-    const QDateTime due = QDateTime::currentDateTime().addSecs(2);
+    // Queued as the last run stopped, a moment ago: the run restores it and plays it at once,
+    // within its grace.
+    const QDateTime due = QDateTime::currentDateTime().addSecs(-2);
     const QString today = headless::queuedTodayFrom(due);
     if (today.isEmpty() || due.date() != QDate::currentDate())
         GTEST_SKIP() << "the day is nearly over";
@@ -511,6 +512,16 @@ TEST(HeadlessPrompter, ATimedShutdownGoesAheadAndEveryBoxIsOneStampedLine)
     EXPECT_EQ(lines.at(1),
               QStringLiteral(
                   "2025-09-01 22:00:00 Error executing SQL.\\n\"select\\n *\": no such table"));
+
+    // Missed bells: a line each, so the journal answers "did the 08:00 bell ring?" by a search.
+    device.buffer().clear();
+    device.seek(0);
+    prompter.reportItems(QStringLiteral("以下铃声未能按时播放，已记为错过播放：\r"),
+                         {QStringLiteral("【每天定时播放】早 (2025-09-01 08:00:00)：电脑休眠"),
+                          QStringLiteral("【每天定时播放】课 (2025-09-01 08:45:00)：电脑休眠")});
+    EXPECT_EQ(QString::fromUtf8(device.data()),
+              QStringLiteral("2025-09-01 22:00:00 以下铃声未能按时播放，已记为错过播放：【每天定时播放】早 (2025-09-01 08:00:00)：电脑休眠\n"
+                             "2025-09-01 22:00:00 以下铃声未能按时播放，已记为错过播放：【每天定时播放】课 (2025-09-01 08:45:00)：电脑休眠\n"));
 }
 
 // In the journal each line starts with its syslog priority; anywhere else it does not.
@@ -671,9 +682,11 @@ TEST(Headless, AHungOrKilledWebConsoleLeavesTheBellsOnTime)
     EXPECT_EQ(seen.count(QStringLiteral("http://127.0.0.1:")), 2) << seen.toStdString();
     EXPECT_NE(consolePid(), web);
 
-    // Both bells played out: a second for the tone, a moment for the record.
-    while (logged(data.db()).size() < 2 && !deadline.hasExpired())
-        program.waitForReadyRead(100);
+    // Both bells played out, and the journal says so.
+    ASSERT_TRUE(headless::waitForErrorLine(program, s("bell ends: 【") + kPlanTypeDaily + s("】铃二"), seen))
+        << seen.toStdString();
+    EXPECT_TRUE(seen.contains(s("bell ends: 【") + kPlanTypeDaily + s("】铃一 ") + first.toString(timeFormat) + s(" 成功完成")))
+        << seen.toStdString();
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(headless::kDeadlineMs));
     EXPECT_EQ(program.exitCode(), 0);

@@ -122,9 +122,12 @@ TEST_F(StagedInstall, TheStagedProgramMakesItsDataFolderAndPlaysWithoutADisplay)
     const QString dataDir = QDir(user.path()).filePath(QStringLiteral("xdg/zivevediza/Data"));
     ASSERT_TRUE(QFile::exists(QDir(dataDir).filePath(kDatabaseFile)));
 
-    // Queued before a stop, it rings as soon as the scheduler is back.
+    // Queued just before a stop, it rings as soon as the scheduler is back, within its grace.
     const std::unique_ptr<Database> db = openStore(dataDir);
     ASSERT_EQ(db->exec(statements::updatePlanStatus(kStatusWaiting, QStringLiteral("1"))), 1);
+    ASSERT_EQ(db->exec(Statement(QStringLiteral("update tb_Plan set BeginTime = ? where ID = 1"),
+                                 {QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))})),
+              1);
 
     QProcess run;
     run.setProcessEnvironment(env);

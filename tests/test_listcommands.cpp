@@ -125,7 +125,8 @@ TEST_F(ListCommandsTest, SingleRowCommandsActOnTheFocusedPlanAndReload)
 TEST_F(ListCommandsTest, DeleteAllAsksAndOnYesRemovesEveryPlanOfTheTypeOnly)
 {
     plan(kPlanTypeOnce, "shown", "08:00:00");
-    sim.addPlan(kPlanTypeOnce, t("queued"), t("2016-02-10"), t("08:00:00"), t("23:00:00"), t("/m/a.mp3"), kStatusWaiting);
+    // Queued as the program stopped a moment ago: restored, it plays.
+    sim.addPlan(kPlanTypeOnce, t("queued"), t("2016-02-10"), t("06:59:58"), t("23:00:00"), t("/m/a.mp3"), kStatusWaiting);
     plan(kPlanTypeOnce, "done", "08:00:00", kStatusCompleted);
     plan(kPlanTypeOnce, "stopped", "08:00:00", kStatusStoppedByUser);
     plan(kPlanTypeDaily, "daily", "08:00:00");
@@ -161,7 +162,8 @@ TEST_F(ListCommandsTest, AllPlansStatusLeavesQueuedAndFinishedOncePlansAlone)
 {
     plan(kPlanTypeOnce, "on", "08:00:00");
     plan(kPlanTypeOnce, "off", "08:00:00", kStatusDisabled);
-    sim.addPlan(kPlanTypeOnce, t("queued"), t("2016-02-10"), t("08:00:00"), t("23:00:00"), t("/m/a.mp3"), kStatusWaiting);
+    // Queued as the program stopped a moment ago: restored, it plays.
+    sim.addPlan(kPlanTypeOnce, t("queued"), t("2016-02-10"), t("06:59:58"), t("23:00:00"), t("/m/a.mp3"), kStatusWaiting);
     plan(kPlanTypeOnce, "done", "08:00:00", kStatusCompleted);
     plan(kPlanTypeOnce, "stopped", "08:00:00", kStatusStoppedByUser);
     plan(kPlanTypeDaily, "daily", "08:00:00");

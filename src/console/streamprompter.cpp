@@ -28,6 +28,14 @@ void StreamPrompter::report(const QString& text)
     write(text, Priority::Warning);
 }
 
+void StreamPrompter::reportItems(const QString& heading, const QStringList& items)
+{
+    // The heading ends with its line break.
+    const QString lead = QString(heading).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    for (const QString& item : items)
+        write(lead + item, Priority::Warning);
+}
+
 void StreamPrompter::write(const QString& text, Priority priority)
 {
     QString line;

@@ -28,6 +28,8 @@ public:
     void info(const QString& text) override;
     void error(const QString& text) override;
     void report(const QString& text) override;
+    // A line each, the heading before each item, so the journal can be searched by line.
+    void reportItems(const QString& heading, const QStringList& items) override;
 
     // One line: the present time, then the text with its line breaks written \n.
     void write(const QString& text, Priority priority);
