@@ -78,3 +78,31 @@ TEST_F(PlaybackFailureTest, ATestListenThatStopsIsReportedAndTouchesNoList)
 }
 
 } // namespace
+
+// A short bell whose server stops answering: the countdown reaches zero before the player's
+// stall watchdog speaks. The row waits for the player's word: a stall fails it, music that
+// sounded out completes it, and word that never comes leaves it to the countdown after all.
+TEST_F(PlaybackFailureTest, AShortBellIsJudgedByWhetherItSoundedNotByItsCountdown)
+{
+    sim.player.tellsEnd = true;
+    sim.player.defaultLengthMs = 1000;
+    sim.addPlan(kPlanTypeDaily, t("stalled"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/a.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("sounded"), kPlayDateDaily, t("08:00:10"), t("08:10:00"), t("/m/b.mp3"));
+    sim.addPlan(kPlanTypeDaily, t("silent"), kPlayDateDaily, t("08:00:20"), t("08:10:00"), t("/m/c.mp3"));
+    sim.model->formShow();
+
+    sim.runUntil(at("2016-02-10 08:00:02.500"));
+    EXPECT_EQ(playing(plancol::kPlanName), QStringList{t("stalled")}) << "the countdown's zero decides nothing";
+    sim.player.breakDown(kBreakdown);
+    sim.runFor(1000);
+    EXPECT_EQ(sim.logRecords(), QStringList{t("stalled:播放失败")});
+
+    sim.runUntil(at("2016-02-10 08:00:12.500"));
+    EXPECT_EQ(playing(plancol::kPlanName), QStringList{t("sounded")});
+    sim.player.drain();
+    sim.runFor(1000);
+    EXPECT_EQ(sim.logRecords(), (QStringList{t("stalled:播放失败"), t("sounded:成功完成")}));
+
+    sim.runUntil(at("2016-02-10 08:00:26.000"));
+    EXPECT_EQ(sim.logRecords(), (QStringList{t("stalled:播放失败"), t("sounded:成功完成"), t("silent:成功完成")}));
+}

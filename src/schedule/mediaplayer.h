@@ -55,6 +55,10 @@ public:
     // Whether the open file has played out to its end: the sound server has sounded all of it.
     // False while it plays or is paused, and when nothing is open.
     virtual bool drained() const = 0;
+    // Whether the player itself tells when its music has sounded out or stopped sounding (a
+    // stall watchdog on the stream's clock): then a music countdown that reaches zero waits for
+    // that word, since a bell that never sounded must not count as played.
+    virtual bool tellsItsEnd() const { return false; }
     // Who hears the news. It is delivered on the player's thread through its event loop, never
     // inside a call to the player, and may be stale by then: ask drained() or failure().
     virtual void setNewsNotifier(std::function<void(News)> notify) = 0;

@@ -151,6 +151,7 @@ void Playback::openAndPlay(const QString& musicUrl, const QString& remainingPlan
 {
     m_display.remainingPlan = remainingPlan;
     Q_EMIT displayChanged();
+    m_ticksAtZero = 0;
     m_musicTimer.start();
     m_player.setFileName(musicUrl);
     m_player.open();
@@ -214,7 +215,11 @@ void Playback::musicTick()
     } else if (m_headEnd.isValid() && m_clock.now().time() >= m_headEnd) {
         endHead(End::EndTime);
     } else if (m_display.remainingTime == vocab::kZeroTime) {
-        endHead(End::CountdownZero);
+        // The countdown only estimates. A player that tells its end says within its stall limit
+        // whether the music sounded out or stalled (a short bell on a server that stopped
+        // answering has not sounded); only word that never comes leaves the row to the countdown.
+        if (!m_player.tellsItsEnd() || ++m_ticksAtZero > kCountdownWaitTicks)
+            endHead(End::CountdownZero);
     } else {
         const QTime remaining = datetext::textToTime(m_display.remainingTime);
         m_display.remainingTime = datetext::timeToText(remaining.addSecs(-1));

@@ -126,6 +126,10 @@ private:
     Reporter m_report;
     OverdueCheck m_overdue;
     OverdueReport m_overdueReport;
+    // Seconds the countdown may stand at zero waiting for a player that tells its end: its stall
+    // limit (2 s) and a second more.
+    static constexpr int kCountdownWaitTicks = 3;
+    int m_ticksAtZero = 0;
     State m_state = State::Idle;
     QTime m_headEnd; // the end time of the head row that plays or is paused
     Display m_display;

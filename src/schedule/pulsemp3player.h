@@ -42,6 +42,7 @@ public:
     bool isPaused() const override;
     QString failure() const override;
     bool drained() const override;
+    bool tellsItsEnd() const override { return true; }
     void setNewsNotifier(std::function<void(News)> notify) override;
 
     quint32 volume() override { return m_volume; }

@@ -104,6 +104,7 @@ public:
     bool isPaused() const override { return paused; }
     QString failure() const override { return openFile.isEmpty() ? QString() : breakdown; }
     bool drained() const override { return isDrained; }
+    bool tellsItsEnd() const override { return tellsEnd; }
     void setNewsNotifier(std::function<void(News)> notify) override { notifier = std::move(notify); }
     // The open, playing file reaches its end; the notifier is told as the real player tells it.
     void drain()
@@ -128,6 +129,7 @@ public:
 
     QString fileName, openFile, breakdown;
     bool paused = false, playing = false, isDrained = false;
+    bool tellsEnd = false; // as the real player: a countdown at zero waits for its word
     std::function<void(News)> notifier;
     QObject newsBox; // news still on its way goes with the player
     qint64 defaultLengthMs = 180000;
