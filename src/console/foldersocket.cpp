@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QStandardPaths>
 
 #include <sys/socket.h>
@@ -18,6 +19,19 @@ QString folderSocketPath(const QString& dataDir, const QString& prefix)
                                                                   .toHex()
                                                                   .left(24)));
     return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(name);
+}
+
+QLocalServer* listenPrivately(const QString& path, QObject* parent, QString& error)
+{
+    auto* server = new QLocalServer(parent);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(path);
+    if (!server->listen(path)) {
+        error = path + QStringLiteral(": ") + server->errorString();
+        delete server;
+        return nullptr;
+    }
+    return server;
 }
 
 bool peerIsOwnUser(qintptr socketDescriptor)

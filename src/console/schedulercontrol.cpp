@@ -38,16 +38,10 @@ bool SchedulerControl::listen()
 {
     if (m_server)
         return true;
-    const QString path = socketPath(m_dataDir);
-    auto* server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    server->setMaxPendingConnections(kMaxConnections);
-    QLocalServer::removeServer(path);
-    if (!server->listen(path)) {
-        m_error = path + QStringLiteral(": ") + server->errorString();
-        delete server;
+    QLocalServer* server = listenPrivately(socketPath(m_dataDir), this, m_error);
+    if (!server)
         return false;
-    }
+    server->setMaxPendingConnections(kMaxConnections);
     m_server = server;
     connect(m_server, &QLocalServer::newConnection, this, &SchedulerControl::accept);
     return true;

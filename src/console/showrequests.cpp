@@ -28,16 +28,10 @@ bool ShowRequests::listen()
 {
     if (m_server)
         return true;
-    const QString path = socketPath(m_dataDir);
-    auto* server = new QLocalServer(this);
     // Only the user who runs the window may ask it anything.
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(path);
-    if (!server->listen(path)) {
-        m_error = path + QStringLiteral(": ") + server->errorString();
-        delete server;
+    QLocalServer* server = listenPrivately(socketPath(m_dataDir), this, m_error);
+    if (!server)
         return false;
-    }
     m_server = server;
     connect(m_server, &QLocalServer::newConnection, this, &ShowRequests::serve);
     return true;
