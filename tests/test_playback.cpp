@@ -522,7 +522,7 @@ TEST_F(PlaybackTest, QueuedOncePlansAreRestoredWithinTheirGraceMissedAfterItAndR
     EXPECT_EQ(sim.player.openFile, t("/m/a.mp3"));
 }
 
-TEST_F(PlaybackTest, AOncePlanTurnedAwayKeepsItsStatusAndIsReported)
+TEST_F(PlaybackTest, AOncePlanTurnedAwayIsReportedAndLoggedMissed)
 {
     // A Once plan of the same name is still queued from before, and rings; its name is free
     // again in the editor.
@@ -533,7 +533,8 @@ TEST_F(PlaybackTest, AOncePlanTurnedAwayKeepsItsStatusAndIsReported)
     sim.runUntil(at("2016-02-10 08:00:01.000"));
 
     EXPECT_EQ(playingNames(), QStringList{t("bell")});
-    EXPECT_EQ(sim.storedStatus(second), kStatusEnabled); // not stranded as Waiting
+    EXPECT_EQ(sim.storedStatus(second), kStatusMissed); // never stranded as Waiting
+    EXPECT_EQ(sim.logRecords(), QStringList{t("bell:错过播放")});
     EXPECT_EQ(sim.prompter.reports,
               QStringList{t("【一次性定时播放】bell (2016-02-10 08:00:00) 未能播放：播放列表中已有同名计划。")});
 }

@@ -114,6 +114,8 @@ MainModel::MainModel(const Devices& devices, QObject* parent)
         const bool paused = m_checkedWallMs >= 0 && std::abs(wallGap - steadyGap) < kJumpToleranceMs;
         accountMissed(from, until, paused ? texts::kMissedAsleep : texts::kMissedClockJump);
     });
+    m_checker->setTurnedAwayNotifier(
+        [this](const Plan& plan) { m_runLog.writeRunLog(plan, Playback::statusOf(Playback::End::Missed)); });
     // Once a bell is queued, the next start must not count it missed: the heartbeat says so,
     // written at the end of the tick in which the bell starts.
     connect(&m_queue, &PlayQueue::rowAppended, this, [this] { m_heartbeatDue = true; });

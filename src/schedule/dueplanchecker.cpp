@@ -45,9 +45,11 @@ bool DuePlanChecker::queue(const Plan& plan, const QDate& date)
 {
     if (m_playing.append(plan, date))
         return true;
-    // The bell is missed; the operator must know.
+    // The bell is missed; the operator must know, and the log must say so.
     m_report(kTurnedAway.arg(storedtexts::planTypeText(plan.type), plan.name,
                              datetext::dateToText(date), datetext::timeToText(plan.begin)));
+    if (m_turnedAway)
+        m_turnedAway(plan);
     return false;
 }
 

@@ -35,6 +35,9 @@ public:
     // from `from` up to `until`, not included. Their bells can no longer ring.
     using Skipped = std::function<void(const QDateTime& from, const QDateTime& until)>;
     void setSkippedNotifier(Skipped skipped) { m_skipped = std::move(skipped); }
+    // Hears of a due plan turned away (a plan of its type and name still queued): it cannot ring.
+    using TurnedAway = std::function<void(const Plan&)>;
+    void setTurnedAwayNotifier(TurnedAway turnedAway) { m_turnedAway = std::move(turnedAway); }
     // A bell accounted for as missed: should the clock come back over its second, it is not
     // queued after all.
     void markMissed(const Plan& plan, const QDate& date) { markQueued(plan, date); }
@@ -61,6 +64,7 @@ private:
     Reporter m_report;
     SecondSweep m_sweep;
     Skipped m_skipped;
+    TurnedAway m_turnedAway;
     // Plan type, ID, day and begin time of what was queued, for once-only queueing.
     struct QueuedKey {
         PlanType type;
