@@ -4,6 +4,7 @@
 #include "store/vocabulary.h"
 #include "support/simulation.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace vocab;
@@ -105,4 +106,22 @@ TEST_F(PlaybackFailureTest, AShortBellIsJudgedByWhetherItSoundedNotByItsCountdow
 
     sim.runUntil(at("2016-02-10 08:00:26.000"));
     EXPECT_EQ(sim.logRecords(), (QStringList{t("stalled:播放失败"), t("sounded:成功完成"), t("silent:成功完成")}));
+}
+
+// The sound server goes away while a bell is paused: the row fails then, rather than waiting
+// for its end time to be logged as stopped by the operator.
+TEST_F(PlaybackFailureTest, AFailureWhilePausedEndsTheRowFailed)
+{
+    sim.player.defaultLengthMs = 5 * 60 * 1000;
+    sim.addPlan(kPlanTypeDaily, t("assembly"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/a.mp3"));
+    sim.model->formShow();
+    sim.runUntil(at("2016-02-10 08:00:05.000"));
+    playback().buttonClicked(Playback::kPause);
+    ASSERT_TRUE(sim.player.paused);
+    sim.player.breakDown(kBreakdown);
+    QCoreApplication::sendPostedEvents(); // the player's news
+    sim.runFor(1000);
+    EXPECT_EQ(sim.logRecords(), QStringList{t("assembly:播放失败")});
+    EXPECT_EQ(sim.prompter.reports, QStringList{kBreakdown});
+    EXPECT_TRUE(playing(plancol::kPlanName).isEmpty());
 }

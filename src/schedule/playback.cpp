@@ -232,9 +232,9 @@ bool Playback::endOnFailure()
     const QString failure = m_player.failure();
     if (failure.isEmpty())
         return false;
-    // Music that stopped on its own did not complete.
+    // Music that stopped on its own did not complete, played or paused.
     m_report(failure);
-    if (m_state == State::Playing)
+    if (m_state == State::Playing || m_state == State::Paused)
         endHead(End::Failed);
     else
         stopPlayer();
@@ -243,8 +243,9 @@ bool Playback::endOnFailure()
 
 void Playback::musicFailed()
 {
-    // At once rather than at the next countdown tick; news about music since closed is stale.
-    if (m_state == State::Playing || m_state == State::Listening)
+    // At once rather than at the next countdown tick; news about music since closed is stale. A
+    // paused bell that failed is over too: it would otherwise be logged as stopped at its end time.
+    if (m_state != State::Idle)
         endOnFailure();
 }
 
