@@ -117,14 +117,11 @@ int runWindow(int argc, char** argv, const QString& requestedDataDir, const QStr
     if (!control.listen())
         std::fprintf(stderr, "zivevediza: the web console cannot reach this scheduler: %s\n",
                      qPrintable(control.errorText()));
-    std::unique_ptr<WebProcess> web;
-    if (WebProcess::wanted(webListen, config.readString(websettings::kSection, websettings::kListen))) {
-        web = std::make_unique<WebProcess>(
-            QCoreApplication::applicationFilePath(), dataDir, webListen,
-            [](const QString& text) { std::fprintf(stderr, "zivevediza: %s\n", qPrintable(text)); },
-            [&prompter](const QString& text) { prompter.report(text); });
-        web->start();
-    }
+    const std::unique_ptr<WebProcess> web = WebProcess::startIfWanted(
+        QCoreApplication::applicationFilePath(), dataDir, webListen,
+        config.readString(websettings::kSection, websettings::kListen),
+        [](const QString& text) { std::fprintf(stderr, "zivevediza: %s\n", qPrintable(text)); },
+        [&prompter](const QString& text) { prompter.report(text); });
     // A stop signal (the session ending, a kill) is a close answered 是 with nobody there to ask
     // anything: the bell that plays is recorded, records the store could not take get their last
     // try, and the program ends. exit, not quit: quit would close the window, and its close asks.
@@ -165,13 +162,10 @@ int runWithoutScreen(int argc, char** argv, const Invocation& invocation)
         const QString webListen = invocation.webListen;
         const QString dataDir = dataFolder.path;
         return runHeadless(dataDir, [webListen, dataDir](MainModel& model, const auto& write) -> std::unique_ptr<QObject> {
-            if (!WebProcess::wanted(webListen, model.config().readString(websettings::kSection, websettings::kListen)))
-                return nullptr;
-            auto web = std::make_unique<WebProcess>(
-                QCoreApplication::applicationFilePath(), dataDir, webListen, write,
+            return WebProcess::startIfWanted(
+                QCoreApplication::applicationFilePath(), dataDir, webListen,
+                model.config().readString(websettings::kSection, websettings::kListen), write,
                 [&model](const QString& text) { model.prompter().report(text); });
-            web->start();
-            return web;
         });
     }
     if (invocation.mode == Invocation::Mode::WebPassword)

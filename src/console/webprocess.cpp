@@ -38,9 +38,15 @@ WebProcess::~WebProcess()
     }
 }
 
-bool WebProcess::wanted(const QString& listen, const QString& configuredListen)
+std::unique_ptr<WebProcess> WebProcess::startIfWanted(const QString& program, const QString& dataDir,
+                                                      const QString& listen, const QString& configuredListen,
+                                                      Reporter line, Reporter problem)
 {
-    return !listen.trimmed().isEmpty() || !configuredListen.trimmed().isEmpty();
+    if (listen.trimmed().isEmpty() && configuredListen.trimmed().isEmpty())
+        return nullptr;
+    auto web = std::make_unique<WebProcess>(program, dataDir, listen, std::move(line), std::move(problem));
+    web->start();
+    return web;
 }
 
 void WebProcess::start()
@@ -50,7 +56,6 @@ void WebProcess::start()
     QStringList arguments{QStringLiteral("web"), QStringLiteral("--data-dir"), m_dataDir};
     if (!m_listen.isEmpty())
         arguments << QStringLiteral("--web") << m_listen;
-    ++m_starts;
     m_running.start();
     m_process.start(m_program, arguments);
 }

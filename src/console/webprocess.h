@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 // Starts the web console in a process of its own and starts it again when it ends, later each
 // time it ends soon after its start. Nothing of what the console does reaches this process but
@@ -24,12 +25,13 @@ public:
                QObject* parent = nullptr);
     ~WebProcess() override;
 
-    // Whether a console is asked for: by --web, or by [Web] Listen= of the folder's settings.
-    static bool wanted(const QString& listen, const QString& configuredListen);
+    // A console started when one is asked for, by --web (`listen`) or by [Web] Listen= of the
+    // folder's settings (`configuredListen`); none otherwise.
+    static std::unique_ptr<WebProcess> startIfWanted(const QString& program, const QString& dataDir,
+                                                     const QString& listen, const QString& configuredListen,
+                                                     Reporter line, Reporter problem);
 
     void start();
-    qint64 processId() const { return m_process.processId(); }
-    int starts() const { return m_starts; }
 
 private:
     void readLines();
@@ -45,6 +47,5 @@ private:
     QElapsedTimer m_running;
     QString m_lastLine;
     int m_delayMs = kFirstDelayMs;
-    int m_starts = 0;
     bool m_stopping = false;
 };

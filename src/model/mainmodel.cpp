@@ -279,7 +279,7 @@ void MainModel::accountMissed(const QDateTime& from, const QDateTime& until, con
     QStringList lines;
     for (const PlanRules::Bell& bell : bells) {
         // A Once plan is stored as missed with its record.
-        m_runLog.writeRunLog(bell.plan, PlanStatus::Missed);
+        m_runLog.writeRunLog(bell.plan, Playback::statusOf(Playback::End::Missed));
         m_checker->markMissed(bell.plan, bell.date);
         lines << texts::kOverdueOnce.arg(storedtexts::planTypeText(bell.plan.type), bell.plan.name,
                                          datetext::dateToText(bell.date), datetext::timeToText(bell.begin), cause);

@@ -117,16 +117,25 @@ Statement selectHolidays()
                   QStringLiteral(" order by BeginDate asc ")});
 }
 
-Statement selectLog(const std::optional<QString>& day)
+namespace {
+
+// The log's records, of one day when `day` is given; `tail` follows the filter.
+Statement logRecords(const QString& select, const std::optional<QString>& day, const QStringList& tail)
 {
-    QStringList text{QStringLiteral(" select * "), QStringLiteral(" from tb_Log ")};
+    QStringList text{select, QStringLiteral(" from tb_Log ")};
     QVariantList values;
     if (day) {
         text << QStringLiteral(" where CreateTime like ?");
         values << QString(*day + QLatin1Char('%'));
     }
-    text << QStringLiteral(" order by CreateTime desc ");
-    return lines(text, values);
+    return lines(text + tail, values);
+}
+
+} // namespace
+
+Statement selectLog(const std::optional<QString>& day)
+{
+    return logRecords(QStringLiteral(" select * "), day, {QStringLiteral(" order by CreateTime desc ")});
 }
 
 Statement selectLogPage(const std::optional<QString>& day, qint64 offset, qint64 limit)
@@ -139,13 +148,7 @@ Statement selectLogPage(const std::optional<QString>& day, qint64 offset, qint64
 
 Statement countLog(const std::optional<QString>& day)
 {
-    QStringList text{QStringLiteral(" select count(*) as Total "), QStringLiteral(" from tb_Log ")};
-    QVariantList values;
-    if (day) {
-        text << QStringLiteral(" where CreateTime like ?");
-        values << QString(*day + QLatin1Char('%'));
-    }
-    return lines(text, values);
+    return logRecords(QStringLiteral(" select count(*) as Total "), day, {});
 }
 
 Statement planNameTaken(const QString& planName, const QString& planType)

@@ -394,18 +394,16 @@ WebResponse WebApi::state()
     const QList<PlanRules::Bell> todayBells = rules.bellsOn(now.date());
     QJsonArray coming;
     int rung = 0;
-    for (const PlanRules::Bell& bell : todayBells) {
-        if (bell.moment() <= now)
-            ++rung;
-        else if (coming.size() < kMaxComingBells)
-            coming << bellObject(bell);
-    }
     std::optional<PlanRules::Bell> next;
     for (const PlanRules::Bell& bell : todayBells) {
-        if (bell.moment() > now) {
-            next = bell;
-            break;
+        if (bell.moment() <= now) {
+            ++rung;
+            continue;
         }
+        if (!next)
+            next = bell;
+        if (coming.size() < kMaxComingBells)
+            coming << bellObject(bell);
     }
     if (!next)
         next = rules.nextBell(now.date().addDays(1).startOfDay());
