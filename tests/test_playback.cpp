@@ -1,3 +1,4 @@
+#include "core/datetext.h"
 #include "lists/listlayouts.h"
 #include "log/runlog.h"
 #include "model/mainmodel.h"
@@ -27,7 +28,9 @@ struct PlaybackTest : ::testing::Test {
     const Playback::Display& display() { return playback().display(); }
     QStringList labels()
     {
-        return {display().remainingPlan, display().allTime, display().remainingTime};
+        const Playback::Display& d = display();
+        return {d.planEnd.isValid() ? datetext::timeToText(d.planEnd) : kZeroTime,
+                datetext::durationText(d.musicLengthMs), datetext::durationText(d.remainingMs)};
     }
     QStringList playingNames() { return sim.column(sim.model->playingList(), plancol::kPlanName); }
     QStringList playingStatuses() { return sim.column(sim.model->playingList(), plancol::kStatus); }
@@ -65,7 +68,7 @@ TEST_F(PlaybackTest, ShortMusicCountsDownAndEndsCompleted)
     QStringList countdown;
     for (int second = 0; second < 5 && !playingNames().isEmpty(); ++second) {
         sim.runFor(1000);
-        countdown << display().remainingTime;
+        countdown << datetext::durationText(display().remainingMs);
     }
     EXPECT_EQ(countdown, (QStringList{t("00:00:02"), t("00:00:01"), t("00:00:00"), t("00:00:00")}));
     EXPECT_TRUE(playingNames().isEmpty());
@@ -221,21 +224,21 @@ TEST_F(PlaybackTest, PauseKeepsTheCountdownAndPlayResumes)
     sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:30:00"), t("/m/a.mp3"));
     sim.model->formShow();
     sim.runUntil(at("2016-02-10 08:03:00.200"));
-    const QString before = display().remainingTime;
+    const qint64 before = display().remainingMs;
 
     playback().buttonClicked(Playback::kPause);
     EXPECT_TRUE(sim.player.paused);
     EXPECT_TRUE(display().playEnabled);
     EXPECT_FALSE(display().pauseEnabled || display().stopEnabled);
     sim.runFor(60 * 1000);
-    EXPECT_EQ(display().remainingTime, before);
+    EXPECT_EQ(display().remainingMs, before);
 
     playback().buttonClicked(Playback::kPlay);
     EXPECT_FALSE(sim.player.paused);
     EXPECT_EQ(sim.player.calls.mid(sim.player.calls.size() - 2), (QStringList{t("pause"), t("resume")}));
-    EXPECT_EQ(display().remainingTime, before);
+    EXPECT_EQ(display().remainingMs, before);
     sim.runFor(1000);
-    EXPECT_NE(display().remainingTime, before);
+    EXPECT_NE(display().remainingMs, before);
 }
 
 TEST_F(PlaybackTest, ATestListenDuringABellEndsTheBellAsStoppedAndNeverEndsARowByItsOwnCountdown)
@@ -314,11 +317,11 @@ TEST_F(PlaybackTest, APausedRowEndsAtItsEndTimeAsStoppedByTheOperatorAndTheNextS
     sim.runUntil(at("2016-02-10 08:00:40.000"));
     ASSERT_EQ(playingStatuses(), QStringList{kStatusPlaying});
     playback().buttonClicked(Playback::kPause);
-    const QString countdown = display().remainingTime;
+    const qint64 countdown = display().remainingMs;
 
     sim.runUntil(at("2016-02-10 08:00:59.900"));
     EXPECT_EQ(playingNames(), (QStringList{t("paused"), t("next")}));
-    EXPECT_EQ(display().remainingTime, countdown) << "a paused countdown stands still";
+    EXPECT_EQ(display().remainingMs, countdown) << "a paused countdown stands still";
     EXPECT_TRUE(sim.logRecords().isEmpty());
 
     sim.runUntil(at("2016-02-10 08:01:00.400"));
@@ -352,7 +355,7 @@ TEST_F(PlaybackTest, ARowThatCanNoLongerRingInItsTimeIsMissedWithoutSoundingAndT
     EXPECT_EQ(sim.player.opened, (QStringList{t("/m/a.mp3"), t("/m/e.mp3")}));
     EXPECT_EQ(playingNames(), QStringList{t("next")});
     EXPECT_EQ(playingStatuses(), QStringList{kStatusPlaying});
-    EXPECT_EQ(display().remainingPlan, t("08:30:00"));
+    EXPECT_EQ(display().planEnd, QTime(8, 30));
     EXPECT_EQ(sim.prompter.reports,
               QStringList{t("以下计划未能按时播放，已记为错过播放：\r"
                             "【一次性定时播放】short (2016-02-10 08:01:00)：结束时间已过\r"
@@ -412,7 +415,8 @@ TEST(OverduePolicy, ABellRingsWithinItsGraceOnItsOwnDayOrNotAtAll)
     for (const auto& c : cases) {
         const Plan plan = storedtexts::planFrom(
             {t("1"), t(c.type), kStatusWaiting, t("p"), t(c.date), t(c.begin), t(c.end), t("/m/a.mp3"), kUnlimited, kUnlimited});
-        EXPECT_EQ(MainModel::overdueReason(plan, QDate::fromString(t(c.day), Qt::ISODate), at(c.now)), t(c.why))
+        const auto lateness = bellgrace::lateness(plan, QDate::fromString(t(c.day), Qt::ISODate), at(c.now));
+        EXPECT_EQ(MainModel::latenessText(lateness), t(c.why))
             << c.type << " " << c.begin << " at " << c.now;
     }
 }
@@ -481,7 +485,7 @@ TEST_F(PlaybackTest, TestListenPlaysWithoutTouchingListOrLog)
     sim.model->testPlay(week);
     EXPECT_EQ(labels(), (QStringList{kZeroTime, t("00:03:45"), t("00:03:45")}));
     sim.runFor(3000);
-    EXPECT_EQ(display().remainingTime, t("00:03:45")); // the end label reads 00:00:00: stands still
+    EXPECT_EQ(display().remainingMs, 225000); // the end label reads 00:00:00: stands still
     EXPECT_TRUE(sim.logRecords().isEmpty());
     EXPECT_TRUE(playingNames().isEmpty());
 }
@@ -541,10 +545,10 @@ TEST_F(PlaybackTest, AOncePlanTurnedAwayIsReportedAndLoggedMissed)
 
 TEST(Playback, MusicLengthText)
 {
-    EXPECT_EQ(Playback::formatMusicLength(225000), QStringLiteral("00:03:45"));
-    EXPECT_EQ(Playback::formatMusicLength(3723000), QStringLiteral("01:02:03"));
-    EXPECT_EQ(Playback::formatMusicLength(999), QStringLiteral("00:00:00"));
-    EXPECT_EQ(Playback::formatMusicLength(100 * 3600000LL), QStringLiteral("100:00:00"));
+    EXPECT_EQ(datetext::durationText(225000), QStringLiteral("00:03:45"));
+    EXPECT_EQ(datetext::durationText(3723000), QStringLiteral("01:02:03"));
+    EXPECT_EQ(datetext::durationText(999), QStringLiteral("00:00:00"));
+    EXPECT_EQ(datetext::durationText(100 * 3600000LL), QStringLiteral("100:00:00"));
 }
 
 TEST(CheckTimer, IsPreciseAndItsFirstTickOfASecondStandsJustAfterTheSecondBegins)

@@ -52,7 +52,7 @@ TEST_F(PlaybackFailureTest, TheRowEndsFailedWithAReportAndTheNextPlanPlays)
     sim.runFor(333);
     EXPECT_EQ(playing(plancol::kStatus), QStringList{kStatusPlaying});
     EXPECT_EQ(sim.player.openFile, t("/m/b.mp3"));
-    EXPECT_EQ(playback().display().remainingPlan, t("08:30:00"));
+    EXPECT_EQ(playback().display().planEnd, QTime(8, 30));
     sim.runFor(5000);
     EXPECT_EQ(sim.prompter.reports.size(), 1) << "the next plan plays on, unreported";
     EXPECT_EQ(sim.logRecords().size(), 1);

@@ -2,6 +2,7 @@
 
 #include "app/messageboxprompter.h"
 #include "app/splittermemory.h"
+#include "core/datetext.h"
 #include "core/texthelpers.h"
 #include "lists/gridview.h"
 #include "lists/listlayouts.h"
@@ -131,9 +132,9 @@ void MainWindow::bindPlayback()
     Playback& playback = m_model.playback();
     auto show = [this, &playback] {
         const Playback::Display& d = playback.display();
-        m_lblRemainingPlan->setText(d.remainingPlan);
-        m_lblAllTime->setText(d.allTime);
-        m_lblRemainingTime->setText(d.remainingTime);
+        m_lblRemainingPlan->setText(d.planEnd.isValid() ? datetext::timeToText(d.planEnd) : vocab::kZeroTime);
+        m_lblAllTime->setText(datetext::durationText(d.musicLengthMs));
+        m_lblRemainingTime->setText(datetext::durationText(d.remainingMs));
         m_btnPlay->setEnabled(d.playEnabled);
         m_btnPause->setEnabled(d.pauseEnabled);
         m_btnStop->setEnabled(d.stopEnabled);

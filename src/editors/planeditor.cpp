@@ -1,12 +1,12 @@
 #include "editors/planeditor.h"
 
 #include "core/clock.h"
+#include "core/datetext.h"
 #include "core/prompter.h"
 #include "core/texthelpers.h"
 #include "editors/comboitems.h"
 #include "editors/editortexts.h"
 #include "model/mainmodel.h"
-#include "schedule/playback.h"
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
 #include "widgets/dateedits.h"
@@ -232,7 +232,7 @@ void PlanEditor::showPlanDuration()
     const QTime begin = composedBegin();
     const QTime end = composedEnd();
     if (begin.isValid() && end.isValid() && end > begin)
-        m_lblPlanLong->setText(kPlanLongPrefix + Playback::formatMusicLength(begin.msecsTo(end)));
+        m_lblPlanLong->setText(kPlanLongPrefix + datetext::durationText(begin.msecsTo(end)));
     else
         m_lblPlanLong->setText(kPlanLongInvalid);
 }

@@ -42,7 +42,7 @@ void prepareComingBell(PlanRules& rules, MediaPlayer& player, const QDateTime& n
 }
 
 // One line for each plan that could not ring in time, with its reason.
-QString overdueLines(const QList<Plan>& plans, const QStringList& reasons)
+QString overdueLines(const QList<Plan>& plans, const QList<bellgrace::Lateness>& reasons)
 {
     QStringList lines;
     for (qsizetype i = 0; i < plans.size(); ++i) {
@@ -50,7 +50,7 @@ QString overdueLines(const QList<Plan>& plans, const QStringList& reasons)
         lines << texts::kOverdueOnce.arg(storedtexts::planTypeText(plan.type), plan.name,
                                          storedtexts::fieldText(plan, PlanField::PlayDate),
                                          storedtexts::fieldText(plan, PlanField::BeginTime),
-                                         reasons.at(i));
+                                         MainModel::latenessText(reasons.at(i)));
     }
     return lines.join(QLatin1Char('\r'));
 }
@@ -102,8 +102,8 @@ MainModel::MainModel(const Devices& devices, QObject* parent)
         report);
     m_playback = std::make_unique<Playback>(
         m_queue, devices.player, m_runLog, m_tmrMusicPlayTime, devices.clock, report,
-        [this](const Plan& plan, const QDate& day) { return overdueReason(plan, day, m_devices.clock.now()); },
-        [](const QList<Plan>& plans, const QStringList& reasons) {
+        [this](const Plan& plan, const QDate& day) { return bellgrace::lateness(plan, day, m_devices.clock.now()); },
+        [](const QList<Plan>& plans, const QList<bellgrace::Lateness>& reasons) {
             return texts::kOverduePlans + overdueLines(plans, reasons);
         });
     connect(&m_runLog, &RunLog::onceStatusWritten, this, [this] { load(Load::Once); });
@@ -112,7 +112,7 @@ MainModel::MainModel(const Devices& devices, QObject* parent)
         const qint64 wallGap = m_devices.clock.msecsSinceEpoch() - m_checkedWallMs;
         const qint64 steadyGap = m_devices.clock.steadyMs() - m_checkedSteadyMs;
         const bool paused = m_checkedWallMs >= 0 && std::abs(wallGap - steadyGap) < kJumpToleranceMs;
-        accountMissed(from, until, paused ? texts::kMissedAsleep : texts::kMissedClockJump);
+        accountMissed(from, until, paused ? MissedCause::Asleep : MissedCause::ClockJump);
     });
     m_checker->setTurnedAwayNotifier(
         [this](const Plan& plan) { m_runLog.writeRunLog(plan, Playback::statusOf(Playback::End::Missed)); });
@@ -221,10 +221,23 @@ void MainModel::writeOnceStatus(const QString& status, qint64 id)
                    [this] { load(Load::Once); });
 }
 
-QString MainModel::overdueReason(const Plan& plan, const QDate& day, const QDateTime& now)
+QString MainModel::missedCauseText(MissedCause cause)
+{
+    switch (cause) {
+    case MissedCause::NotRunning:
+        return texts::kMissedNotRunning;
+    case MissedCause::Asleep:
+        return texts::kMissedAsleep;
+    case MissedCause::ClockJump:
+        return texts::kMissedClockJump;
+    }
+    return {};
+}
+
+QString MainModel::latenessText(bellgrace::Lateness lateness)
 {
     using bellgrace::Lateness;
-    switch (bellgrace::lateness(plan, day, now)) {
+    switch (lateness) {
     case Lateness::InTime:
         return {};
     case Lateness::GracePassed:
@@ -246,17 +259,18 @@ void MainModel::restorePlayingList()
     const QDateTime now = m_devices.clock.now();
     QList<PlayQueue::Row> rows;
     QList<Plan> overdue;
-    QStringList reasons;
+    QList<bellgrace::Lateness> reasons;
     for (const Plan& plan : planstore::queuedOncePlans(m_devices.db)) {
         const QDate day = plan.day.date();
-        const QString why = overdueReason(plan, day, now);
-        if (why.isEmpty() && QDateTime(day, plan.begin) > now) {
+        const bellgrace::Lateness why = bellgrace::lateness(plan, day, now);
+        const bool inTime = why == bellgrace::Lateness::InTime;
+        if (inTime && QDateTime(day, plan.begin) > now) {
             // Queued for a moment still to come (the clock was set back since): back to its
             // list, to be queued again at its second rather than ring early.
             writeOnceStatus(vocab::kStatusEnabled, plan.id);
             continue;
         }
-        if (why.isEmpty()) {
+        if (inTime) {
             // A row stored Playing was cut off by the stop before it: it waits to start again,
             // like any other, or it would stand at the head for ever.
             rows << PlayQueue::Row{plan, PlanStatus::Waiting, day};
@@ -271,7 +285,7 @@ void MainModel::restorePlayingList()
         m_devices.prompter.report(texts::kOverdueOncePlans + overdueLines(overdue, reasons));
 }
 
-void MainModel::accountMissed(const QDateTime& from, const QDateTime& until, const QString& cause)
+void MainModel::accountMissed(const QDateTime& from, const QDateTime& until, MissedCause cause)
 {
     const QList<PlanRules::Bell> bells = m_checker->rules().bellsBetween(from, until);
     if (bells.isEmpty())
@@ -282,7 +296,7 @@ void MainModel::accountMissed(const QDateTime& from, const QDateTime& until, con
         m_runLog.writeRunLog(bell.plan, Playback::statusOf(Playback::End::Missed));
         m_checker->markMissed(bell.plan, bell.date);
         lines << texts::kOverdueOnce.arg(storedtexts::planTypeText(bell.plan.type), bell.plan.name,
-                                         datetext::dateToText(bell.date), datetext::timeToText(bell.begin), cause);
+                                         datetext::dateToText(bell.date), datetext::timeToText(bell.begin), missedCauseText(cause));
     }
     m_devices.prompter.reportItems(texts::kMissedBells, lines);
 }
@@ -312,7 +326,7 @@ void MainModel::accountSinceLastRun()
     m_checker->coverFrom(catchUpFrom);
     const QDateTime from = std::max(alive->addSecs(1), start.addDays(-kMissedDaysBack));
     if (from < catchUpFrom)
-        accountMissed(from, catchUpFrom, texts::kMissedNotRunning);
+        accountMissed(from, catchUpFrom, MissedCause::NotRunning);
 }
 
 void MainModel::writeHeartbeat(bool now)

@@ -110,9 +110,13 @@ public:
     // close off and the model runs on.
     bool confirmClose();
 
-    // Why a queued plan can no longer ring in time; empty while it still can. The one rule for
-    // Once plans restored at the start and for every row about to start.
-    static QString overdueReason(const Plan& plan, const QDate& day, const QDateTime& now);
+    // The words for why a queued plan can no longer ring in time (bellgrace::lateness, the one
+    // rule for Once plans restored at the start and for every row about to start); empty for
+    // InTime.
+    static QString latenessText(bellgrace::Lateness lateness);
+    // Why bells went by without the program looking at their second.
+    enum class MissedCause { NotRunning, Asleep, ClockJump };
+    static QString missedCauseText(MissedCause cause);
 
     // Runs an operator or timer action, reporting any failure instead of letting it escape into
     // the event loop. False when the action failed (and was reported): a caller with an outcome
@@ -173,7 +177,7 @@ private:
     void checkTodaysMusicFiles();
     // Logs the bells due from `from` up to `until` (not included) as missed and tells the
     // operator, with the cause.
-    void accountMissed(const QDateTime& from, const QDateTime& until, const QString& cause);
+    void accountMissed(const QDateTime& from, const QDateTime& until, MissedCause cause);
     // At the first check: the bells due since the last second the previous run looked at.
     void accountSinceLastRun();
     // Stores the last second looked at, at most once a minute unless `now`.

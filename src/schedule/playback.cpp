@@ -1,12 +1,9 @@
 #include "schedule/playback.h"
 
 #include "core/clock.h"
-#include "core/datetext.h"
 #include "domain/playqueue.h"
 #include "log/runlog.h"
 #include "schedule/mediaplayer.h"
-#include "store/storedtexts.h"
-#include "store/vocabulary.h"
 
 #include <QTimer>
 #include <array>
@@ -47,7 +44,6 @@ Playback::Playback(PlayQueue& playing, MediaPlayer& player, RunLog& runLog, QTim
       m_musicTimer(musicTimer), m_clock(clock), m_report(std::move(report)),
       m_overdue(std::move(overdue)), m_overdueReport(std::move(overdueReport))
 {
-    m_display.remainingPlan = m_display.allTime = m_display.remainingTime = vocab::kZeroTime;
     m_player.setNewsNotifier([this](MediaPlayer::News news) {
         if (news == MediaPlayer::News::Drained)
             musicDrained();
@@ -61,17 +57,6 @@ Playback::~Playback()
     m_player.setNewsNotifier({});
 }
 
-QString Playback::formatMusicLength(qint64 ms)
-{
-    const qint64 hours = ms / 3600000;
-    const qint64 minutes = (ms / 60000) % 60;
-    const qint64 seconds = (ms / 1000) % 60;
-    return QStringLiteral("%1:%2:%3")
-        .arg(hours, 2, 10, QLatin1Char('0'))
-        .arg(minutes, 2, 10, QLatin1Char('0'))
-        .arg(seconds, 2, 10, QLatin1Char('0'));
-}
-
 void Playback::setButtons(bool play, bool pause, bool stop)
 {
     m_display.playEnabled = play;
@@ -80,12 +65,11 @@ void Playback::setButtons(bool play, bool pause, bool stop)
     Q_EMIT displayChanged();
 }
 
-void Playback::setLabels(const QString& remainingPlan, const QString& allTime,
-                         const QString& remainingTime)
+void Playback::setLabels(const QTime& planEnd, qint64 musicLengthMs, qint64 remainingMs)
 {
-    m_display.remainingPlan = remainingPlan;
-    m_display.allTime = allTime;
-    m_display.remainingTime = remainingTime;
+    m_display.planEnd = planEnd;
+    m_display.musicLengthMs = musicLengthMs;
+    m_display.remainingMs = remainingMs;
     Q_EMIT displayChanged();
 }
 
@@ -111,11 +95,11 @@ void Playback::failOverdueHeads()
     if (!m_overdue)
         return;
     QList<Plan> overdue;
-    QStringList reasons;
+    QList<bellgrace::Lateness> reasons;
     while (m_playing.is(0, PlanStatus::Waiting)) {
         const Plan plan = m_playing.at(0)->plan;
-        const QString why = m_overdue(plan, m_playing.at(0)->day);
-        if (why.isEmpty())
+        const bellgrace::Lateness why = m_overdue(plan, m_playing.at(0)->day);
+        if (why == bellgrace::Lateness::InTime)
             break;
         // Sounding it now would ring a bell out of its time.
         endRow(0, End::Missed);
@@ -131,12 +115,11 @@ void Playback::startHead()
     m_playing.setState(0, PlanStatus::Playing);
     const Plan& plan = m_playing.at(0)->plan;
     m_headEnd = plan.end;
-    const QString endTime = storedtexts::fieldText(plan, PlanField::EndTime);
     const QString musicUrl = plan.musicUrl;
     // A test listen still sounding gives way: the bell has its time.
     m_player.close();
     try {
-        openAndPlay(musicUrl, endTime);
+        openAndPlay(musicUrl, m_headEnd);
         m_state = State::Playing;
         Q_EMIT bellStarted(m_playing.at(0)->plan);
     } catch (const MediaError& error) {
@@ -147,17 +130,18 @@ void Playback::startHead()
     }
 }
 
-void Playback::openAndPlay(const QString& musicUrl, const QString& remainingPlan)
+void Playback::openAndPlay(const QString& musicUrl, const QTime& planEnd)
 {
-    m_display.remainingPlan = remainingPlan;
+    m_display.planEnd = planEnd;
     Q_EMIT displayChanged();
     m_ticksAtZero = 0;
     m_musicTimer.start();
     m_player.setFileName(musicUrl);
     m_player.open();
     m_player.play();
-    const QString length = formatMusicLength(m_player.lengthMs());
-    setLabels(remainingPlan, length, length);
+    const qint64 length = m_player.lengthMs();
+    // The countdown shows whole seconds and reaches zero with the shown length.
+    setLabels(planEnd, length, length - length % 1000);
     setButtons(false, true, true);
 }
 
@@ -187,7 +171,7 @@ void Playback::stopPlayer()
     m_player.close();
     m_state = State::Idle;
     m_headEnd = QTime();
-    setLabels(vocab::kZeroTime, vocab::kZeroTime, vocab::kZeroTime);
+    setLabels(QTime(), 0, 0);
     setButtons(false, false, false);
 }
 
@@ -214,15 +198,14 @@ void Playback::musicTick()
         endHead(End::Drained);
     } else if (m_headEnd.isValid() && m_clock.now().time() >= m_headEnd) {
         endHead(End::EndTime);
-    } else if (m_display.remainingTime == vocab::kZeroTime) {
+    } else if (m_display.remainingMs <= 0) {
         // The countdown only estimates. A player that tells its end says within its stall limit
         // whether the music sounded out or stalled (a short bell on a server that stopped
         // answering has not sounded); only word that never comes leaves the row to the countdown.
         if (!m_player.tellsItsEnd() || ++m_ticksAtZero > kCountdownWaitTicks)
             endHead(End::CountdownZero);
     } else {
-        const QTime remaining = datetext::textToTime(m_display.remainingTime);
-        m_display.remainingTime = datetext::timeToText(remaining.addSecs(-1));
+        m_display.remainingMs -= 1000;
         Q_EMIT displayChanged();
     }
 }
@@ -313,7 +296,7 @@ void Playback::testPlay(const QString& musicUrl)
     m_player.close();
     m_state = State::Idle;
     try {
-        openAndPlay(musicUrl, vocab::kZeroTime);
+        openAndPlay(musicUrl, QTime());
     } catch (const MediaError&) {
         stopPlayer();
         throw; // the caller reports it

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/plan.h"
+#include "schedule/bellgrace.h"
 
 #include <QObject>
 #include <QString>
@@ -23,20 +24,20 @@ class RunLog;
 class Playback : public QObject {
     Q_OBJECT
 public:
-    // What the play-control column shows.
+    // What the play-control column shows, typed: the window formats it.
     struct Display {
-        QString remainingPlan; // the playing plan's end time
-        QString allTime;       // length of the music opened last
-        QString remainingTime; // countdown
+        QTime planEnd;          // the playing plan's end time; invalid when none plays
+        qint64 musicLengthMs = 0; // length of the music opened last
+        qint64 remainingMs = 0;   // the countdown, in whole seconds
         bool playEnabled = false;
         bool pauseEnabled = false;
         bool stopEnabled = false;
     };
     using Reporter = std::function<void(const QString&)>;
-    // Why a Waiting row can no longer ring in time; empty while it still can.
-    using OverdueCheck = std::function<QString(const Plan&, const QDate& day)>;
+    // Whether a Waiting row can still ring in time (InTime), or why not.
+    using OverdueCheck = std::function<bellgrace::Lateness(const Plan&, const QDate& day)>;
     // The report naming the rows that were about to start too late, one reason each.
-    using OverdueReport = std::function<QString(const QList<Plan>&, const QStringList&)>;
+    using OverdueReport = std::function<QString(const QList<Plan>&, const QList<bellgrace::Lateness>&)>;
 
     enum ButtonTag { kPlay = 1, kPause = 2, kStop = 3 };
 
@@ -88,8 +89,6 @@ public:
     void testPlay(const QString& musicUrl);
     void buttonClicked(int tag);
 
-    static QString formatMusicLength(qint64 ms);
-
     // Records the row with the status of its end (a Once plan's stored status with it) and
     // removes it.
     void endRow(int row, End why);
@@ -110,13 +109,13 @@ private:
     void startHead();
     // Ends what sounds when the player tells of a failure; true when it did.
     bool endOnFailure();
-    void openAndPlay(const QString& musicUrl, const QString& remainingPlan);
+    void openAndPlay(const QString& musicUrl, const QTime& planEnd);
     void pause();
     void resume();
     // Silences the player and shows nothing playing: Idle.
     void stopPlayer();
     void setButtons(bool play, bool pause, bool stop);
-    void setLabels(const QString& remainingPlan, const QString& allTime, const QString& remainingTime);
+    void setLabels(const QTime& planEnd, qint64 musicLengthMs, qint64 remainingMs);
 
     PlayQueue& m_playing;
     MediaPlayer& m_player;
