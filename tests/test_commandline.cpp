@@ -68,6 +68,8 @@ TEST(CommandLine, ReadsEveryCommandWithItsOptions)
         {"--headless --data-dir /d", Mode::Headless, "/d", "", 7, false, ""},
         {"--data-dir /d --headless", Mode::Headless, "/d", "", 7, false, ""},
         {"--help", Mode::Help, "", "", 7, false, ""},
+        {"--version", Mode::Version, "", "", 7, false, ""},
+        {"-V", Mode::Version, "", "", 7, false, ""},
         {"next", Mode::Next, "", "", 7, false, ""},
         {"next --days 30 --data-dir /d", Mode::Next, "/d", "", 30, false, ""},
         {"plans", Mode::Plans, "", "", 7, false, ""},

@@ -398,8 +398,17 @@ TEST(Headless, UsageMistakesEndWithStatusTwoOnStandardError)
         ASSERT_TRUE(program.waitForFinished(headless::kDeadlineMs));
         EXPECT_EQ(program.exitCode(), 2);
         EXPECT_EQ(program.readAllStandardOutput(), QByteArray());
-        EXPECT_TRUE(program.readAllStandardError().contains("usage:"));
+        // The mistake and where the usage is, not the whole usage.
+        const QByteArray error = program.readAllStandardError();
+        EXPECT_TRUE(error.endsWith("Try 'zivevediza --help' for the usage.\n")) << error.toStdString();
+        EXPECT_FALSE(error.contains("usage:")) << error.toStdString();
     }
+    QString version;
+    EXPECT_EQ(headless::run(kProgram, {QStringLiteral("--version")}, &version,
+                            headless::screenlessEnvironment()),
+              0);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^zivevediza \\d+\\.\\d+\\.\\d+\n$")).match(version).hasMatch())
+        << version.toStdString();
     QString help;
     EXPECT_EQ(headless::run(kProgram, {QStringLiteral("--help")}, &help,
                             headless::screenlessEnvironment()),
@@ -432,6 +441,8 @@ TEST(Headless, TheCommandLineSpeaksChineseUnderAChineseLocaleAndEnglishOtherwise
         const char* starts;
     };
     const std::vector<Case> cases = {
+        {"zh_CN.UTF-8", "", {QStringLiteral("ring")}, kExitUsage,
+         "zivevediza: 未知的命令 'ring'\n用法见 'zivevediza --help'。\n"},
         {"en_US.UTF-8", "", help, 0,
          "usage:\n  zivevediza [--data-dir DIR]              the window\n"},
         {"C", "", help, 0, "usage:\n"},
@@ -441,9 +452,9 @@ TEST(Headless, TheCommandLineSpeaksChineseUnderAChineseLocaleAndEnglishOtherwise
         {"en_US.UTF-8", "zh_CN:en", help, 0, "用法:\n"},
         {"zh_CN.UTF-8", "en_US:zh_CN", help, 0, "usage:\n"},
         {"en_US.UTF-8", "", badDays, kExitUsage,
-         "zivevediza: --days needs a number from 1 to 3660\n\nusage:\n"},
+         "zivevediza: --days needs a number from 1 to 3660\nTry 'zivevediza --help' for the usage.\n"},
         {"zh_CN.UTF-8", "", badDays, kExitUsage,
-         "zivevediza: --days 后面需要一个 1 到 3660 之间的数字\n\n用法:\n"},
+         "zivevediza: --days 后面需要一个 1 到 3660 之间的数字\n用法见 'zivevediza --help'。\n"},
         {"en_US.UTF-8", "", import, kExitFailure,
          "%1:2: unknown plan type '每年定时播放'\nzivevediza: nothing imported\n"},
         {"zh_CN.UTF-8", "", import, kExitFailure,

@@ -29,6 +29,7 @@
                                            on the same Data folder (the window and --headless
                                            start it themselves when asked for a console)
   zivevediza --help                        this text
+  zivevediza --version                     the program&apos;s version
 
 The window and --headless take --web ADDRESS:PORT: the web console listens there (else on
 [Web] Listen= of Config.ini, if set), in a process of its own; it starts only once a password
@@ -65,6 +66,7 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
                                            定时播放并行 (窗口和 --headless 在需要控制台时
                                            会自行启动它)
   zivevediza --help                        显示本说明
+  zivevediza --version                     显示程序版本
 
 窗口和 --headless 可以加 --web 地址:端口: 网页控制台在那里监听 (否则在 Config.ini 的
 [Web] Listen= 上, 如已设置), 它运行在单独的进程中; 只有设置了密码它才会启动, 且在本机以外
@@ -87,6 +89,11 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
         <location filename="../src/console/commandline.cpp" line="68"/>
         <source>--data-dir given twice</source>
         <translation>--data-dir 给了两次</translation>
+    </message>
+    <message>
+        <location filename="../src/console/commandline.cpp" line="68"/>
+        <source>Try &apos;zivevediza --help&apos; for the usage.</source>
+        <translation>用法见 &apos;zivevediza --help&apos;。</translation>
     </message>
     <message>
         <location filename="../src/console/commandline.cpp" line="114"/>

@@ -151,6 +151,10 @@ int runWithoutScreen(int argc, char** argv, const Invocation& invocation)
         out << usageText();
         return 0;
     }
+    if (invocation.mode == Invocation::Mode::Version) {
+        out << versionText() << '\n';
+        return 0;
+    }
     const DataFolder dataFolder =
         DataFolder::resolve(DataFolder::processPlaces(invocation.dataDir));
     if (!dataFolder.error.isEmpty()) {
@@ -190,8 +194,8 @@ int main(int argc, char** argv)
         // Read again once the translations are in, so that it speaks the user's language.
         QCoreApplication app(argc, argv);
         language::installTranslations(language::messagesLocale());
-        std::fprintf(stderr, "zivevediza: %s\n\n%s", qPrintable(parseCommandLine(arguments).error),
-                     qPrintable(usageText()));
+        std::fprintf(stderr, "zivevediza: %s\n%s\n", qPrintable(parseCommandLine(arguments).error),
+                     qPrintable(usageHint()));
         return kExitUsage;
     }
     if (parsed.invocation->mode == Invocation::Mode::Window)

@@ -36,6 +36,7 @@ const char kUsage[] = QT_TRANSLATE_NOOP(
     "                                           on the same Data folder (the window and --headless\n"
     "                                           start it themselves when asked for a console)\n"
     "  zivevediza --help                        this text\n"
+    "  zivevediza --version                     the program's version\n"
     "\n"
     "The window and --headless take --web ADDRESS:PORT: the web console listens there (else on\n"
     "[Web] Listen= of Config.ini, if set), in a process of its own; it starts only once a password\n"
@@ -54,6 +55,16 @@ const char kUsage[] = QT_TRANSLATE_NOOP(
 QString usageText()
 {
     return QCoreApplication::translate("CommandLine", kUsage);
+}
+
+QString usageHint()
+{
+    return QCoreApplication::translate("CommandLine", "Try 'zivevediza --help' for the usage.");
+}
+
+QString versionText()
+{
+    return QStringLiteral("zivevediza " ZV_VERSION);
 }
 
 ParsedCommandLine parseCommandLine(const QStringList& arguments)
@@ -97,6 +108,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
 
     if (command == QStringLiteral("--help") || command == QStringLiteral("-h"))
         invocation.mode = Mode::Help;
+    else if (command == QStringLiteral("--version") || command == QStringLiteral("-V"))
+        invocation.mode = Mode::Version;
     else if (command == QStringLiteral("--headless"))
         invocation.mode = Mode::Headless;
     else if (command == QStringLiteral("next"))

@@ -11,6 +11,7 @@ struct Invocation {
         Window,
         Headless,
         Help,
+        Version,
         Next,
         Plans,
         Holidays,
@@ -39,6 +40,10 @@ struct ParsedCommandLine {
 // The arguments after the program name.
 ParsedCommandLine parseCommandLine(const QStringList& arguments);
 QString usageText();
+// What a mistake on the command line is followed by: where the usage is, not the whole of it.
+QString usageHint();
+// "zivevediza 16.2.10".
+QString versionText();
 
 constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 1;

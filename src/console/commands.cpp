@@ -183,6 +183,7 @@ int run(const Invocation& invocation, Database& db, const QString& dataDir, cons
     case Mode::Window:
     case Mode::Headless:
     case Mode::Help:
+    case Mode::Version:
     case Mode::WebPassword:
     case Mode::Web:
         break;
