@@ -518,11 +518,11 @@ TEST(HeadlessPrompter, ATimedShutdownGoesAheadAndEveryBoxIsOneStampedLine)
     const QStringList lines = written.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << written.toStdString();
     EXPECT_TRUE(lines.at(0).startsWith(
-        QStringLiteral("2025-09-01 22:00:00 您设置了【定时关机】功能\\n\\n")))
+        QStringLiteral("2025-09-01 22:00:00 您设置了【定时关机】功能 电脑将在【一分钟内关闭】 如须取消")))
         << lines.at(0).toStdString();
     EXPECT_EQ(lines.at(1),
               QStringLiteral(
-                  "2025-09-01 22:00:00 Error executing SQL.\\n\"select\\n *\": no such table"));
+                  "2025-09-01 22:00:00 Error executing SQL. \"select  *\": no such table"));
 
     // Missed bells: a line each, so the journal answers "did the 08:00 bell ring?" by a search.
     device.buffer().clear();

@@ -5,6 +5,7 @@
 #include "core/datetext.h"
 
 #include <QIODevice>
+#include <QRegularExpression>
 
 bool StreamPrompter::confirm(const QString& text)
 {
@@ -41,8 +42,12 @@ void StreamPrompter::write(const QString& text, Priority priority)
     QString line;
     if (m_journal)
         line = QStringLiteral("<%1>").arg(static_cast<int>(priority));
+    // A box's line breaks are its paragraphs: in a line of the journal they part as spaces,
+    // not as escapes nobody reads.
+    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
+    const QString flat = QString(text).replace(lineBreaks, QStringLiteral(" ")).trimmed();
     line += m_clock.now().toString(datetext::kStampFormat) + QLatin1Char(' ')
-            + tabtext::escapeField(text) + QLatin1Char('\n');
+            + tabtext::escapeField(flat) + QLatin1Char('\n');
     // One write for the whole line, so lines from elsewhere never cut into it.
     m_device.write(line.toUtf8());
 }
