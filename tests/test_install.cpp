@@ -59,19 +59,66 @@ TEST_F(StagedInstall, PutsEveryFileInItsPlace)
          {"/usr/bin/zivevediza", "/usr/share/applications/zivevediza.desktop",
           "/usr/share/icons/hicolor/scalable/apps/zivevediza.svg",
           "/usr/share/zivevediza/Data/Data.dll", "/usr/share/zivevediza/Data/Config.ini",
-          "/usr/lib/systemd/user/zivevediza.service", "/usr/lib/systemd/user/zivevediza-web.service"})
+          "/usr/lib/systemd/user/zivevediza.service", "/usr/lib/systemd/user/zivevediza-web.service",
+          "/usr/share/man/man1/zivevediza.1.gz", "/usr/share/bash-completion/completions/zivevediza"})
         EXPECT_TRUE(QFile::exists(staged(path))) << path;
     EXPECT_TRUE(QFileInfo(staged("/usr/bin/zivevediza")).isExecutable());
     const QString unit =
         QString::fromUtf8(readRawFile(staged("/usr/lib/systemd/user/zivevediza.service")));
     // A notify service whose watchdog restarts a scheduler that hangs.
     for (const char* line : {"\nExecStart=/usr/bin/zivevediza --headless\n", "\nType=notify\n",
-                             "\nWatchdogSec=", "\nRestart=on-failure\n"})
+                             "\nWatchdogSec=", "\nRestart=on-failure\n",
+                             // Sandboxed as far as a user service goes without user namespaces.
+                             "\nDocumentation=man:zivevediza(1)\n", "\nNoNewPrivileges=yes\n",
+                             "\nSystemCallFilter=@system-service\n", "\nRestrictNamespaces=yes\n",
+                             "\nMemoryDenyWriteExecute=yes\n", "\nUMask=0077\n"})
         EXPECT_TRUE(unit.contains(s(line))) << line << unit.toStdString();
     // The web console's own unit: bounded, whatever its clients do.
     const QString web = QString::fromUtf8(readRawFile(staged("/usr/lib/systemd/user/zivevediza-web.service")));
     for (const char* line : {"\nExecStart=/usr/bin/zivevediza web\n", "\nMemoryMax=", "\nLimitNOFILE=", "\nRestartPreventExitStatus=4\n"})
         EXPECT_TRUE(web.contains(s(line))) << line << web.toStdString();
+}
+
+// The manual page renders without a warning, and the completion completes the commands.
+TEST_F(StagedInstall, TheManualPageAndTheCompletionWork)
+{
+    QString manual;
+    ASSERT_EQ(headless::run(QStringLiteral("sh"),
+                            {QStringLiteral("-c"),
+                             QStringLiteral("gzip -dc \"$1\" | groff -man -ww -Tutf8 2>&1 >/dev/null; "
+                                            "gzip -dc \"$1\" | groff -man -Tutf8 -P-cbou"),
+                             QStringLiteral("sh"), staged("/usr/share/man/man1/zivevediza.1.gz")},
+                            &manual),
+              0);
+    for (const char* section : {"NAME", "SYNOPSIS", "COMMANDS", "FILES", "EXIT STATUS", "--version", "import FILE.csv"})
+        EXPECT_TRUE(manual.contains(QLatin1String(section))) << section;
+    EXPECT_FALSE(manual.contains(QLatin1String("warning"))) << manual.toStdString();
+
+    const QString bashCompletion = QStringLiteral("/usr/share/bash-completion/bash_completion");
+    if (!QFile::exists(bashCompletion))
+        GTEST_SKIP() << "bash-completion is not installed";
+    struct Case {
+        const char* line; // the words typed, the last one being completed
+        const char* offered;
+    } cases[] = {
+        {"zivevediza ne", "next"},
+        {"zivevediza --data-dir /tmp ex", "export"},
+        {"zivevediza log --", "--all --data-dir"},
+        {"zivevediza export --i", "--ical"},
+        {"zivevediza --v", "--version"},
+    };
+    for (const Case& c : cases) {
+        const QString script = QStringLiteral(
+            "source %1; source %2; read -ra COMP_WORDS <<< \"$1\"; "
+            "[[ $1 == *' ' ]] && COMP_WORDS+=(''); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
+            "COMP_LINE=$1; COMP_POINT=${#1}; _zivevediza; echo \"${COMPREPLY[*]}\"")
+                                   .arg(bashCompletion, staged("/usr/share/bash-completion/completions/zivevediza"));
+        QString offered;
+        EXPECT_EQ(headless::run(QStringLiteral("bash"),
+                                {QStringLiteral("-c"), script, QStringLiteral("bash"), s(c.line)}, &offered),
+                  0);
+        EXPECT_EQ(offered.trimmed(), s(c.offered)) << c.line;
+    }
 }
 
 TEST_F(StagedInstall, TheDesktopEntryIsValid)
