@@ -69,7 +69,7 @@ HolidayEditor::HolidayEditor(MainModel& model, QWidget* parent) : QDialog(parent
     m_okButton->setObjectName(QStringLiteral("btnOk"));
     m_okButton->setDefault(true);
     m_cancelButton = new QPushButton(kCancel);
-    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_cancelButton->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

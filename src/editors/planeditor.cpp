@@ -82,7 +82,7 @@ void PlanEditor::buildControls()
     m_okButton->setObjectName(QStringLiteral("btnOK"));
     m_okButton->setDefault(true);
     m_cancelButton = new QPushButton(kCancel);
-    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     // Enter always presses OK, whichever button has the focus.
     m_cancelButton->setAutoDefault(false);
     auto* foot = new QHBoxLayout;
@@ -98,7 +98,7 @@ void PlanEditor::buildControls()
 QGroupBox* PlanEditor::buildTimeGroup()
 {
     auto* group = new QGroupBox(kGroupTime);
-    group->setObjectName(QStringLiteral("gbTime"));
+    group->setObjectName(QStringLiteral("timeGroup"));
     m_timeLayout = new QVBoxLayout(group);
     m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("edtPlanName"));
@@ -112,7 +112,7 @@ QGroupBox* PlanEditor::buildTimeGroup()
 QGroupBox* PlanEditor::buildMusicGroup()
 {
     auto* group = new QGroupBox(kGroupMusic);
-    group->setObjectName(QStringLiteral("gbMusicUrl"));
+    group->setObjectName(QStringLiteral("musicGroup"));
     m_musicPath = new QLineEdit;
     m_musicPath->setObjectName(QStringLiteral("edtMusicUrl"));
     m_chooseFileButton = new QToolButton;
@@ -132,7 +132,7 @@ QGroupBox* PlanEditor::buildMusicGroup()
 QGroupBox* PlanEditor::buildPlayTimeGroup()
 {
     auto* group = new QGroupBox(kGroupPlayTime);
-    group->setObjectName(QStringLiteral("gbPlayType"));
+    group->setObjectName(QStringLiteral("playTimeGroup"));
     auto* layout = new QVBoxLayout(group);
     auto* notice = new QLabel(kPlayTimeNotice);
     notice->setObjectName(QStringLiteral("playTimeNotice"));
@@ -184,7 +184,7 @@ QGroupBox* PlanEditor::buildPlayTimeGroup()
 QGroupBox* PlanEditor::buildLimitGroup()
 {
     auto* group = new QGroupBox(kGroupLimit);
-    group->setObjectName(QStringLiteral("gbLimitDate"));
+    group->setObjectName(QStringLiteral("limitGroup"));
     const QDate today = m_model.clock().now().date();
     const QString& format = datetext::kDateFormat;
     m_limitRange = new QCheckBox(kLimitRange);
