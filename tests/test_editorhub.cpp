@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace vocab;
@@ -114,6 +115,91 @@ TEST_F(EditorHubTest, DoubleClickEditsTheFocusedRow)
     trigger(QString(), "mniAddHoliday");
     EXPECT_EQ(holiday.windowTitle(), t("添加: 排除节假日"));
     EXPECT_EQ(holiday.okButton()->text(), t("添加"));
+}
+
+// Each opening starts with a clean hint line: what the last add or a refusal said belongs to
+// that input, not to the plan or holiday opened next.
+TEST_F(EditorHubTest, OpeningAnEditorStartsWithACleanHintLine)
+{
+    sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:05:00"), t("/m/a.mp3"));
+    sim.data.exec(statements::insertHoliday(t("spring"), t("2016-02-07"), t("2016-02-13")));
+    sim.model->formShow();
+    sim.prompter.unanswered = true; // the music file of the added plan does not exist
+    // The list's first row is the one an edit opens; a reload after an add forgets the choice.
+    const auto open = [&](const QString& list, const char* command) {
+        sim.model->dayList().setFocusedRow(0);
+        sim.model->holidayList().setFocusedRow(0);
+        trigger(list, command);
+    };
+
+    PlanEditor* day = hub.planEditor(kPlanTypeDaily);
+    QLabel* dayHint = day->findChild<QLabel*>(QStringLiteral("lblMsg"));
+    QTimer* countdown = &day->hintTimer();
+    HolidayEditor& holiday = hub.holidayEditor();
+    QLabel* holidayHint = holiday.findChild<QLabel*>(QStringLiteral("lblMsg"));
+    const auto fillDay = [&](const char* name) {
+        nameEdit(day)->setText(t(name));
+        day->findChild<QLineEdit*>(QStringLiteral("edtMusicUrl"))->setText(t("/m/b.mp3"));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before; // leaves a hint in the editor
+        const char* left;
+        const char* open;             // the command that opens the editor again
+        QLabel* hint;
+    };
+    const Case cases[] = {
+        {"refused add, then edit", [&] { trigger(kPlanTypeDaily, "mniAddDay"); fillDay(""); day->okButton()->click(); },
+         "提示: 请填写计划名称！", "mniEditDay", dayHint},
+        {"refused edit, then edit", [&] { open(kPlanTypeDaily, "mniEditDay"); fillDay(""); day->okButton()->click(); },
+         "提示: 请填写计划名称！", "mniEditDay", dayHint},
+        {"added, then add", [&] { trigger(kPlanTypeDaily, "mniAddDay"); fillDay("new"); day->okButton()->click(); },
+         "提示: 添加成功！", "mniAddDay", dayHint},
+        {"added, then edit", [&] { trigger(kPlanTypeDaily, "mniAddDay"); fillDay("newer"); day->okButton()->click(); },
+         "提示: 添加成功！", "mniEditDay", dayHint},
+        {"holiday added, then edit",
+         [&] {
+             trigger(QString(), "mniAddHoliday");
+             holiday.findChild<QLineEdit*>(QStringLiteral("edtHolidayName"))->setText(t("summer"));
+             holiday.okButton()->click();
+         },
+         "添加成功！", "mniEditHoliday", holidayHint},
+        {"holiday refused, then add",
+         [&] {
+             trigger(QString(), "mniAddHoliday");
+             holiday.findChild<QLineEdit*>(QStringLiteral("edtHolidayName"))->clear();
+             holiday.okButton()->click();
+         },
+         "提示: 请填写节假日名称！", "mniAddHoliday", holidayHint},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        ASSERT_EQ(c.hint->text(), t(c.left));
+        const bool plan = c.hint == dayHint;
+        open(plan ? kPlanTypeDaily : QString(), c.open);
+        EXPECT_EQ(c.hint->text(), t("提示:-"));
+        if (plan) {
+            EXPECT_FALSE(countdown->isActive());
+            EXPECT_EQ(day->hintCountdown(), PlanEditor::kHintSeconds);
+        }
+    }
+    // The countdown starts afresh: a refusal right after the opening shows for its five ticks,
+    // whatever the countdown of the one before had reached.
+    const auto tick = [countdown] { QMetaObject::invokeMethod(countdown, "timeout", Qt::DirectConnection); };
+    trigger(kPlanTypeDaily, "mniAddDay");
+    fillDay("");
+    day->okButton()->click();
+    for (int i = 0; i < 3; ++i)
+        tick();
+    open(kPlanTypeDaily, "mniEditDay");
+    fillDay("");
+    day->okButton()->click();
+    for (int i = 0; i < 4; ++i)
+        tick();
+    EXPECT_EQ(dayHint->text(), t("提示: 请填写计划名称！"));
+    tick();
+    EXPECT_EQ(dayHint->text(), t("提示: "));
 }
 
 TEST_F(EditorHubTest, EachMenuActsOnItsOwnList)

@@ -22,7 +22,7 @@ struct HolidayEditorTest : ::testing::Test {
     Simulation sim{QDateTime(kToday, QTime(7, 0))};
     HolidayEditor editor{*sim.model};
 
-    HolidayEditorTest() { editor.okButton()->setText(t("添加")); }
+    HolidayEditorTest() { editor.openForAdd(); }
     template <typename W>
     W* get(const char* name) { return editor.findChild<W*>(QLatin1String(name)); }
     QLineEdit* name() { return get<QLineEdit>("edtHolidayName"); }
@@ -103,11 +103,10 @@ TEST_F(HolidayEditorTest, EditSavesNameAndDatesKeepsStatusAndCloses)
     sim.data.exec(statements::insertHoliday(t("a"), t("2016-01-01"), t("2016-01-02")));
     sim.data.exec(statements::insertHoliday(t("b"), t("2016-02-01"), t("2016-02-02")));
     sim.data.exec(statements::updateHolidayStatus(vocab::kStatusDisabled, t("1")));
-    editor.loadHoliday(storedtexts::holidayFrom({t("1"), vocab::kStatusEnabled, t("a"), t("2016-01-01"), t("2016-01-02")}));
+    editor.openForEdit(storedtexts::holidayFrom({t("1"), vocab::kStatusEnabled, t("a"), t("2016-01-01"), t("2016-01-02")}));
     EXPECT_EQ(name()->text(), t("a"));
     EXPECT_EQ(begin()->date(), QDate(2016, 1, 1));
     EXPECT_EQ(end()->date(), QDate(2016, 1, 2));
-    editor.okButton()->setText(t("修改"));
     editor.show();
 
     enter("c", QDate(2016, 3, 1), QDate(2016, 3, 3));
@@ -125,8 +124,7 @@ TEST_F(HolidayEditorTest, RenameToANameInUseIsRefused)
     sim.data.exec(statements::insertHoliday(t("a"), t("2016-01-01"), t("2016-01-02")));
     sim.data.exec(statements::insertHoliday(t("b"), t("2016-02-01"), t("2016-02-02")));
     sim.model->loadHolidayList();
-    ASSERT_TRUE(editor.loadHoliday(*sim.model->book().holiday(1)));
-    editor.okButton()->setText(t("修改"));
+    ASSERT_TRUE(editor.openForEdit(*sim.model->book().holiday(1)));
     editor.show();
 
     name()->clear();
@@ -155,8 +153,7 @@ TEST_F(HolidayEditorTest, RefusedWritesReportAndKeepTheInput)
     EXPECT_EQ(name()->text(), t("new"));
     EXPECT_EQ(sim.model->holidayList().rowCount(), 0); // not reloaded
 
-    editor.loadHoliday(storedtexts::holidayFrom({t("1"), vocab::kStatusEnabled, t("a"), t("2016-01-01"), t("2016-01-02")}));
-    editor.okButton()->setText(t("修改"));
+    editor.openForEdit(storedtexts::holidayFrom({t("1"), vocab::kStatusEnabled, t("a"), t("2016-01-01"), t("2016-01-02")}));
     editor.show();
     name()->setText(t("renamed"));
     ok();
@@ -171,9 +168,8 @@ TEST_F(HolidayEditorTest, EditOfADeletedHolidayFailsAndTheListIsReloadedBeforeTh
     sim.data.exec(statements::insertHoliday(t("a"), t("2016-01-01"), t("2016-01-02")));
     sim.data.exec(statements::insertHoliday(t("b"), t("2016-02-01"), t("2016-02-02")));
     sim.model->loadHolidayList();
-    editor.okButton()->setText(t("修改"));
 
-    ASSERT_TRUE(editor.loadHoliday(storedtexts::holidayFrom({t("1"), vocab::kStatusEnabled, t("a"), t("2016-01-01"), t("2016-01-02")})));
+    ASSERT_TRUE(editor.openForEdit(storedtexts::holidayFrom({t("1"), vocab::kStatusEnabled, t("a"), t("2016-01-01"), t("2016-01-02")})));
     editor.show();
     sim.data.exec(statements::deleteHolidays(t("1")));
     name()->setText(t("renamed"));
@@ -183,7 +179,7 @@ TEST_F(HolidayEditorTest, EditOfADeletedHolidayFailsAndTheListIsReloadedBeforeTh
     EXPECT_EQ(stored(), QStringList{t("b|已启用|2016-02-01|2016-02-02")});
 
     sim.prompter.infos.clear();
-    ASSERT_TRUE(editor.loadHoliday(storedtexts::holidayFrom({t("2"), vocab::kStatusEnabled, t("b"), t("2016-02-01"), t("2016-02-02")})));
+    ASSERT_TRUE(editor.openForEdit(storedtexts::holidayFrom({t("2"), vocab::kStatusEnabled, t("b"), t("2016-02-01"), t("2016-02-02")})));
     name()->setText(t("spring"));
     QStringList namesWhileBoxOpen;
     sim.prompter.onInfo = [&] { namesWhileBoxOpen = sim.column(sim.model->holidayList(), holidaycol::kHolidayName); };

@@ -34,10 +34,7 @@ const QDate kToday(2016, 2, 10);
 // An editor with its controls found by their names, as the operator reaches them.
 template <typename Editor>
 struct Form {
-    explicit Form(MainModel& model) : editor(model)
-    {
-        editor.okButton()->setText(t("添加"));
-    }
+    explicit Form(MainModel& model) : editor(model) { editor.openForAdd(); }
     template <typename W>
     W* get(const char* name) { return editor.template findChild<W*>(QLatin1String(name)); }
     QLineEdit* name() { return get<QLineEdit>("edtPlanName"); }
@@ -158,6 +155,44 @@ TEST_F(PlanEditorTest, EditorsOpenWithTheDesignTextsAndRoomForEveryControl)
     expectRoomForEveryControl<DayEditor>(model);
     expectRoomForEveryControl<WeekEditor>(model);
     expectRoomForEveryControl<MonthEditor>(model);
+}
+
+// The mode is what the opening said; the window and OK captions follow it, and an opening that
+// cannot show the plan changes neither.
+TEST_F(PlanEditorTest, EachOpeningSetsTheModeAndItsCaptions)
+{
+    Form<WeekEditor> f(model);
+    PlanRecord unreadable = storedtexts::recordOf(row(kPlanTypeWeekly, add(kPlanTypeWeekly, "bad", "周一")));
+    unreadable.limitBeginDate = t("2016-13-01");
+    const Plan readable = row(kPlanTypeWeekly, add(kPlanTypeWeekly, "good", "周二"));
+    sim.prompter.reports.clear();
+    const auto openAdd = [&] { f.editor.openForAdd(); return true; };
+    const auto edit = [&] { return f.editor.openForEdit(readable); };
+    const auto editUnreadable = [&] { return f.editor.openForEdit(storedtexts::planFrom(unreadable)); };
+    struct Case {
+        const char* what;
+        std::function<bool()> open;
+        bool opened;
+        EditMode mode;
+        const char* title;
+        const char* ok;
+    };
+    const Case cases[] = {
+        {"edit", edit, true, EditMode::Edit, "修改: 每周定时播放", "修改"},
+        {"unreadable after edit", editUnreadable, false, EditMode::Edit, "修改: 每周定时播放", "修改"},
+        {"add", openAdd, true, EditMode::Add, "添加: 每周定时播放", "添加"},
+        {"unreadable after add", editUnreadable, false, EditMode::Add, "添加: 每周定时播放", "添加"},
+        {"edit again", edit, true, EditMode::Edit, "修改: 每周定时播放", "修改"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.open(), c.opened);
+        EXPECT_EQ(f.editor.mode(), c.mode);
+        EXPECT_EQ(f.editor.windowTitle(), t(c.title));
+        EXPECT_EQ(f.get<QPushButton>("btnOK")->text(), t(c.ok));
+        EXPECT_EQ(f.name()->text(), t("good")); // the unreadable plan is never loaded
+    }
+    EXPECT_EQ(sim.prompter.reports.size(), 2);
 }
 
 TEST_F(PlanEditorTest, DurationFollowsTheTimeBoxes)
@@ -446,10 +481,10 @@ TEST_F(PlanEditorTest, NameTestCountsShownPlansOfTheSameTypeOnly)
     EXPECT_TRUE(stored(kPlanTypeWeekly).last().startsWith(t("O'Brien|周一|")));
 }
 
-TEST_F(PlanEditorTest, LoadPlanFillsEveryControl)
+TEST_F(PlanEditorTest, OpenForEditFillsEveryControl)
 {
     Form<DayEditor> day(model);
-    day.editor.loadPlan(row(kPlanTypeDaily, add(kPlanTypeDaily, "ranged", "每天", "2016-03-01", "2016-03-05")));
+    day.editor.openForEdit(row(kPlanTypeDaily, add(kPlanTypeDaily, "ranged", "每天", "2016-03-01", "2016-03-05")));
     EXPECT_EQ(day.name()->text(), t("ranged"));
     EXPECT_EQ(day.music()->text(), t("/m/x.mp3"));
     EXPECT_EQ(day.times(), t("09:10:20-10:20:30"));
@@ -457,14 +492,14 @@ TEST_F(PlanEditorTest, LoadPlanFillsEveryControl)
     EXPECT_TRUE(day.limit()->isChecked() && day.limitBegin()->isEnabled() && day.limitEnd()->isEnabled());
     EXPECT_EQ(day.limitBegin()->date(), QDate(2016, 3, 1));
     EXPECT_EQ(day.limitEnd()->date(), QDate(2016, 3, 5));
-    day.editor.loadPlan(row(kPlanTypeDaily, add(kPlanTypeDaily, "free", "每天")));
+    day.editor.openForEdit(row(kPlanTypeDaily, add(kPlanTypeDaily, "free", "每天")));
     EXPECT_FALSE(day.limit()->isChecked() || day.limitBegin()->isEnabled() || day.limitEnd()->isEnabled());
 
     Form<WeekEditor> week(model);
     const std::pair<const char*, const char*> weeks[] = {
         {"周日", "0000001"}, {"周一、三、五", "1010100"}, {"周一、二、三、四、五、六、日", "1111111"}};
     for (const auto& [playDate, ticks] : weeks) {
-        week.editor.loadPlan(row(kPlanTypeWeekly, add(kPlanTypeWeekly, playDate, playDate)));
+        week.editor.openForEdit(row(kPlanTypeWeekly, add(kPlanTypeWeekly, playDate, playDate)));
         QString shown;
         for (int box = 1; box <= 7; ++box)
             shown += week.get<QCheckBox>(QStringLiteral("chk%1").arg(box).toLatin1().constData())->isChecked()
@@ -475,12 +510,12 @@ TEST_F(PlanEditorTest, LoadPlanFillsEveryControl)
     Form<MonthEditor> month(model);
     for (const char* day : {"31", "5"}) {
         const QString playDate = t("每月 ") + t(day) + t(" 号");
-        month.editor.loadPlan(row(kPlanTypeMonthly, add(kPlanTypeMonthly, day, playDate.toUtf8().constData())));
+        month.editor.openForEdit(row(kPlanTypeMonthly, add(kPlanTypeMonthly, day, playDate.toUtf8().constData())));
         EXPECT_EQ(month.get<QComboBox>("cbbDay")->currentText(), t(day));
     }
 
     Form<OnceEditor> once(model);
-    once.editor.loadPlan(row(kPlanTypeOnce, add(kPlanTypeOnce, "once", "2016-04-01")));
+    once.editor.openForEdit(row(kPlanTypeOnce, add(kPlanTypeOnce, "once", "2016-04-01")));
     EXPECT_EQ(once.get<QDateEdit>("deDate")->date(), QDate(2016, 4, 1));
     EXPECT_EQ(once.planLong()->text(), t("持续时长: 01:10:10"));
     EXPECT_FALSE(once.limit()->isChecked() || once.limit()->isEnabled() || once.limitBegin()->isEnabled());
@@ -489,7 +524,7 @@ TEST_F(PlanEditorTest, LoadPlanFillsEveryControl)
     PlanRecord odd = storedtexts::recordOf(row(kPlanTypeDaily, add(kPlanTypeDaily, "odd", "每天")));
     odd.beginTime = t("7:5:3");
     odd.endTime = t("11:xx:00");
-    day.editor.loadPlan(storedtexts::planFrom(odd));
+    day.editor.openForEdit(storedtexts::planFrom(odd));
     EXPECT_EQ(day.times(), t("09:10:20-11:20:00"));
 }
 
@@ -499,8 +534,7 @@ TEST_F(PlanEditorTest, EditSavesTheRowByIdAndCloses)
     sim.data.exec(QStringLiteral("update tb_Plan set Status='已禁用' where ID=") + id);
     add(kPlanTypeWeekly, "other", "周三");
     Form<WeekEditor> f(model);
-    f.editor.loadPlan(row(kPlanTypeWeekly, id));
-    f.editor.okButton()->setText(t("修改"));
+    ASSERT_TRUE(f.editor.openForEdit(row(kPlanTypeWeekly, id)));
     f.editor.show();
 
     f.name()->setText(t("other"));
@@ -524,6 +558,46 @@ TEST_F(PlanEditorTest, EditSavesTheRowByIdAndCloses)
     EXPECT_FALSE(f.get<QCheckBox>("chk2")->isChecked());
 }
 
+// A monthly plan may ring on several days of the month (the import and the web console write
+// such texts): the editor shows them all and an edit that leaves the day alone keeps them all.
+TEST_F(PlanEditorTest, MonthEditorKeepsTheDaysOfASeveralDayText)
+{
+    struct Case {
+        const char* playDate;
+        const char* shown;  // in the day box
+        const char* chosen; // the day the operator picks afresh, if any
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"每月 1、15 号", "1、15", nullptr, "每月 1、15 号"},
+        {"每月 5、20、31 号", "5、20、31", nullptr, "每月 5、20、31 号"},
+        {"每月 1、15 号", "1、15", "15", "每月 15 号"},
+        {"每月 1、15 号", "1、15", "1", "每月 1 号"},
+        {"每月 9 号", "9", nullptr, "每月 9 号"},
+    };
+    Form<MonthEditor> f(model);
+    QComboBox* day = f.get<QComboBox>("cbbDay");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playDate);
+        sim.data.exec(QStringLiteral("delete from tb_Plan"));
+        const QString id = add(kPlanTypeMonthly, "pay", c.playDate);
+        ASSERT_TRUE(f.editor.openForEdit(row(kPlanTypeMonthly, id)));
+        f.editor.show();
+        EXPECT_EQ(day->currentText(), t(c.shown));
+        EXPECT_GE(day->width(), day->minimumSizeHint().width()); // shown whole
+        if (c.chosen)
+            day->setCurrentIndex(day->findText(t(c.chosen)));
+        f.ok();
+        EXPECT_FALSE(f.editor.isVisible());
+        EXPECT_EQ(stored(kPlanTypeMonthly),
+                  QStringList{t("pay|") + t(c.saved) + t("|09:10:20|10:20:30|/m/x.mp3|不限制|不限制|已启用")});
+    }
+    // Several days are no item to choose for another plan: the next one-day plan offers 1 … 31.
+    ASSERT_TRUE(f.editor.openForEdit(row(kPlanTypeMonthly, add(kPlanTypeMonthly, "rent", "每月 3 号"))));
+    EXPECT_EQ(day->count(), 31);
+    EXPECT_EQ(day->currentText(), t("3"));
+}
+
 TEST_F(PlanEditorTest, EditOfAPlanThatLeftItsListFailsAndChangesNothing)
 {
     struct Case {
@@ -539,12 +613,11 @@ TEST_F(PlanEditorTest, EditOfAPlanThatLeftItsListFailsAndChangesNothing)
         {"stopped", "update tb_Plan set Status='用户终止播放' where ID=%1", "p|用户终止播放"},
     };
     Form<OnceEditor> f(model);
-    f.editor.okButton()->setText(t("修改"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sim.prompter.infos.clear();
         const QString id = add(kPlanTypeOnce, "p", "2016-02-10");
-        ASSERT_TRUE(f.editor.loadPlan(row(kPlanTypeOnce, id)));
+        ASSERT_TRUE(f.editor.openForEdit(row(kPlanTypeOnce, id)));
         f.editor.show();
         sim.data.exec(t(c.change).arg(id));
         f.name()->setText(t("renamed"));
@@ -561,8 +634,7 @@ TEST_F(PlanEditorTest, TheListIsReloadedBeforeTheSuccessBox)
 {
     const QString id = add(kPlanTypeDaily, "bell", "每天");
     Form<DayEditor> f(model);
-    ASSERT_TRUE(f.editor.loadPlan(row(kPlanTypeDaily, id)));
-    f.editor.okButton()->setText(t("修改"));
+    ASSERT_TRUE(f.editor.openForEdit(row(kPlanTypeDaily, id)));
     f.editor.show();
     f.setTimes("06:00:00", "06:00:30");
     QStringList beginWhileBoxOpen;
@@ -577,8 +649,7 @@ TEST_F(PlanEditorTest, EditRefusedByTheStoreKeepsTheEditorOpen)
     const QString id = add(kPlanTypeDaily, "kept", "每天");
     sim.data.exec(QStringLiteral("create trigger refuse before update on tb_Plan begin select raise(abort, 'no'); end"));
     Form<DayEditor> f(model);
-    f.editor.loadPlan(row(kPlanTypeDaily, id));
-    f.editor.okButton()->setText(t("修改"));
+    ASSERT_TRUE(f.editor.openForEdit(row(kPlanTypeDaily, id)));
     f.editor.show();
     f.name()->setText(t("renamed"));
     f.ok();
@@ -613,7 +684,7 @@ TEST_F(PlanEditorTest, DroppedFilesSetTheMusicPath)
         f.drop(c.paths);
         EXPECT_EQ(f.music()->text(), c.music);
         EXPECT_EQ(f.hint()->text(), t(c.hint));
-        EXPECT_FALSE(f.editor.autoCleanTimer().isActive()); // a drop hint is not cleared by itself
+        EXPECT_FALSE(f.editor.hintTimer().isActive()); // a drop hint is not cleared by itself
     }
 }
 
@@ -635,13 +706,13 @@ TEST_F(PlanEditorTest, HintClearsFiveTicksAfterTheFirstPressOfABurst)
 {
     Form<DayEditor> f(model);
     EXPECT_EQ(f.hint()->text(), t("提示:-"));
-    QTimer& timer = f.editor.autoCleanTimer();
+    QTimer& timer = f.editor.hintTimer();
     EXPECT_FALSE(timer.isActive());
     EXPECT_EQ(timer.interval(), 1000);
     f.ok();
     EXPECT_TRUE(timer.isActive());
     for (int tick = 1; tick <= 4; ++tick) {
-        f.editor.tmrAutoCleanMsgTimer();
+        f.editor.countDownHint();
         if (tick == 2)
             f.ok(); // a press within the countdown does not prolong it
     }

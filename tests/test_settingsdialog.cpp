@@ -117,7 +117,7 @@ TEST_F(SettingsDialogTest, ControlsCarryTheirTexts)
     };
     for (const auto& [name, text] : buttons)
         EXPECT_EQ(child<QAbstractButton>(QString::fromLatin1(name))->text(), text) << name;
-    EXPECT_EQ(child<QLabel>(QStringLiteral("lbl1"))->text(),
+    EXPECT_EQ(child<QLabel>(QStringLiteral("topHint"))->text(),
               QStringLiteral("提示: \n登录启动项位于 ~/.config/autostart（即 $XDG_CONFIG_HOME/autostart），"
                              "须桌面会话允许启动项，以保证设置成功生效。\n"));
     EXPECT_TRUE(child<QLabel>(QStringLiteral("lblMsg"))->font().bold());

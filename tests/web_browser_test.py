@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The web console in a real headless browser under the server's Content-Security-Policy: log in,
 see the next bell and today's count of rung bells, add a plan through the form, see it listed with
-the paging line under the list, see an invalid time refused in the editors' words, and find no
-policy violation in the browser's console.
+the paging line under the list, see an invalid time refused in the editors' words, see no earlier
+message over a plan opened afterwards (also when the answer to the earlier action comes late),
+and find no policy violation in the browser's console.
 
 usage: web_browser_test.py PROGRAM TEMPLATE_DATA_DIR
 Exits 77 (skipped) when no browser is installed."""
@@ -140,6 +141,53 @@ def main():
         fill("坏时间", "11:00:00", "10:50:00")
         driver.find_element(By.ID, "plan-save").click()
         wait.until(ec.text_to_be_present_in_element((By.ID, "plan-message"), END_NOT_AFTER_BEGIN))
+        assert "坏时间" not in driver.find_element(By.ID, "plans").text
+
+        # Opening another plan's form clears what the refused save said.
+        def open_plan(name):
+            # Found and pressed in one step: the list is rebuilt as it reloads.
+            opened = driver.execute_script(
+                "for (const row of document.querySelectorAll('#plans tbody tr')) {"
+                "  if (row.cells[3].textContent !== arguments[0]) continue;"
+                "  for (const b of row.querySelectorAll('button'))"
+                "    if (b.textContent === '修改') { b.click(); return true; }"
+                "}"
+                "return false;", name)
+            assert opened, "no row of plan %s to open" % name
+
+        def form_state():
+            message = driver.find_element(By.ID, "plan-message")
+            return (driver.find_element(By.ID, "plan-name").get_attribute("value"),
+                    driver.find_element(By.ID, "plan-save").text, message.text,
+                    "error" in (message.get_attribute("class") or ""))
+
+        open_plan("早读")
+        assert form_state() == ("早读", "修改", "", False), form_state()
+
+        # An answer that comes after another plan was opened is not shown over it, nor does a
+        # late success reset the form the operator is now working in.
+        def saves_answered():
+            return driver.execute_script(
+                "return performance.getEntriesByType('resource').filter((e) =>"
+                " e.initiatorType === 'fetch' && /\\/api\\/plans(\\/\\d+)?$/.test(e.name)).length;")
+
+        driver.execute_cdp_cmd("Network.enable", {})
+        for name, begin, end, reopened in (("坏时间", "11:00:00", "10:50:00", "课间操"),
+                                           ("午休", "12:00:00", "12:30:00", "早读")):
+            driver.find_element(By.ID, "plan-cancel").click()
+            fill(name, begin, end)
+            answered = saves_answered()
+            driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": False, "latency": 1500, "downloadThroughput": -1, "uploadThroughput": -1})
+            driver.find_element(By.ID, "plan-save").click()
+            open_plan(reopened)
+            wait.until(lambda _: saves_answered() > answered)
+            driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+            # The answer's handler runs right after its body has come.
+            driver.execute_async_script("setTimeout(arguments[arguments.length - 1], 200);")
+            assert form_state() == (reopened, "修改", "", False), (name, form_state())
+        wait.until(ec.text_to_be_present_in_element((By.ID, "plans"), "午休"))
         assert "坏时间" not in driver.find_element(By.ID, "plans").text
 
         violations = [entry["message"] for entry in driver.get_log("browser")

@@ -146,8 +146,7 @@ void EditorHub::addPlan(const QString& planType)
     PlanEditor* editor = planEditor(planType);
     if (!editor)
         return;
-    editor->setWindowTitle(kAddCaptionPrefix + planType);
-    editor->okButton()->setText(kAdd);
+    editor->openForAdd();
     present(editor);
 }
 
@@ -163,10 +162,8 @@ void EditorHub::editPlan(const QString& planType)
     // The selected row names the plan; the editor is given the plan as loaded.
     const Plan* plan = m_model.book().plan(*storedtexts::planTypeFrom(planType),
                                            list->cell(plancol::kId, row).toLongLong());
-    if (!plan || !editor->loadPlan(*plan))
+    if (!plan || !editor->openForEdit(*plan))
         return;
-    editor->setWindowTitle(kEditCaptionPrefix + planType);
-    editor->okButton()->setText(kEdit);
     present(editor);
 }
 
@@ -187,9 +184,7 @@ void EditorHub::editPlanById(const QString& planType, const QString& id)
 
 void EditorHub::addHoliday()
 {
-    m_holidayEditor->setWindowTitle(kHolidayCaptionAdd);
-    m_holidayEditor->okButton()->setText(kAdd);
-    m_holidayEditor->prepareAdd();
+    m_holidayEditor->openForAdd();
     present(m_holidayEditor);
 }
 
@@ -207,15 +202,13 @@ void EditorHub::editHoliday()
         return;
     if (row->workday) {
         const Workday* workday = m_model.book().workday(row->id);
-        if (!workday || !m_holidayEditor->loadWorkday(*workday))
+        if (!workday || !m_holidayEditor->openForEdit(*workday))
             return;
     } else {
         const Holiday* holiday = m_model.book().holiday(row->id);
-        if (!holiday || !m_holidayEditor->loadHoliday(*holiday))
+        if (!holiday || !m_holidayEditor->openForEdit(*holiday))
             return;
     }
-    m_holidayEditor->setWindowTitle(kHolidayCaptionEdit);
-    m_holidayEditor->okButton()->setText(kEdit);
     present(m_holidayEditor);
 }
 

@@ -1,13 +1,12 @@
 #include "editors/dayeditor.h"
 
 #include "editors/editortexts.h"
-#include "store/vocabulary.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 DayEditor::DayEditor(MainModel& model, QWidget* parent)
-    : PlanEditor(model, vocab::kPlanTypeDaily, parent)
+    : PlanEditor(model, PlanType::Daily, parent)
 {
     timeLayout()->addWidget(new QLabel(editortexts::kPlayDateDaily));
 }

@@ -9,10 +9,9 @@
 // sees them.
 namespace editortexts {
 
-// Modes, held by the OK button's caption.
+// The OK button's caption in each mode.
 inline const QString kAdd = QStringLiteral("添加");
 inline const QString kEdit = QStringLiteral("修改");
-inline const QString kOkAtDesign = QStringLiteral("确定");
 inline const QString kCancel = QStringLiteral("取消");
 // Window captions: prefix + plan type text, or the holiday captions.
 inline const QString kAddCaptionPrefix = QStringLiteral("添加: ");

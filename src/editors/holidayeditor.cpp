@@ -28,90 +28,99 @@ HolidayEditor::HolidayEditor(MainModel& model, QWidget* parent) : QDialog(parent
 
     const QDate today = model.clock().now().date();
     const QString& format = datetext::kDateFormat;
-    m_edtHolidayName = new QLineEdit;
-    m_edtHolidayName->setObjectName(QStringLiteral("edtHolidayName"));
-    m_deBeginDate = makeDateEdit("deBeginDate", format, today);
-    m_deEndDate = makeDateEdit("deEndDate", format, today);
+    m_name = new QLineEdit;
+    m_name->setObjectName(QStringLiteral("edtHolidayName"));
+    m_begin = makeDateEdit("deBeginDate", format, today);
+    m_end = makeDateEdit("deEndDate", format, today);
 
-    m_cbKind = new QComboBox;
-    m_cbKind->setObjectName(QStringLiteral("cbKind"));
-    m_cbKind->addItems({kDayOff, kWorkday});
-    m_cbFollows = new QComboBox;
-    m_cbFollows->setObjectName(QStringLiteral("cbFollows"));
+    m_kind = new QComboBox;
+    m_kind->setObjectName(QStringLiteral("cbKind"));
+    m_kind->addItems({kDayOff, kWorkday});
+    m_follows = new QComboBox;
+    m_follows->setObjectName(QStringLiteral("cbFollows"));
     for (int weekday = 1; weekday <= 7; ++weekday)
-        m_cbFollows->addItem(storedtexts::followsText(weekday), weekday);
+        m_follows->addItem(storedtexts::followsText(weekday), weekday);
     // Make-up days are mostly worked as a Friday or a Monday; start at Friday.
-    m_cbFollows->setCurrentIndex(4);
+    m_follows->setCurrentIndex(4);
 
     auto* fields = new QGridLayout;
-    const std::pair<const QString*, QWidget*> rows[] = {{&kHolidayName, m_edtHolidayName},
-                                                        {&kKind, m_cbKind},
-                                                        {&kFollows, m_cbFollows},
-                                                        {&kBeginDate, m_deBeginDate},
-                                                        {&kEndDate, m_deEndDate}};
+    const std::pair<const QString*, QWidget*> rows[] = {{&kHolidayName, m_name},
+                                                        {&kKind, m_kind},
+                                                        {&kFollows, m_follows},
+                                                        {&kBeginDate, m_begin},
+                                                        {&kEndDate, m_end}};
     int line = 0;
     for (const auto& [caption, field] : rows) {
         auto* label = new QLabel(*caption);
-        if (field == m_cbFollows)
-            m_lblFollows = label;
-        if (field == m_deBeginDate)
-            m_lblBeginDate = label;
-        if (field == m_deEndDate)
-            m_lblEndDate = label;
+        if (field == m_follows)
+            m_followsLabel = label;
+        if (field == m_begin)
+            m_beginLabel = label;
+        if (field == m_end)
+            m_endLabel = label;
         fields->addWidget(label, line, 0);
         fields->addWidget(field, line, 1);
         ++line;
     }
     showKindFields();
 
-    m_lblMsg = makeHintLabel(kHintAtDesign);
-    m_btnOk = new QPushButton(kOkAtDesign);
-    m_btnOk->setObjectName(QStringLiteral("btnOk"));
-    m_btnOk->setDefault(true);
-    m_btnCancel = new QPushButton(kCancel);
-    m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    m_btnCancel->setAutoDefault(false);
+    m_hint = makeHintLabel(kHintAtDesign);
+    m_okButton = new QPushButton;
+    m_okButton->setObjectName(QStringLiteral("btnOk"));
+    m_okButton->setDefault(true);
+    m_cancelButton = new QPushButton(kCancel);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_cancelButton->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(m_btnOk);
-    buttons->addWidget(m_btnCancel);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addStretch(1);
-    layout->addWidget(m_lblMsg);
+    layout->addWidget(m_hint);
     layout->addLayout(buttons);
     setFixedSize(kWidth, kHeight);
 
-    connect(m_cbKind, &QComboBox::currentIndexChanged, this, &HolidayEditor::showKindFields);
-    connect(m_btnOk, &QPushButton::clicked, this, &HolidayEditor::btnOkClick);
-    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_kind, &QComboBox::currentIndexChanged, this, &HolidayEditor::showKindFields);
+    connect(m_okButton, &QPushButton::clicked, this, &HolidayEditor::submit);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::close);
+    enterMode(EditMode::Add);
 }
 
-bool HolidayEditor::isAddMode() const { return m_btnOk->text() == kAdd; }
+void HolidayEditor::enterMode(EditMode mode)
+{
+    m_mode = mode;
+    const bool adding = mode == EditMode::Add;
+    setWindowTitle(adding ? kHolidayCaptionAdd : kHolidayCaptionEdit);
+    m_okButton->setText(adding ? kAdd : kEdit);
+    // What the hint said belonged to the input of the last opening.
+    setHint(kHintAtDesign);
+}
 
-void HolidayEditor::setHint(const QString& text) { m_lblMsg->setText(text); }
+void HolidayEditor::setHint(const QString& text) { m_hint->setText(text); }
 
-bool HolidayEditor::workdayChosen() const { return m_cbKind->currentIndex() == 1; }
+bool HolidayEditor::workdayChosen() const { return m_kind->currentIndex() == 1; }
 
 void HolidayEditor::showKindFields()
 {
     const bool workday = workdayChosen();
-    m_lblFollows->setVisible(workday);
-    m_cbFollows->setVisible(workday);
-    m_lblEndDate->setVisible(!workday);
+    m_followsLabel->setVisible(workday);
+    m_follows->setVisible(workday);
+    m_endLabel->setVisible(!workday);
     // A make-up day has one date, not a begin.
-    m_lblBeginDate->setText(workday ? kWorkDate : kBeginDate);
-    m_deEndDate->setVisible(!workday);
+    m_beginLabel->setText(workday ? kWorkDate : kBeginDate);
+    m_end->setVisible(!workday);
 }
 
-void HolidayEditor::prepareAdd()
+void HolidayEditor::openForAdd()
 {
-    m_cbKind->setEnabled(true);
-    setHint(QString());
+    m_kind->setEnabled(true);
+    enterMode(EditMode::Add);
 }
 
-void HolidayEditor::btnOkClick()
+void HolidayEditor::submit()
 {
     m_model.guarded([this] {
         if (workdayChosen())
@@ -124,8 +133,8 @@ void HolidayEditor::btnOkClick()
 void HolidayEditor::saveHoliday()
 {
     Holiday holiday = m_pending;
-    holiday.name = m_edtHolidayName->text();
-    holiday.days = DateRange{m_deBeginDate->date(), m_deEndDate->date()};
+    holiday.name = m_name->text();
+    holiday.days = DateRange{m_begin->date(), m_end->date()};
     PlanService& service = m_model.planService();
     const auto ask = [this](const QString& warning) { return m_model.prompter().confirm(warning); };
     const bool adding = isAddMode();
@@ -136,9 +145,9 @@ void HolidayEditor::saveHoliday()
 void HolidayEditor::saveWorkday()
 {
     Workday workday = m_pendingWorkday;
-    workday.name = m_edtHolidayName->text();
-    workday.date = m_deBeginDate->date();
-    workday.follows = m_cbFollows->currentData().toInt();
+    workday.name = m_name->text();
+    workday.date = m_begin->date();
+    workday.follows = m_follows->currentData().toInt();
     PlanService& service = m_model.planService();
     const auto ask = [this](const QString& warning) { return m_model.prompter().confirm(warning); };
     const bool adding = isAddMode();
@@ -154,7 +163,7 @@ void HolidayEditor::showOutcome(const PlanService::Outcome& outcome, bool adding
     if (adding) {
         setHint(outcome.text);
         if (noName)
-            m_edtHolidayName->setFocus();
+            m_name->setFocus();
         if (outcome.ok())
             clearInput();
         return;
@@ -166,13 +175,13 @@ void HolidayEditor::showOutcome(const PlanService::Outcome& outcome, bool adding
     } else {
         setHint(outcome.text);
         if (noName)
-            m_edtHolidayName->setFocus();
+            m_name->setFocus();
     }
     if (outcome.ok())
         accept();
 }
 
-bool HolidayEditor::loadHoliday(const Holiday& holiday)
+bool HolidayEditor::openForEdit(const Holiday& holiday)
 {
     // A date edit cannot show an unreadable date; it would keep, and save, the one it held.
     const std::pair<const QString*, HolidayField> dates[] = {
@@ -186,15 +195,16 @@ bool HolidayEditor::loadHoliday(const Holiday& holiday)
         }
     }
     m_pending = holiday;
-    m_cbKind->setCurrentIndex(0);
-    m_cbKind->setEnabled(false);
-    m_edtHolidayName->setText(holiday.name);
-    m_deBeginDate->setDate(holiday.days.begin);
-    m_deEndDate->setDate(holiday.days.end);
+    m_kind->setCurrentIndex(0);
+    m_kind->setEnabled(false);
+    m_name->setText(holiday.name);
+    m_begin->setDate(holiday.days.begin);
+    m_end->setDate(holiday.days.end);
+    enterMode(EditMode::Edit);
     return true;
 }
 
-bool HolidayEditor::loadWorkday(const Workday& workday)
+bool HolidayEditor::openForEdit(const Workday& workday)
 {
     if (!workday.date.isValid()) {
         m_model.prompter().report(unreadableWorkdayText(
@@ -202,14 +212,15 @@ bool HolidayEditor::loadWorkday(const Workday& workday)
         return false;
     }
     m_pendingWorkday = workday;
-    m_cbKind->setCurrentIndex(1);
-    m_cbKind->setEnabled(false);
-    m_edtHolidayName->setText(workday.name);
-    m_deBeginDate->setDate(workday.date);
+    m_kind->setCurrentIndex(1);
+    m_kind->setEnabled(false);
+    m_name->setText(workday.name);
+    m_begin->setDate(workday.date);
     // A weekday that cannot be read is chosen afresh; the box starts at Friday then.
-    const int follows = m_cbFollows->findData(workday.follows);
-    m_cbFollows->setCurrentIndex(follows >= 0 ? follows : 4);
+    const int follows = m_follows->findData(workday.follows);
+    m_follows->setCurrentIndex(follows >= 0 ? follows : 4);
+    enterMode(EditMode::Edit);
     return true;
 }
 
-void HolidayEditor::clearInput() { m_edtHolidayName->clear(); }
+void HolidayEditor::clearInput() { m_name->clear(); }

@@ -2,7 +2,10 @@
 
 #include "editors/planeditor.h"
 
-// Monthly plans: one day of each month.
+#include <optional>
+
+// Monthly plans: one day of each month. A stored plan of several days shows them as one more
+// item and keeps them while that item stays chosen.
 class MonthEditor : public PlanEditor {
     Q_OBJECT
 public:
@@ -13,5 +16,7 @@ protected:
     void loadDayRule(const DayRule& rule) override;
 
 private:
-    QComboBox* m_cbbDay = nullptr;
+    QComboBox* m_day = nullptr;
+    // The days of the stored plan last opened, when it names several: the item after 31.
+    std::optional<MonthDays> m_severalDays;
 };

@@ -3,7 +3,6 @@
 #include "core/clock.h"
 #include "editors/editortexts.h"
 #include "model/mainmodel.h"
-#include "store/vocabulary.h"
 #include "widgets/dateedits.h"
 
 #include <QCheckBox>
@@ -13,30 +12,30 @@
 #include <QVBoxLayout>
 
 OnceEditor::OnceEditor(MainModel& model, QWidget* parent)
-    : PlanEditor(model, vocab::kPlanTypeOnce, parent)
+    : PlanEditor(model, PlanType::Once, parent)
 {
-    m_deDate = makeDateEdit("deDate", datetext::kDateFormat, model.clock().now().date());
+    m_date = makeDateEdit("deDate", datetext::kDateFormat, model.clock().now().date());
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(editortexts::kPlayDate));
-    row->addWidget(m_deDate);
+    row->addWidget(m_date);
     row->addStretch(1);
     timeLayout()->addLayout(row);
 
     // A one-time plan plays on its date whatever the holidays or a limit range say.
-    m_chkLimitDate->setChecked(false);
-    m_chkLimitDate->setEnabled(false);
-    m_deLimitBeginDate->setEnabled(false);
-    m_deLimitEndDate->setEnabled(false);
+    m_limitRange->setChecked(false);
+    m_limitRange->setEnabled(false);
+    m_limitBegin->setEnabled(false);
+    m_limitEnd->setEnabled(false);
 }
 
 DayRule OnceEditor::composeDayRule() const
 {
-    return DayRule::onDate(m_deDate->date());
+    return DayRule::onDate(m_date->date());
 }
 
 void OnceEditor::loadDayRule(const DayRule& rule)
 {
-    m_deDate->setDate(rule.date());
+    m_date->setDate(rule.date());
 }
 
 bool OnceEditor::dayRuleReadable(const DayRule& rule) const

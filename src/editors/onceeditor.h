@@ -15,5 +15,5 @@ protected:
     bool offersLimitRange() const override { return false; }
 
 private:
-    QDateEdit* m_deDate = nullptr;
+    QDateEdit* m_date = nullptr;
 };

@@ -51,9 +51,8 @@ QComboBox* timeCombo(const char* name)
 
 } // namespace
 
-PlanEditor::PlanEditor(MainModel& model, QString planType, QWidget* parent)
-    : QDialog(parent), m_model(model), m_planType(std::move(planType)),
-      m_type(storedtexts::planTypeFrom(m_planType).value_or(PlanType::Once)), m_chooseFile(openMp3)
+PlanEditor::PlanEditor(MainModel& model, PlanType type, QWidget* parent)
+    : QDialog(parent), m_model(model), m_type(type), m_fileChooser(openMp3)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -62,8 +61,9 @@ PlanEditor::PlanEditor(MainModel& model, QString planType, QWidget* parent)
 
     setAcceptDrops(true);
 
-    m_tmrAutoCleanMsg.setInterval(1000);
-    connect(&m_tmrAutoCleanMsg, &QTimer::timeout, this, &PlanEditor::tmrAutoCleanMsgTimer);
+    m_hintTimer.setInterval(1000);
+    connect(&m_hintTimer, &QTimer::timeout, this, &PlanEditor::countDownHint);
+    enterMode(EditMode::Add);
 }
 
 void PlanEditor::buildControls()
@@ -77,34 +77,34 @@ void PlanEditor::buildControls()
     layout->addWidget(buildLimitGroup());
     layout->addStretch(1);
 
-    m_lblMsg = makeHintLabel(kHintAtDesign);
-    m_btnOK = new QPushButton(kOkAtDesign);
-    m_btnOK->setObjectName(QStringLiteral("btnOK"));
-    m_btnOK->setDefault(true);
-    m_btnCancel = new QPushButton(kCancel);
-    m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    m_hint = makeHintLabel(kHintAtDesign);
+    m_okButton = new QPushButton;
+    m_okButton->setObjectName(QStringLiteral("btnOK"));
+    m_okButton->setDefault(true);
+    m_cancelButton = new QPushButton(kCancel);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     // Enter always presses OK, whichever button has the focus.
-    m_btnCancel->setAutoDefault(false);
+    m_cancelButton->setAutoDefault(false);
     auto* foot = new QHBoxLayout;
-    foot->addWidget(m_lblMsg, 1);
-    foot->addWidget(m_btnOK);
-    foot->addWidget(m_btnCancel);
+    foot->addWidget(m_hint, 1);
+    foot->addWidget(m_okButton);
+    foot->addWidget(m_cancelButton);
     layout->addLayout(foot);
 
-    connect(m_btnOK, &QPushButton::clicked, this, &PlanEditor::btnOKClick);
-    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_okButton, &QPushButton::clicked, this, &PlanEditor::submit);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::close);
 }
 
 QGroupBox* PlanEditor::buildTimeGroup()
 {
     auto* group = new QGroupBox(kGroupTime);
-    group->setObjectName(QStringLiteral("gbTime"));
+    group->setObjectName(QStringLiteral("timeGroup"));
     m_timeLayout = new QVBoxLayout(group);
-    m_edtPlanName = new QLineEdit;
-    m_edtPlanName->setObjectName(QStringLiteral("edtPlanName"));
+    m_name = new QLineEdit;
+    m_name->setObjectName(QStringLiteral("edtPlanName"));
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(kPlanName));
-    row->addWidget(m_edtPlanName, 1);
+    row->addWidget(m_name, 1);
     m_timeLayout->addLayout(row);
     return group;
 }
@@ -112,47 +112,47 @@ QGroupBox* PlanEditor::buildTimeGroup()
 QGroupBox* PlanEditor::buildMusicGroup()
 {
     auto* group = new QGroupBox(kGroupMusic);
-    group->setObjectName(QStringLiteral("gbMusicUrl"));
-    m_edtMusicUrl = new QLineEdit;
-    m_edtMusicUrl->setObjectName(QStringLiteral("edtMusicUrl"));
-    m_btnSelectFile = new QToolButton;
-    m_btnSelectFile->setObjectName(QStringLiteral("btnSelectFile"));
-    m_btnSelectFile->setToolTip(kSelectFileHint);
-    m_btnSelectFile->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    group->setObjectName(QStringLiteral("musicGroup"));
+    m_musicPath = new QLineEdit;
+    m_musicPath->setObjectName(QStringLiteral("edtMusicUrl"));
+    m_chooseFileButton = new QToolButton;
+    m_chooseFileButton->setObjectName(QStringLiteral("btnSelectFile"));
+    m_chooseFileButton->setToolTip(kSelectFileHint);
+    m_chooseFileButton->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     auto* row = new QHBoxLayout(group);
     auto* label = new QLabel(kMusicFile);
-    label->setObjectName(QStringLiteral("lbl5"));
+    label->setObjectName(QStringLiteral("musicFileLabel"));
     row->addWidget(label);
-    row->addWidget(m_edtMusicUrl, 1);
-    row->addWidget(m_btnSelectFile);
-    connect(m_btnSelectFile, &QToolButton::clicked, this, &PlanEditor::btnSelectFileClick);
+    row->addWidget(m_musicPath, 1);
+    row->addWidget(m_chooseFileButton);
+    connect(m_chooseFileButton, &QToolButton::clicked, this, &PlanEditor::chooseFile);
     return group;
 }
 
 QGroupBox* PlanEditor::buildPlayTimeGroup()
 {
     auto* group = new QGroupBox(kGroupPlayTime);
-    group->setObjectName(QStringLiteral("gbPlayType"));
+    group->setObjectName(QStringLiteral("playTimeGroup"));
     auto* layout = new QVBoxLayout(group);
     auto* notice = new QLabel(kPlayTimeNotice);
-    notice->setObjectName(QStringLiteral("lbl6"));
+    notice->setObjectName(QStringLiteral("playTimeNotice"));
     layout->addWidget(notice);
 
-    m_cbbBeginHour = timeCombo("cbbBeginHour");
-    m_cbbBeginMinute = timeCombo("cbbBeginMinute");
-    m_cbbBeginSecond = timeCombo("cbbBeginSecond");
-    m_cbbEndHour = timeCombo("cbbEndHour");
-    m_cbbEndMinute = timeCombo("cbbEndMinute");
-    m_cbbEndSecond = timeCombo("cbbEndSecond");
-    fillHourCombo(m_cbbBeginHour);
-    fillHourCombo(m_cbbEndHour);
-    fillMinuteCombo(m_cbbBeginMinute);
-    fillMinuteCombo(m_cbbEndMinute);
-    fillSecondCombo(m_cbbBeginSecond);
-    fillSecondCombo(m_cbbEndSecond);
-    for (QComboBox* hour : {m_cbbBeginHour, m_cbbEndHour})
+    m_beginHour = timeCombo("cbbBeginHour");
+    m_beginMinute = timeCombo("cbbBeginMinute");
+    m_beginSecond = timeCombo("cbbBeginSecond");
+    m_endHour = timeCombo("cbbEndHour");
+    m_endMinute = timeCombo("cbbEndMinute");
+    m_endSecond = timeCombo("cbbEndSecond");
+    fillHourCombo(m_beginHour);
+    fillHourCombo(m_endHour);
+    fillMinuteCombo(m_beginMinute);
+    fillMinuteCombo(m_endMinute);
+    fillSecondCombo(m_beginSecond);
+    fillSecondCombo(m_endSecond);
+    for (QComboBox* hour : {m_beginHour, m_endHour})
         makeTypeable(hour, 23);
-    for (QComboBox* sixty : {m_cbbBeginMinute, m_cbbBeginSecond, m_cbbEndMinute, m_cbbEndSecond})
+    for (QComboBox* sixty : {m_beginMinute, m_beginSecond, m_endMinute, m_endSecond})
         makeTypeable(sixty, 59);
 
     auto* row = new QHBoxLayout;
@@ -165,18 +165,18 @@ QGroupBox* PlanEditor::buildPlayTimeGroup()
         row->addWidget(second);
         row->addWidget(new QLabel(kSecond));
     };
-    addTime(kBeginTime, m_cbbBeginHour, m_cbbBeginMinute, m_cbbBeginSecond);
+    addTime(kBeginTime, m_beginHour, m_beginMinute, m_beginSecond);
     row->addSpacing(12);
-    addTime(kEndTime, m_cbbEndHour, m_cbbEndMinute, m_cbbEndSecond);
+    addTime(kEndTime, m_endHour, m_endMinute, m_endSecond);
     row->addStretch(1);
     layout->addLayout(row);
 
-    m_lblPlanLong = new QLabel(kPlanLongAtDesign);
-    m_lblPlanLong->setObjectName(QStringLiteral("lblPlanLong"));
-    layout->addWidget(m_lblPlanLong);
+    m_duration = new QLabel(kPlanLongAtDesign);
+    m_duration->setObjectName(QStringLiteral("lblPlanLong"));
+    layout->addWidget(m_duration);
 
-    for (QComboBox* combo : {m_cbbBeginHour, m_cbbBeginMinute, m_cbbBeginSecond, m_cbbEndHour,
-                             m_cbbEndMinute, m_cbbEndSecond})
+    for (QComboBox* combo : {m_beginHour, m_beginMinute, m_beginSecond, m_endHour,
+                             m_endMinute, m_endSecond})
         connect(combo, &QComboBox::currentTextChanged, this, &PlanEditor::showPlanDuration);
     return group;
 }
@@ -184,47 +184,67 @@ QGroupBox* PlanEditor::buildPlayTimeGroup()
 QGroupBox* PlanEditor::buildLimitGroup()
 {
     auto* group = new QGroupBox(kGroupLimit);
-    group->setObjectName(QStringLiteral("gbLimitDate"));
+    group->setObjectName(QStringLiteral("limitGroup"));
     const QDate today = m_model.clock().now().date();
     const QString& format = datetext::kDateFormat;
-    m_chkLimitDate = new QCheckBox(kLimitRange);
-    m_chkLimitDate->setObjectName(QStringLiteral("chkLimitDate"));
-    m_deLimitBeginDate = makeDateEdit("deLimitBeginDate", format, today);
-    m_deLimitEndDate = makeDateEdit("deLimitEndDate", format, today);
-    m_deLimitBeginDate->setEnabled(false);
-    m_deLimitEndDate->setEnabled(false);
+    m_limitRange = new QCheckBox(kLimitRange);
+    m_limitRange->setObjectName(QStringLiteral("chkLimitDate"));
+    m_limitBegin = makeDateEdit("deLimitBeginDate", format, today);
+    m_limitEnd = makeDateEdit("deLimitEndDate", format, today);
+    m_limitBegin->setEnabled(false);
+    m_limitEnd->setEnabled(false);
     auto* row = new QHBoxLayout(group);
-    row->addWidget(m_chkLimitDate);
-    row->addWidget(m_deLimitBeginDate);
+    row->addWidget(m_limitRange);
+    row->addWidget(m_limitBegin);
     auto* to = new QLabel(kTo);
-    to->setObjectName(QStringLiteral("lbl1"));
+    to->setObjectName(QStringLiteral("limitToLabel"));
     row->addWidget(to);
-    row->addWidget(m_deLimitEndDate);
+    row->addWidget(m_limitEnd);
     row->addStretch(1);
     // The range is editable exactly while the box is ticked, also when code ticks it.
-    connect(m_chkLimitDate, &QCheckBox::toggled, this, [this](bool on) {
-        m_deLimitBeginDate->setEnabled(on);
-        m_deLimitEndDate->setEnabled(on);
+    connect(m_limitRange, &QCheckBox::toggled, this, [this](bool on) {
+        m_limitBegin->setEnabled(on);
+        m_limitEnd->setEnabled(on);
     });
     return group;
 }
 
-bool PlanEditor::isAddMode() const { return m_btnOK->text() == kAdd; }
+void PlanEditor::enterMode(EditMode mode)
+{
+    m_mode = mode;
+    const bool adding = mode == EditMode::Add;
+    setWindowTitle((adding ? kAddCaptionPrefix : kEditCaptionPrefix) + storedtexts::planTypeText(m_type));
+    m_okButton->setText(adding ? kAdd : kEdit);
+    // What the hint said belonged to the input of the last opening.
+    m_hintTimer.stop();
+    m_hintCountdown = kHintSeconds;
+    setHint(kHintAtDesign);
+}
 
-void PlanEditor::setHint(const QString& text) { m_lblMsg->setText(text); }
+void PlanEditor::openForAdd() { enterMode(EditMode::Add); }
+
+bool PlanEditor::openForEdit(const Plan& plan)
+{
+    if (!loadPlan(plan))
+        return false;
+    enterMode(EditMode::Edit);
+    return true;
+}
+
+void PlanEditor::setHint(const QString& text) { m_hint->setText(text); }
 
 QTime PlanEditor::composedBegin() const
 {
     auto item = [](const QComboBox* combo) { return typedNumberText(combo); };
-    return datetext::textToTime(item(m_cbbBeginHour) + QLatin1Char(':') + item(m_cbbBeginMinute)
-                                + QLatin1Char(':') + item(m_cbbBeginSecond));
+    return datetext::textToTime(item(m_beginHour) + QLatin1Char(':') + item(m_beginMinute)
+                                + QLatin1Char(':') + item(m_beginSecond));
 }
 
 QTime PlanEditor::composedEnd() const
 {
     auto item = [](const QComboBox* combo) { return typedNumberText(combo); };
-    return datetext::textToTime(item(m_cbbEndHour) + QLatin1Char(':') + item(m_cbbEndMinute)
-                                + QLatin1Char(':') + item(m_cbbEndSecond));
+    return datetext::textToTime(item(m_endHour) + QLatin1Char(':') + item(m_endMinute)
+                                + QLatin1Char(':') + item(m_endSecond));
 }
 
 void PlanEditor::showPlanDuration()
@@ -232,9 +252,9 @@ void PlanEditor::showPlanDuration()
     const QTime begin = composedBegin();
     const QTime end = composedEnd();
     if (begin.isValid() && end.isValid() && end > begin)
-        m_lblPlanLong->setText(kPlanLongPrefix + datetext::durationText(begin.msecsTo(end)));
+        m_duration->setText(kPlanLongPrefix + datetext::durationText(begin.msecsTo(end)));
     else
-        m_lblPlanLong->setText(kPlanLongInvalid);
+        m_duration->setText(kPlanLongInvalid);
 }
 
 Plan PlanEditor::composePlan() const
@@ -243,13 +263,13 @@ Plan PlanEditor::composePlan() const
     plan.id = m_pending.id;
     plan.type = m_type;
     plan.status = m_pending.status;
-    plan.name = m_edtPlanName->text();
+    plan.name = m_name->text();
     plan.day = composeDayRule();
     plan.begin = composedBegin();
     plan.end = composedEnd();
-    plan.musicUrl = m_edtMusicUrl->text();
-    if (offersLimitRange() && m_chkLimitDate->isChecked())
-        plan.limit = DateRange{m_deLimitBeginDate->date(), m_deLimitEndDate->date()};
+    plan.musicUrl = m_musicPath->text();
+    if (offersLimitRange() && m_limitRange->isChecked())
+        plan.limit = DateRange{m_limitBegin->date(), m_limitEnd->date()};
     return plan;
 }
 
@@ -257,17 +277,17 @@ void PlanEditor::showRefusal(const PlanService::Outcome& outcome)
 {
     setHint(outcome.text);
     if (outcome.problem == PlanService::Problem::NoName)
-        m_edtPlanName->setFocus();
+        m_name->setFocus();
     else if (outcome.problem == PlanService::Problem::NoMusic)
-        m_edtMusicUrl->setFocus();
+        m_musicPath->setFocus();
 }
 
-void PlanEditor::btnOKClick()
+void PlanEditor::submit()
 {
     // A press while the countdown runs leaves it running: the hint clears five seconds after
     // the first press of a burst.
-    if (!m_tmrAutoCleanMsg.isActive())
-        m_tmrAutoCleanMsg.start();
+    if (!m_hintTimer.isActive())
+        m_hintTimer.start();
     m_model.guarded([this] {
         m_pending = composePlan();
         PlanService& service = m_model.planService();
@@ -296,25 +316,25 @@ void PlanEditor::btnOKClick()
     });
 }
 
-void PlanEditor::tmrAutoCleanMsgTimer()
+void PlanEditor::countDownHint()
 {
     if (--m_hintCountdown > 0)
         return;
     setHint(kHintCleared);
-    m_tmrAutoCleanMsg.stop();
+    m_hintTimer.stop();
     m_hintCountdown = kHintSeconds;
 }
 
-void PlanEditor::btnSelectFileClick()
+void PlanEditor::chooseFile()
 {
-    const QString path = m_chooseFile(this, kMp3Filter, startFolder());
+    const QString path = m_fileChooser(this, kMp3Filter, startFolder());
     if (!path.isEmpty())
-        m_edtMusicUrl->setText(path);
+        m_musicPath->setText(path);
 }
 
 QString PlanEditor::startFolder() const
 {
-    const QString chosen = m_edtMusicUrl->text().trimmed();
+    const QString chosen = m_musicPath->text().trimmed();
     if (!chosen.isEmpty()) {
         const QDir folder = QFileInfo(chosen).absoluteDir();
         if (folder.exists())
@@ -323,13 +343,13 @@ QString PlanEditor::startFolder() const
     return QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
 }
 
-void PlanEditor::clearInput() { m_edtPlanName->clear(); }
+void PlanEditor::clearInput() { m_name->clear(); }
 
 bool PlanEditor::datesReadable(const Plan& plan)
 {
     auto unreadable = [this, &plan](const QString& column, PlanField field) {
         m_model.prompter().report(
-            unreadablePlanDate(m_planType, plan.name, column, storedtexts::fieldText(plan, field)));
+            unreadablePlanDate(storedtexts::planTypeText(m_type), plan.name, column, storedtexts::fieldText(plan, field)));
         return false;
     };
     if (!dayRuleReadable(plan.day))
@@ -350,26 +370,26 @@ bool PlanEditor::loadPlan(const Plan& plan)
     m_pending = plan;
     if (!offersLimitRange())
         m_pending.limit.reset();
-    m_edtPlanName->setText(plan.name);
-    m_edtMusicUrl->setText(plan.musicUrl);
+    m_name->setText(plan.name);
+    m_musicPath->setText(plan.musicUrl);
     loadDayRule(plan.day);
 
     // Characters 1-2, 4-5 and 7-8 of "HH:mm:ss"; a text of another shape leaves a box as it was.
     const QString begin = storedtexts::fieldText(plan, PlanField::BeginTime);
     const QString end = storedtexts::fieldText(plan, PlanField::EndTime);
-    selectComboItem(m_cbbBeginHour, begin.mid(0, 2));
-    selectComboItem(m_cbbBeginMinute, begin.mid(3, 2));
-    selectComboItem(m_cbbBeginSecond, begin.mid(6, 2));
-    selectComboItem(m_cbbEndHour, end.mid(0, 2));
-    selectComboItem(m_cbbEndMinute, end.mid(3, 2));
-    selectComboItem(m_cbbEndSecond, end.mid(6, 2));
+    selectComboItem(m_beginHour, begin.mid(0, 2));
+    selectComboItem(m_beginMinute, begin.mid(3, 2));
+    selectComboItem(m_beginSecond, begin.mid(6, 2));
+    selectComboItem(m_endHour, end.mid(0, 2));
+    selectComboItem(m_endMinute, end.mid(3, 2));
+    selectComboItem(m_endSecond, end.mid(6, 2));
     showPlanDuration();
 
-    m_chkLimitDate->setChecked(false);
+    m_limitRange->setChecked(false);
     if (offersLimitRange() && plan.limit) {
-        m_chkLimitDate->setChecked(true);
-        m_deLimitBeginDate->setDate(plan.limit->begin);
-        m_deLimitEndDate->setDate(plan.limit->end);
+        m_limitRange->setChecked(true);
+        m_limitBegin->setDate(plan.limit->begin);
+        m_limitEnd->setDate(plan.limit->end);
     }
     return true;
 }
@@ -413,7 +433,7 @@ void PlanEditor::dropEvent(QDropEvent* event)
             setHint(kOnlyMp3);
             break;
         }
-        m_edtMusicUrl->setText(path);
+        m_musicPath->setText(path);
     }
     event->acceptProposedAction();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/plan.h"
+#include "editors/editmode.h"
 #include "service/planservice.h"
 
 #include <QDialog>
@@ -20,8 +21,8 @@ class QVBoxLayout;
 
 // The common part of the four plan editors: times, music file, limit range, duration display,
 // hint line, OK and Cancel, the checks of these fields, the name test and the insert and update
-// of a plan. Created once, shown without modality and hidden on close; the mode is the caption
-// of the OK button ("添加" adds, anything else saves an edit).
+// of a plan. Created once, shown without modality and hidden on close; each opening names its
+// mode (openForAdd, openForEdit), which the window and OK captions follow.
 class PlanEditor : public QDialog {
     Q_OBJECT
 public:
@@ -32,31 +33,36 @@ public:
 
     static constexpr int kHintSeconds = 5;
 
-    PlanEditor(MainModel& model, QString planType, QWidget* parent = nullptr);
+    PlanEditor(MainModel& model, PlanType type, QWidget* parent = nullptr);
 
-    const QString& planType() const { return m_planType; }
-    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
-    bool isAddMode() const;
-    // The OK button; the main window's commands set its caption to choose the mode.
-    QPushButton* okButton() const { return m_btnOK; }
+    PlanType planType() const { return m_type; }
+    void setFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
 
-    // Edit mode: the pending values and the controls from a stored plan. A stored date that
-    // cannot be read is reported and nothing is loaded: a date edit cannot show it and would
-    // keep, and save, the date it held. True when loaded.
-    bool loadPlan(const Plan& plan);
+    // Add mode; the fields keep what they held.
+    void openForAdd();
+    // Edit mode with the pending values and the controls from a stored plan. A stored date that
+    // cannot be read is reported and nothing changes: a date edit cannot show it and would keep,
+    // and save, the date it held. True when opened.
+    bool openForEdit(const Plan& plan);
+    EditMode mode() const { return m_mode; }
+    bool isAddMode() const { return m_mode == EditMode::Add; }
+    QPushButton* okButton() const { return m_okButton; }
+
     // After a successful add: empties the name (and what else the editor resets).
     virtual void clearInput();
 
-    QTimer& autoCleanTimer() { return m_tmrAutoCleanMsg; }
+    QTimer& hintTimer() { return m_hintTimer; }
     int hintCountdown() const { return m_hintCountdown; }
     // The plan as the controls gave it at the last OK.
     const Plan& pending() const { return m_pending; }
 
 public Q_SLOTS:
-    void btnOKClick();
-    void btnSelectFileClick();
+    // OK: adds or saves the plan the controls describe, as the mode says.
+    void submit();
+    void chooseFile();
     void showPlanDuration();
-    void tmrAutoCleanMsgTimer();
+    // One second of the hint's countdown; the hint clears at its end.
+    void countDownHint();
 
 protected:
     // The day rule the controls show.
@@ -90,10 +96,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
     Plan m_pending;
-    QLineEdit* m_edtPlanName = nullptr;
-    QCheckBox* m_chkLimitDate = nullptr;
-    QDateEdit* m_deLimitBeginDate = nullptr;
-    QDateEdit* m_deLimitEndDate = nullptr;
+    QLineEdit* m_name = nullptr;
+    QCheckBox* m_limitRange = nullptr;
+    QDateEdit* m_limitBegin = nullptr;
+    QDateEdit* m_limitEnd = nullptr;
 
 private:
     void buildControls();
@@ -101,6 +107,10 @@ private:
     QGroupBox* buildMusicGroup();
     QGroupBox* buildPlayTimeGroup();
     QGroupBox* buildLimitGroup();
+    // The mode, the captions that follow from it and a clean hint line with its countdown.
+    void enterMode(EditMode mode);
+    // The pending values and the controls from a stored plan; false when a date cannot be read.
+    bool loadPlan(const Plan& plan);
     // The times the boxes show; invalid when a box holds no number of its range.
     QTime composedBegin() const;
     QTime composedEnd() const;
@@ -113,22 +123,22 @@ private:
     static bool isMp3Name(const QString& path);
 
     MainModel& m_model;
-    QString m_planType;
     PlanType m_type;
-    FileChooser m_chooseFile;
+    EditMode m_mode = EditMode::Add;
+    FileChooser m_fileChooser;
     QVBoxLayout* m_timeLayout = nullptr;
-    QLineEdit* m_edtMusicUrl = nullptr;
-    QToolButton* m_btnSelectFile = nullptr;
-    QComboBox* m_cbbBeginHour = nullptr;
-    QComboBox* m_cbbBeginMinute = nullptr;
-    QComboBox* m_cbbBeginSecond = nullptr;
-    QComboBox* m_cbbEndHour = nullptr;
-    QComboBox* m_cbbEndMinute = nullptr;
-    QComboBox* m_cbbEndSecond = nullptr;
-    QLabel* m_lblPlanLong = nullptr;
-    QLabel* m_lblMsg = nullptr;
-    QPushButton* m_btnOK = nullptr;
-    QPushButton* m_btnCancel = nullptr;
-    QTimer m_tmrAutoCleanMsg;
+    QLineEdit* m_musicPath = nullptr;
+    QToolButton* m_chooseFileButton = nullptr;
+    QComboBox* m_beginHour = nullptr;
+    QComboBox* m_beginMinute = nullptr;
+    QComboBox* m_beginSecond = nullptr;
+    QComboBox* m_endHour = nullptr;
+    QComboBox* m_endMinute = nullptr;
+    QComboBox* m_endSecond = nullptr;
+    QLabel* m_duration = nullptr;
+    QLabel* m_hint = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QTimer m_hintTimer;
     int m_hintCountdown = kHintSeconds;
 };

@@ -16,7 +16,7 @@ const std::array<QString, 7> kWeekdays = {
 } // namespace
 
 WeekEditor::WeekEditor(MainModel& model, QWidget* parent)
-    : PlanEditor(model, vocab::kPlanTypeWeekly, parent)
+    : PlanEditor(model, PlanType::Weekly, parent)
 {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(editortexts::kPlayDate));

@@ -49,7 +49,7 @@ SettingsDialog::SettingsDialog(const IniFile& ini, Autostart& autostart, Prompte
       m_ini(ini), m_autostart(autostart), m_prompter(prompter), m_clock(clock),
       m_exePath(std::move(exePath)), m_onSaved(std::move(onSaved))
 {
-    setObjectName(QStringLiteral("frmSetting"));
+    setObjectName(QStringLiteral("settingsDialog"));
     setWindowTitle(kDialogTitle);
     setModal(false);
     buildControls();
@@ -74,10 +74,10 @@ SettingsDialog::TimeRow SettingsDialog::makeRow(const QString& name, const QStri
 
 void SettingsDialog::buildControls()
 {
-    auto* hint = new QLabel(texthelpers::displayText(kTopHint));
-    hint->setObjectName(QStringLiteral("lbl1"));
+    auto* topHint = new QLabel(texthelpers::displayText(kTopHint));
+    topHint->setObjectName(QStringLiteral("topHint"));
     // The dialog keeps the width of its controls; a long hint wraps.
-    hint->setWordWrap(true);
+    topHint->setWordWrap(true);
 
     m_autorun = new QCheckBox(kAutorun);
     m_autorun->setObjectName(QStringLiteral("chkAutorun"));
@@ -94,35 +94,35 @@ void SettingsDialog::buildControls()
         makeRow(QStringLiteral("Restart3"), kRestart3, vocab::kKeyRestart3, vocab::kKeyRestTime3),
     };
 
-    m_message = makeHintLabel(kHintIdle);
+    m_hint = makeHintLabel(kHintIdle);
 
-    m_save = new QPushButton(kSave);
-    m_save->setObjectName(QStringLiteral("btnSave"));
-    m_save->setDefault(true);
-    m_reset = new QPushButton(kReset);
-    m_reset->setObjectName(QStringLiteral("btnReset"));
-    m_close = new QPushButton(kClose);
-    m_close->setObjectName(QStringLiteral("btnClose"));
-    connect(m_save, &QPushButton::clicked, this, &SettingsDialog::save);
-    connect(m_reset, &QPushButton::clicked, this, &SettingsDialog::untickAll);
-    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    m_saveButton = new QPushButton(kSave);
+    m_saveButton->setObjectName(QStringLiteral("btnSave"));
+    m_saveButton->setDefault(true);
+    m_resetButton = new QPushButton(kReset);
+    m_resetButton->setObjectName(QStringLiteral("btnReset"));
+    m_closeButton = new QPushButton(kClose);
+    m_closeButton->setObjectName(QStringLiteral("btnClose"));
+    connect(m_saveButton, &QPushButton::clicked, this, &SettingsDialog::save);
+    connect(m_resetButton, &QPushButton::clicked, this, &SettingsDialog::untickAll);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* grid = new QGridLayout;
     int line = 0;
     grid->addWidget(m_autorun, line++, 0, 1, 2);
-    grid->addWidget(horizontalLine(QStringLiteral("sbvl1")), line++, 0, 1, 2);
+    grid->addWidget(horizontalLine(QStringLiteral("autorunSeparator")), line++, 0, 1, 2);
     for (int i = 0; i < kRowCount; ++i) {
         if (i == kRowCount / 2)
-            grid->addWidget(horizontalLine(QStringLiteral("sbvl2")), line++, 0, 1, 2);
+            grid->addWidget(horizontalLine(QStringLiteral("restartSeparator")), line++, 0, 1, 2);
         grid->addWidget(m_rows[i].box, line, 0);
         grid->addWidget(m_rows[i].picker, line++, 1);
     }
-    grid->addWidget(m_message, line++, 0, 1, 2);
+    grid->addWidget(m_hint, line++, 0, 1, 2);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_save);
-    buttons->addWidget(m_reset);
-    buttons->addWidget(m_close);
+    buttons->addWidget(m_saveButton);
+    buttons->addWidget(m_resetButton);
+    buttons->addWidget(m_closeButton);
     grid->addLayout(buttons, line++, 0, 1, 2);
 
     auto* body = new QHBoxLayout;
@@ -131,7 +131,7 @@ void SettingsDialog::buildControls()
     body->addStretch();
 
     auto* top = new QVBoxLayout(this);
-    top->addWidget(hint);
+    top->addWidget(topHint);
     top->addLayout(body);
     // A fixed border: the dialog is as large as its controls need and no larger.
     top->setSizeConstraint(QLayout::SetFixedSize);
@@ -197,7 +197,7 @@ void SettingsDialog::save()
         saved = false;
     }
 
-    m_message->setText(kHintPrefix + m_clock.now().time().toString(vocab::kTimeFormat) +
+    m_hint->setText(kHintPrefix + m_clock.now().time().toString(vocab::kTimeFormat) +
                        (saved ? kSavedSuffix : kNotSavedSuffix));
     // The owner rereads what the file now holds, whatever was written.
     if (m_onSaved)

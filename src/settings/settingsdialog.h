@@ -63,8 +63,8 @@ private:
 
     QCheckBox* m_autorun = nullptr;
     std::array<TimeRow, kRowCount> m_rows;
-    QLabel* m_message = nullptr;
-    QPushButton* m_save = nullptr;
-    QPushButton* m_reset = nullptr;
-    QPushButton* m_close = nullptr;
+    QLabel* m_hint = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QPushButton* m_resetButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
 };

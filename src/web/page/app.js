@@ -58,6 +58,17 @@ function failureText(r) { return r.data.error || ('错误 ' + r.status); }
 // A new action or another row opened in a form: what an earlier action said no longer applies.
 function clearMessages() { for (const id of MESSAGES) say(id, ''); }
 
+// The latest action of each part of the page (its form and row commands, the playing list, the
+// upload). An answer is shown only while its action is still its part's latest: one that comes
+// after another row was opened, the form was cancelled or a new action began there would speak
+// of what the page no longer shows.
+const latestAction = { plan: 0, holiday: 0, playing: 0, upload: 0 };
+function beginAction(part) {
+  clearMessages();
+  return ++latestAction[part];
+}
+function stillLatest(part, action) { return latestAction[part] === action; }
+
 // A list the API answers a page at a time ({total, offset, limit, rows}). It keeps its offset, so
 // a reload after a change shows the same page; only the answer to the latest request is shown.
 class PagedList {
@@ -118,6 +129,8 @@ function fillTable(id, rows, fields, actions) {
 // --- log in and out ---
 
 function showLogin() {
+  // Answers to the session that ended are not shown to the next one.
+  for (const part of Object.keys(latestAction)) beginAction(part);
   if (polling) clearInterval(polling);
   polling = null;
   csrf = '';
@@ -188,10 +201,10 @@ async function refreshState() {
   const playing = schedulerAnswers ? s.playing || [] : [];
   fillTable('playing', playing, ['PlanType', 'Status', 'Name', 'BeginTime', 'EndTime', 'MusicUrl'], (td, row) => {
     button(td, '停止所选计划', async () => {
-      clearMessages();
+      const action = beginAction('playing');
       // The row's plan goes along: the server stops the row only while it still plays that plan.
       const r = await call('POST', '/api/playing/' + row.ROW + '/stop', { type: row.PlanType, id: row.ID });
-      if (r.status !== 200) say('playing-message', failureText(r), true);
+      if (r.status !== 200 && stillLatest('playing', action)) say('playing-message', failureText(r), true);
       refreshState();
     }, 'stop');
   });
@@ -248,7 +261,7 @@ function resetPlanForm() {
 }
 
 function editPlan(plan) {
-  clearMessages();
+  beginAction('plan');
   resetPlanForm();
   editingPlan = plan.ID;
   $('plan-type').value = plan.PlanType;
@@ -270,11 +283,16 @@ function editPlan(plan) {
 }
 
 async function savePlan(confirmed) {
-  clearMessages();
+  const action = beginAction('plan');
   const plan = planFromForm();
   if (confirmed) plan.confirm = true;
   const r = editingPlan === null ? await call('POST', '/api/plans', plan)
                                  : await call('PUT', '/api/plans/' + editingPlan, plan);
+  if (!stillLatest('plan', action)) {
+    // The form holds another row or new input by now; only the lists learn of a change.
+    if (r.status === 200) refreshLists();
+    return;
+  }
   if (r.status === 409 && r.data.warning) {
     if (window.confirm(r.data.warning.replace(/\r/g, '\n'))) return savePlan(true);
     return;
@@ -289,13 +307,13 @@ async function savePlan(confirmed) {
 }
 
 $('plan-form').addEventListener('submit', (event) => { event.preventDefault(); savePlan(false); });
-$('plan-cancel').addEventListener('click', () => { resetPlanForm(); say('plan-message', ''); });
+$('plan-cancel').addEventListener('click', () => { beginAction('plan'); resetPlanForm(); });
 
 async function planCommand(method, path, question) {
   if (question && !window.confirm(question)) return;
-  clearMessages();
+  const action = beginAction('plan');
   const r = await call(method, path);
-  if (r.status !== 200) say('plan-message', failureText(r), true);
+  if (r.status !== 200 && stillLatest('plan', action)) say('plan-message', failureText(r), true);
   refreshLists();
 }
 
@@ -310,10 +328,14 @@ function resetHolidayForm() {
 
 $('holiday-form').addEventListener('submit', async (event) => {
   event.preventDefault();
-  clearMessages();
+  const action = beginAction('holiday');
   const holiday = { Name: $('holiday-name').value, BeginDate: $('holiday-begin').value.trim(), EndDate: $('holiday-end').value.trim() };
   const r = editingHoliday === null ? await call('POST', '/api/holidays', holiday)
                                     : await call('PUT', '/api/holidays/' + editingHoliday, holiday);
+  if (!stillLatest('holiday', action)) {
+    if (r.status === 200) refreshLists();
+    return;
+  }
   if (r.status === 200) {
     say('holiday-message', r.data.message);
     resetHolidayForm();
@@ -322,13 +344,13 @@ $('holiday-form').addEventListener('submit', async (event) => {
     say('holiday-message', failureText(r), true);
   }
 });
-$('holiday-cancel').addEventListener('click', () => { resetHolidayForm(); say('holiday-message', ''); });
+$('holiday-cancel').addEventListener('click', () => { beginAction('holiday'); resetHolidayForm(); });
 
 async function holidayCommand(method, path, question) {
   if (question && !window.confirm(question)) return;
-  clearMessages();
+  const action = beginAction('holiday');
   const r = await call(method, path);
-  if (r.status !== 200) say('holiday-message', failureText(r), true);
+  if (r.status !== 200 && stillLatest('holiday', action)) say('holiday-message', failureText(r), true);
   refreshLists();
 }
 
@@ -356,7 +378,7 @@ async function refreshLists() {
     fillTable('holidays', holidays.data, ['ID', 'Status', 'Name', 'BeginDate', 'EndDate'], (td, holiday) => {
       const path = '/api/holidays/' + holiday.ID;
       button(td, '修改', () => {
-        clearMessages();
+        beginAction('holiday');
         editingHoliday = holiday.ID;
         $('holiday-name').value = holiday.Name;
         $('holiday-begin').value = holiday.BeginDate;
@@ -393,12 +415,16 @@ $('log-all').addEventListener('change', () => logList.first());
 async function upload(replace) {
   const file = $('upload-file').files[0];
   if (!file) return;
-  clearMessages();
+  const action = beginAction('upload');
   if (file.size > 50 * 1024 * 1024) { say('upload-message', '文件超过 50 MB', true); return; }
   const form = new FormData();
   form.append('file', file, file.name);
   say('upload-message', '正在上传…');
   const r = await call('POST', '/api/music' + (replace ? '?replace=1' : ''), form);
+  if (!stillLatest('upload', action)) {
+    if (r.status === 200) refreshLists();
+    return;
+  }
   if (r.status === 409 && r.data.exists) {
     if (window.confirm(r.data.error + '\n替换它吗？')) return upload(true);
     say('upload-message', '');
