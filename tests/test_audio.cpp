@@ -4,7 +4,7 @@
 #include "model/mainmodel.h"
 #include "model/texts.h"
 #include "schedule/pulsemp3player.h"
-#include "schedule/pulsetrack.h"
+#include "schedule/stallwatch.h"
 #include "schedule/pulsetexts.h"
 #include "schedule/volumecontrol.h"
 #include "settings/inifile.h"
@@ -83,7 +83,7 @@ QString runForOutput(const QString& program, const QStringList& arguments)
 // The files every test plays or refuses, made once.
 struct Media {
     QTemporaryDir dir;
-    QString tone, wav, text, empty, missing, disguised, folder, unreadable;
+    QString tone, wav, text, empty, missing, disguised, folder, unreadable, broken;
     QString error;
 
     Media()
@@ -97,6 +97,7 @@ struct Media {
         disguised = path("disguised.mp3");
         folder = path("folder.mp3");
         unreadable = path("unreadable.mp3");
+        broken = path("broken.mp3");
         error = run(QStringLiteral("sox"),
                     {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
                      QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
@@ -111,6 +112,14 @@ struct Media {
             wavFile.open(QIODevice::ReadOnly) && disguisedFile.open(QIODevice::WriteOnly)) {
             disguisedFile.write(mp3File.read(2000));
             disguisedFile.write(wavFile.readAll());
+        }
+        // The tone with a run of zeros three quarters in, longer than the decoder looks for the
+        // next frame: its first part plays, then decoding fails.
+        QFile brokenFile(broken);
+        if (error.isEmpty() && mp3File.seek(0) && brokenFile.open(QIODevice::WriteOnly)) {
+            const QByteArray music = mp3File.readAll();
+            const qsizetype cut = music.size() * 3 / 4;
+            brokenFile.write(music.left(cut) + QByteArray(8192, '\0') + music.mid(cut));
         }
         QFile textFile(text);
         if (textFile.open(QIODevice::WriteOnly))
@@ -910,6 +919,29 @@ TEST_F(AudioTest, SliderStepsOverAPlayingStreamDoNotWaitForAHungServer)
     player.close();
 }
 
+// A file that breaks off with an error part-way has not played out: the player tells of a
+// failure that names the cause, never that it drained. (One that merely ends early is told in
+// test_mp3source: it plays what it has.)
+TEST_F(AudioTest, AFileThatBreaksOffPartWayFailsInsteadOfDraining)
+{
+    PulseMp3Player player;
+    std::atomic<int> drainedNews{0};
+    std::atomic<int> failedNews{0};
+    player.setNewsNotifier([&](MediaPlayer::News news) {
+        ++(news == MediaPlayer::News::Drained ? drainedNews : failedNews);
+    });
+    player.setFileName(media().broken);
+    ASSERT_NO_THROW(player.open());
+    player.play();
+    ASSERT_TRUE(waitFor([&] { return drainedNews > 0 || failedNews > 0; })) << "no news";
+    EXPECT_EQ(drainedNews, 0) << "told drained";
+    EXPECT_FALSE(player.drained());
+    EXPECT_TRUE(player.failure().startsWith(playertexts::kBrokenOff + QStringLiteral(": ")
+                                            + media().broken + QStringLiteral(" (")))
+        << player.failure().toStdString();
+    player.close();
+}
+
 // Once the whole file is written the writer is done, and the last of the music waits in the
 // server's buffer: a server that goes away then is still told as lost, at once.
 TEST_F(AudioTest, AServerLostWhileTheLastOfTheMusicWaitsInItsBufferIsToldAtOnce)
@@ -941,7 +973,7 @@ TEST_F(AudioTest, AServerLostWhileTheLastOfTheMusicWaitsInItsBufferIsToldAtOnce)
     told.start();
     ASSERT_TRUE(waitFor([&] { return failedNews > 0; })) << "the player did not tell";
     // Long before a stall could be judged: the loss itself was seen.
-    EXPECT_LT(told.elapsed(), PulseTrack::kStallTimeout.count());
+    EXPECT_LT(told.elapsed(), StallWatch::kTimeout.count());
     EXPECT_TRUE(player.failure().startsWith(playertexts::kServerLost))
         << player.failure().toStdString();
     player.close();
