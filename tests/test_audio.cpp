@@ -4,6 +4,7 @@
 #include "model/mainmodel.h"
 #include "model/texts.h"
 #include "schedule/pulsemp3player.h"
+#include "schedule/pulsetrack.h"
 #include "schedule/stallwatch.h"
 #include "schedule/pulsetexts.h"
 #include "schedule/volumecontrol.h"
@@ -12,15 +13,18 @@
 #include "store/planrecord.h"
 #include "store/statements.h"
 #include "store/vocabulary.h"
+#include "support/failingsource.h"
 #include "support/fakes.h"
 #include "support/printers.h"
 #include "support/tempdata.h"
+#include "support/tones.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -59,19 +63,6 @@ constexpr int kQuietMs = 300;
 // Deadlines only bound a failing test; a passing one returns as soon as the sound says so.
 constexpr int kDeadlineMs = 8000;
 
-// Runs a tool to completion; the error text, empty on success.
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAll()) +
-               process.errorString();
-    return {};
-}
-
 QString runForOutput(const QString& program, const QStringList& arguments)
 {
     QProcess process;
@@ -98,13 +89,13 @@ struct Media {
         folder = path("folder.mp3");
         unreadable = path("unreadable.mp3");
         broken = path("broken.mp3");
-        error = run(QStringLiteral("sox"),
+        error = runTool(QStringLiteral("sox"),
                     {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
                      QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
                      QString::number(kToneMs / 1000.0), QStringLiteral("sine"),
                      QStringLiteral("440"), QStringLiteral("vol"), QStringLiteral("0.5")});
         if (error.isEmpty())
-            error = run(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"),
+            error = runTool(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"),
                                                  QStringLiteral("128"), wav, tone});
         // A few real frames in front of WAV data: the decoder alone would accept it as a short MP3.
         QFile mp3File(tone), wavFile(wav), disguisedFile(disguised);
@@ -141,20 +132,6 @@ const Media& media()
 {
     static const Media made;
     return made;
-}
-
-// Makes `dir`/`name`.mp3, a tone `seconds` long; the error text, empty on success.
-QString makeTone(const QTemporaryDir& dir, const QString& name, double seconds, QString* mp3)
-{
-    const QString wav = dir.filePath(name + QStringLiteral(".wav"));
-    *mp3 = dir.filePath(name + QStringLiteral(".mp3"));
-    const QString error =
-        run(QStringLiteral("sox"),
-            {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-             QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
-             QString::number(seconds), QStringLiteral("sine"), QStringLiteral("440")});
-    return error.isEmpty() ? run(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, *mp3})
-                           : error;
 }
 
 // Records the default sink's monitor and sorts it into 10 ms blocks, loud or silent.
@@ -942,6 +919,31 @@ TEST_F(AudioTest, AFileThatBreaksOffPartWayFailsInsteadOfDraining)
     player.close();
 }
 
+// The same for a file that cannot be read any more part-way, as on a failing disk: the read
+// error fails the track with the system's words.
+TEST_F(AudioTest, AFileUnreadablePartWayFailsItsTrackInsteadOfDraining)
+{
+    auto made = std::make_unique<FailingSource>(media().tone);
+    FailingSource& source = *made;
+    std::atomic<int> drainedNews{0};
+    std::atomic<int> failedNews{0};
+    PulseTrack track(
+        std::move(made),
+        [&](MediaPlayer::News news) {
+            ++(news == MediaPlayer::News::Drained ? drainedNews : failedNews);
+        },
+        0xFFFFFFFF);
+    ASSERT_EQ(track.waitOpened(std::chrono::milliseconds(kDeadlineMs)), QString());
+    // Corked, the writer has read no further than its first few frames.
+    source.failFrom = QFileInfo(media().tone).size() / 2;
+    track.play();
+    ASSERT_TRUE(waitFor([&] { return drainedNews > 0 || failedNews > 0; })) << "no news";
+    EXPECT_EQ(drainedNews, 0) << "told drained";
+    EXPECT_EQ(track.failure(), playertexts::kBrokenOff + QStringLiteral(": ") + media().tone
+                                   + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(EIO))
+                                   + QStringLiteral(")"));
+}
+
 // Once the whole file is written the writer is done, and the last of the music waits in the
 // server's buffer: a server that goes away then is still told as lost, at once.
 TEST_F(AudioTest, AServerLostWhileTheLastOfTheMusicWaitsInItsBufferIsToldAtOnce)
@@ -949,7 +951,7 @@ TEST_F(AudioTest, AServerLostWhileTheLastOfTheMusicWaitsInItsBufferIsToldAtOnce)
     // Shorter than the buffer a sounding stream grows to: all of it is written at the start.
     QTemporaryDir dir;
     QString shortTone;
-    ASSERT_EQ(makeTone(dir, QStringLiteral("short"), 1.5, &shortTone), QString());
+    ASSERT_EQ(makeTone(QDir(dir.path()), QStringLiteral("short"), 1.5, &shortTone), QString());
     auto server = std::make_unique<PrivateSoundServer>();
     ASSERT_TRUE(server->waitUntilServing()) << server->output().toStdString();
     EnvironmentOverride address("PULSE_SERVER", server->address());
@@ -1056,7 +1058,7 @@ TEST_F(AudioTest, OutOfDescriptorsABellFailsWithTheSystemsWordsAndTheNextOnePlay
 {
     QTemporaryDir dir;
     QString bell;
-    ASSERT_EQ(makeTone(dir, QStringLiteral("bell"), 0.5, &bell), QString());
+    ASSERT_EQ(makeTone(QDir(dir.path()), QStringLiteral("bell"), 0.5, &bell), QString());
     const QString tooMany = QString::fromLocal8Bit(std::strerror(EMFILE));
     const QString expected = playertexts::kNoResources + QStringLiteral(": ") + bell +
                              QStringLiteral(" (") + tooMany + QStringLiteral(")");
@@ -1123,7 +1125,7 @@ TEST_F(AudioTest, ShortOfDescriptorsAtAnyStepTheBellFailsWithAReasonOrPlays)
 {
     QTemporaryDir dir;
     QString bell;
-    ASSERT_EQ(makeTone(dir, QStringLiteral("bell"), 0.3, &bell), QString());
+    ASSERT_EQ(makeTone(QDir(dir.path()), QStringLiteral("bell"), 0.3, &bell), QString());
     const QStringList causes{playertexts::kNoResources, playertexts::kNoServer,
                              playertexts::kServerLost, playertexts::kServerStalled,
                              playertexts::kNotReady};
@@ -1208,7 +1210,7 @@ TEST_F(AudioTest, OutOfMemoryForItsThreadAndContextABellFailsAndTheNextOnePlays)
 {
     QTemporaryDir dir;
     QString bell;
-    ASSERT_EQ(makeTone(dir, QStringLiteral("bell"), 0.3, &bell), QString());
+    ASSERT_EQ(makeTone(QDir(dir.path()), QStringLiteral("bell"), 0.3, &bell), QString());
     const QString lead = playertexts::kNoResources + QStringLiteral(": ") + bell;
     const QString noThread = QString::fromLocal8Bit(std::strerror(EAGAIN));
     const QString noMemory = QString::fromLocal8Bit(std::strerror(ENOMEM));

@@ -119,8 +119,10 @@ QString Mp3Source::open()
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
     // The decoder says "Error reading the stream." alike for an empty file and an unreadable
-    // one; the operator is told which.
+    // one, and takes a read that failed for the end of the file; the operator is told which.
     const auto refuse = [&](const QString& detail) {
+        if (m_readError != 0)
+            return failureText(kUnreadable, systemText(m_readError));
         char byte = 0;
         return failureText(::pread(fd, &byte, 1, 0) < 0 ? kUnreadable : kNotMp3, detail);
     };
@@ -153,17 +155,11 @@ QString Mp3Source::open()
     int encoding = 0;
     if (mpg123_getformat(decoder, &rate, &channels, &encoding) != MPG123_OK)
         return refuseDecoder(mpg123_errcode(decoder));
-    const double coverage = mp3probe::frameCoverage(decoder, info.st_size);
-    // The decoder takes a read that failed for the end of the file, which would cut it short.
-    const auto readFailed = [&] { return failureText(kUnreadable, systemText(m_readError)); };
-    if (m_readError != 0)
-        return readFailed();
-    if (coverage < mp3probe::kMinFrameCoverage)
+    if (mp3probe::frameCoverage(decoder, info.st_size) < mp3probe::kMinFrameCoverage
+        || m_readError != 0)
         return refuse(translated(kNoAudio));
-    if (mpg123_scan(decoder) != MPG123_OK)
+    if (mpg123_scan(decoder) != MPG123_OK || m_readError != 0)
         return refuseDecoder(mpg123_errcode(decoder));
-    if (m_readError != 0)
-        return readFailed();
     const off_t samples = mpg123_length(decoder);
     if (samples <= 0)
         return refuse(translated(kNoAudio));
@@ -196,9 +192,11 @@ Mp3Source::Step Mp3Source::read(unsigned char* buffer, size_t& got)
         return Step::Failed;
     }
     // A file that ends, also one that ends sooner than it did when it was read through (cut
-    // short since), has played what it has.
-    if (rc == MPG123_DONE)
+    // short since, even inside a frame: the decoder then tells of a reader error, though every
+    // read succeeded), has played what it has.
+    const int error = mpg123_errcode(m_decoder.get());
+    if (rc == MPG123_DONE || error == MPG123_ERR_READER)
         return Step::End;
-    m_failure = failureText(kBrokenOff, decoderText(mpg123_errcode(m_decoder.get())));
+    m_failure = failureText(kBrokenOff, decoderText(error));
     return Step::Failed;
 }
