@@ -4,8 +4,8 @@
 #include "model/mainmodel.h"
 #include "model/texts.h"
 #include "schedule/pulsemp3player.h"
+#include "schedule/pulsestream.h"
 #include "schedule/pulsetrack.h"
-#include "schedule/stallwatch.h"
 #include "schedule/pulsetexts.h"
 #include "schedule/volumecontrol.h"
 #include "settings/inifile.h"
@@ -15,6 +15,7 @@
 #include "store/vocabulary.h"
 #include "support/failingsource.h"
 #include "support/fakes.h"
+#include "support/fifo.h"
 #include "support/printers.h"
 #include "support/tempdata.h"
 #include "support/tones.h"
@@ -22,7 +23,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -37,13 +37,17 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -61,7 +65,7 @@ constexpr int kFrameMs = 27;
 // Recorded silence this long after a stop counts as "the sound has stopped".
 constexpr int kQuietMs = 300;
 // Deadlines only bound a failing test; a passing one returns as soon as the sound says so.
-constexpr int kDeadlineMs = 8000;
+constexpr int kDeadlineMs = 20000;
 
 QString runForOutput(const QString& program, const QStringList& arguments)
 {
@@ -394,7 +398,9 @@ TEST_F(AudioTest, DrainedTellsOnceTheWholeToneHasSoundedAndNotBefore)
     EXPECT_TRUE(player.drained());
     ASSERT_TRUE(recorder.waitForQuiet());
     // Only what the recorder had not fetched yet may come after the news.
-    EXPECT_LT(recorder.loudMsSince(toldAt), 100) << "told before the end was heard";
+    // Told too early, when the last of it was written, a whole server buffer would come after.
+    EXPECT_LT(recorder.loudMsSince(toldAt), PulseStream::kPlayBuffer.count() / 2)
+        << "told before the end was heard";
     EXPECT_NEAR(recorder.loudMsSince(start), kToneMs, kToneMs / 8);
     EXPECT_EQ(told, 1);
 
@@ -527,14 +533,15 @@ TEST_F(AudioTest, AMissingFileReadsAsTheOperatorsMessage)
     }
 }
 
+// Refused for what it is, not for being late: a reader that waited on the FIFO would be refused
+// as not ready once the player's wait ran out (and the FIFO lets it go then, so the test ends).
 TEST_F(AudioTest, AFifoOrADeviceNamedMp3IsRefusedAtOnceWithoutBlockingAnything)
 {
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("fifo.mp3"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const Fifo pipe(fifo);
+    ASSERT_TRUE(pipe.made());
     PulseMp3Player player;
-    QElapsedTimer held;
-    held.start();
     // Prepared ahead, as the coming bell is, then opened at its second; and never prepared.
     player.prepare(fifo);
     for (const QString& file : {fifo, fifo, QStringLiteral("/dev/zero")}) {
@@ -548,7 +555,6 @@ TEST_F(AudioTest, AFifoOrADeviceNamedMp3IsRefusedAtOnceWithoutBlockingAnything)
             EXPECT_TRUE(e.text().startsWith(lead)) << e.text().toStdString();
         }
     }
-    EXPECT_LT(held.elapsed(), 1000);
     EXPECT_EQ(player.lengthMs(), 0);
 }
 
@@ -558,7 +564,8 @@ TEST_F(AudioTest, AFifoAsAPlansMusicFailsItsRowAndTheNextBellRings)
 {
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("fifo.mp3"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const Fifo pipe(fifo);
+    ASSERT_TRUE(pipe.made());
     TempData data;
     ManualClock clock(QDateTime::fromString(QStringLiteral("2016-02-10 07:59:58.000"),
                                             QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
@@ -579,17 +586,14 @@ TEST_F(AudioTest, AFifoAsAPlansMusicFailsItsRowAndTheNextBellRings)
     ASSERT_TRUE(recorder.start());
     const size_t before = recorder.mark();
 
-    QElapsedTimer held;
-    qint64 longestTick = 0;
     for (int tick = 0; tick < 9; ++tick) {
         clock.set(clock.now().addMSecs(333));
-        held.start();
         model.tmrCheckPlanTimer();
-        longestTick = std::max(longestTick, held.elapsed());
         QCoreApplication::processEvents();
     }
-    EXPECT_LT(longestTick, 1000) << "a tick was held";
-    // Told twice: in the start's look at today's music files, and when its bell failed.
+    // Told twice: in the start's look at today's music files, and when its bell failed. The
+    // cause shows the tick was not held: a player that waited on the FIFO would have given up
+    // on it as not ready.
     ASSERT_EQ(prompter.reports.size(), 2);
     EXPECT_TRUE(prompter.reports.first().startsWith(texts::kTodaysMusicProblems))
         << prompter.reports.first().toStdString();
@@ -757,6 +761,7 @@ public:
     // Hangs it: the connection stays open, and nothing answers on it.
     void stop() { ::kill(pid_t(m_server.processId()), SIGSTOP); }
     void resume() { ::kill(pid_t(m_server.processId()), SIGCONT); }
+    pid_t pid() const { return pid_t(m_server.processId()); }
 
     // Runs a client tool against this server.
     QString client(const QStringList& arguments) const
@@ -777,6 +782,44 @@ public:
 private:
     QTemporaryDir m_dir;
     QProcess m_server;
+};
+
+// Lets a stopped server go on after the deadline, should the test still be waiting for a call
+// then: a call that waits for the hung server's answer returns only after that, and resumedIt()
+// tells. Whether a call waits is told by what happened first, not by how long it took.
+class HungServerGuard {
+public:
+    explicit HungServerGuard(pid_t server)
+        : m_thread([this, server] {
+              std::unique_lock lock(m_mutex);
+              if (!m_over.wait_for(lock, std::chrono::milliseconds(kDeadlineMs),
+                                   [this] { return m_cancelled; })) {
+                  m_resumed = true;
+                  ::kill(server, SIGCONT);
+              }
+          })
+    {
+    }
+    ~HungServerGuard()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_cancelled = true;
+        }
+        m_over.notify_all();
+        m_thread.join();
+    }
+    HungServerGuard(const HungServerGuard&) = delete;
+    HungServerGuard& operator=(const HungServerGuard&) = delete;
+
+    bool resumedIt() const { return m_resumed; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_over;
+    bool m_cancelled = false;
+    std::atomic<bool> m_resumed{false};
+    std::thread m_thread;
 };
 
 bool waitFor(const std::function<bool()>& done)
@@ -837,9 +880,11 @@ TEST_P(AudioServerFault, ThePlayerReportsItWithoutHoldingTheCallerAndPlaysOnceAS
     }
 
     // The next plan while the server is still dead or hung: it fails too, and neither closing the
-    // last one nor opening the next holds the caller for more than a moment.
-    QElapsedTimer held;
-    held.start();
+    // last one nor opening the next waits for the server's answer: a hung one is still hung when
+    // they have returned.
+    std::optional<HungServerGuard> hung;
+    if (GetParam().strike == &PrivateSoundServer::stop)
+        hung.emplace(server->pid());
     player.close();
     EXPECT_EQ(player.failure(), QString());
     QString refused;
@@ -849,15 +894,16 @@ TEST_P(AudioServerFault, ThePlayerReportsItWithoutHoldingTheCallerAndPlaysOnceAS
     } catch (const MediaError& e) {
         refused = e.text();
     }
-    EXPECT_LT(held.elapsed(), 1000);
     ASSERT_TRUE(waitFor([&] { return !refused.isEmpty() || !player.failure().isEmpty(); }));
     const QString next = refused.isEmpty() ? player.failure() : refused;
     EXPECT_TRUE(next.startsWith(playertexts::kNoServer) ||
                 next.startsWith(playertexts::kServerStalled))
         << next.toStdString();
-    held.restart();
     player.close();
-    EXPECT_LT(held.elapsed(), 1000);
+    if (hung) {
+        EXPECT_FALSE(hung->resumedIt()) << "a call waited for the hung server";
+        hung.reset();
+    }
 
     address.reset();
     server.reset();
@@ -885,12 +931,12 @@ TEST_F(AudioTest, SliderStepsOverAPlayingStreamDoNotWaitForAHungServer)
     VolumeControl control(player);
 
     server.stop();
-    QElapsedTimer held;
-    held.start();
-    for (int position = 200; position < 250; ++position)
-        control.leftChanged(position);
-    // Fifty steps that each waited for the server would take seconds; a few ms is the cost.
-    EXPECT_LT(held.elapsed(), 500);
+    {
+        const HungServerGuard hung(server.pid());
+        for (int position = 200; position < 250; ++position)
+            control.leftChanged(position);
+        EXPECT_FALSE(hung.resumedIt()) << "a step waited for the hung server";
+    }
     EXPECT_EQ(control.readVolume().left, 249);
     server.resume();
     player.close();
@@ -956,29 +1002,24 @@ TEST_F(AudioTest, AServerLostWhileTheLastOfTheMusicWaitsInItsBufferIsToldAtOnce)
     ASSERT_TRUE(server->waitUntilServing()) << server->output().toStdString();
     EnvironmentOverride address("PULSE_SERVER", server->address());
 
-    PulseMp3Player player;
     std::atomic<int> failedNews{0};
-    player.setNewsNotifier([&](MediaPlayer::News news) {
-        if (news == MediaPlayer::News::Failed)
-            ++failedNews;
-    });
-    player.setFileName(shortTone);
-    ASSERT_NO_THROW(player.open());
-    player.play();
-    ASSERT_TRUE(waitFor([&] { return soundingOn(*server); })) << "the private server took no sound";
-    // A moment for the writer to hand over the rest, with half a second of music still to sound.
-    QElapsedTimer handOver;
-    handOver.start();
-    waitFor([&] { return handOver.elapsed() >= 1000; });
+    PulseTrack track(
+        shortTone,
+        [&](MediaPlayer::News news) {
+            if (news == MediaPlayer::News::Failed)
+                ++failedNews;
+        },
+        0xFFFFFFFF);
+    ASSERT_EQ(track.waitOpened(std::chrono::milliseconds(kDeadlineMs)), QString());
+    track.play();
+    // The writer has handed over the whole file, most of which has still to sound.
+    ASSERT_TRUE(waitFor([&] { return track.allWritten(); })) << "the file was not written";
     server->kill();
-    QElapsedTimer told;
-    told.start();
-    ASSERT_TRUE(waitFor([&] { return failedNews > 0; })) << "the player did not tell";
-    // Long before a stall could be judged: the loss itself was seen.
-    EXPECT_LT(told.elapsed(), StallWatch::kTimeout.count());
-    EXPECT_TRUE(player.failure().startsWith(playertexts::kServerLost))
-        << player.failure().toStdString();
-    player.close();
+    ASSERT_TRUE(waitFor([&] { return failedNews > 0; })) << "the track did not tell";
+    // Told as the loss it is: a stall is judged, never told, and reads otherwise.
+    EXPECT_TRUE(track.failure().startsWith(playertexts::kServerLost))
+        << track.failure().toStdString();
+    EXPECT_FALSE(track.drained());
 }
 
 // Keeps the process out of file descriptors for one scope, as a process with a thousand sockets
@@ -1095,17 +1136,17 @@ TEST_F(AudioTest, OutOfDescriptorsABellFailsWithTheSystemsWordsAndTheNextOnePlay
     ASSERT_TRUE(DescriptorShortage::oneIsFree()) << "the descriptors were not given back";
     EXPECT_EQ(refused, expected);
     EXPECT_EQ(prepared, expected);
-    QElapsedTimer settle;
-    settle.start();
-    waitFor([&] { return settle.elapsed() >= 200; }); // any news there is comes now
+    // Every track made meanwhile is gone, its writer ended: any news it posted waits here.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(failedNews, 0) << "a refused file has no news: it never opened";
 
     // Prepared while short, opened once descriptors are free again: it is made anew and plays.
+    // (Its connection is made before prepare() returns, so it is unusable from then on, whenever
+    // its writer gives up.)
     {
         DescriptorShortage shortage;
         ASSERT_EQ(shortage.stoppedBy(), EMFILE);
         player.prepare(bell);
-        QThread::msleep(300); // it fails meanwhile
     }
     player.setFileName(bell);
     ASSERT_NO_THROW(player.open());

@@ -52,6 +52,8 @@ public:
     void setVolume(quint32 word);
     QString failure() const;
     bool drained() const { return m_drained; }
+    // Whether the whole file has been handed to the server since play() last started it.
+    bool allWritten() const { return m_writer.allWritten(); }
 
 private:
     // From the writer.
