@@ -25,6 +25,10 @@ inline const QString kServerStalled = QStringLiteral("声音服务器没有响�
 // ("Too many open files"). The next bell plays once the shortage is over.
 inline const QString kNoResources = QStringLiteral("系统资源不足, 未能播放");
 
+inline const QString kNoFileName = QStringLiteral("没有指定音乐文件");
+inline const QString kNotOpen = QStringLiteral("没有打开的音乐文件");
+
+// "CAUSE: FILE (DETAIL)".
 inline QString failureText(const QString& cause, const QString& file, const QString& detail)
 {
     return kFailureFormat.arg(cause, file, detail);
@@ -34,7 +38,4 @@ inline QString systemText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
-
-inline const QString kNoFileName = QStringLiteral("没有指定音乐文件");
-inline const QString kNotOpen = QStringLiteral("没有打开的音乐文件");
 } // namespace playertexts
