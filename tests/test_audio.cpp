@@ -5,8 +5,8 @@
 #include "model/texts.h"
 #include "schedule/pulsemp3player.h"
 #include "schedule/pulsestream.h"
-#include "schedule/pulsetrack.h"
 #include "schedule/pulsetexts.h"
+#include "schedule/pulsetrack.h"
 #include "schedule/volumecontrol.h"
 #include "settings/inifile.h"
 #include "store/database.h"
@@ -94,12 +94,13 @@ struct Media {
         unreadable = path("unreadable.mp3");
         broken = path("broken.mp3");
         error = runTool(QStringLiteral("sox"),
-                    {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                     QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
-                     QString::number(kToneMs / 1000.0), QStringLiteral("sine"),
-                     QStringLiteral("440"), QStringLiteral("vol"), QStringLiteral("0.5")});
+                        {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                         QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
+                         QString::number(kToneMs / 1000.0), QStringLiteral("sine"),
+                         QStringLiteral("440"), QStringLiteral("vol"), QStringLiteral("0.5")});
         if (error.isEmpty())
-            error = runTool(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"),
+            error =
+                runTool(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"),
                                                  QStringLiteral("128"), wav, tone});
         // A few real frames in front of WAV data: the decoder alone would accept it as a short MP3.
         QFile mp3File(tone), wavFile(wav), disguisedFile(disguised);
@@ -959,8 +960,8 @@ TEST_F(AudioTest, AFileThatBreaksOffPartWayFailsInsteadOfDraining)
     ASSERT_TRUE(waitFor([&] { return drainedNews > 0 || failedNews > 0; })) << "no news";
     EXPECT_EQ(drainedNews, 0) << "told drained";
     EXPECT_FALSE(player.drained());
-    EXPECT_TRUE(player.failure().startsWith(playertexts::kBrokenOff + QStringLiteral(": ")
-                                            + media().broken + QStringLiteral(" (")))
+    EXPECT_TRUE(player.failure().startsWith(playertexts::kBrokenOff + QStringLiteral(": ") +
+                                            media().broken + QStringLiteral(" (")))
         << player.failure().toStdString();
     player.close();
 }
@@ -985,9 +986,9 @@ TEST_F(AudioTest, AFileUnreadablePartWayFailsItsTrackInsteadOfDraining)
     track.play();
     ASSERT_TRUE(waitFor([&] { return drainedNews > 0 || failedNews > 0; })) << "no news";
     EXPECT_EQ(drainedNews, 0) << "told drained";
-    EXPECT_EQ(track.failure(), playertexts::kBrokenOff + QStringLiteral(": ") + media().tone
-                                   + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(EIO))
-                                   + QStringLiteral(")"));
+    EXPECT_EQ(track.failure(),
+              playertexts::kBrokenOff + QStringLiteral(": ") + media().tone + QStringLiteral(" (") +
+                  QString::fromLocal8Bit(std::strerror(EIO)) + QStringLiteral(")"));
 }
 
 // Once the whole file is written the writer is done, and the last of the music waits in the

@@ -95,8 +95,8 @@ struct LaterCase {
     const char* name;
     std::function<void(const QString& file, FailingSource& source)> strike;
     Mp3Source::Step last;
-    const char* detail;    // the failure's detail, when it fails
-    double playedShare;    // at most this share of the length is heard
+    const char* detail; // the failure's detail, when it fails
+    double playedShare; // at most this share of the length is heard
 };
 
 class Mp3SourceLater : public Mp3SourceTest, public ::testing::WithParamInterface<LaterCase> {};
@@ -118,8 +118,8 @@ TEST_P(Mp3SourceLater, EndsOrFailsAsTheFileDoes)
         EXPECT_GT(played.ms, length / 4) << "what came before the break is played";
         EXPECT_LE(played.ms, qint64(length * GetParam().playedShare));
         if (GetParam().last == Mp3Source::Step::Failed)
-            EXPECT_EQ(source.failure(), lead(kBrokenOff, file) + QLatin1String(GetParam().detail)
-                                            + QLatin1Char(')'));
+            EXPECT_EQ(source.failure(),
+                      lead(kBrokenOff, file) + QLatin1String(GetParam().detail) + QLatin1Char(')'));
         else
             EXPECT_EQ(source.failure(), QString());
         ASSERT_TRUE(source.rewind());
@@ -128,33 +128,32 @@ TEST_P(Mp3SourceLater, EndsOrFailsAsTheFileDoes)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, Mp3SourceLater,
-    ::testing::Values(
-        LaterCase{"CutShort",
-                  [](const QString& file, FailingSource&) {
-                      QFile(file).resize(QFile(file).size() / 2);
-                  },
-                  Mp3Source::Step::End, "", 0.55},
-        LaterCase{"CutShortElsewhere",
-                  [](const QString& file, FailingSource&) {
-                      QFile(file).resize(QFile(file).size() * 2 / 3 + 101);
-                  },
-                  Mp3Source::Step::End, "", 0.7},
-        LaterCase{"UnreadablePartWay",
-                  [](const QString& file, FailingSource& source) {
-                      source.failFrom = QFile(file).size() / 2;
-                  },
-                  Mp3Source::Step::Failed, "Input/output error", 0.55},
-        LaterCase{"UndecodablePartWay",
-                  [](const QString& file, FailingSource&) {
-                      // A run of zeros in place of frames, longer than the decoder looks for the
-                      // next frame.
-                      QFile changed(file);
-                      ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
-                      ASSERT_TRUE(changed.seek(changed.size() / 2));
-                      changed.write(QByteArray(8192, '\0'));
-                  },
-                  Mp3Source::Step::Failed,
-                  "Failed to find valid MPEG data within limit on resync.", 0.55}),
+    ::testing::Values(LaterCase{"CutShort",
+                                [](const QString& file, FailingSource&) {
+                                    QFile(file).resize(QFile(file).size() / 2);
+                                },
+                                Mp3Source::Step::End, "", 0.55},
+                      LaterCase{"CutShortElsewhere",
+                                [](const QString& file, FailingSource&) {
+                                    QFile(file).resize(QFile(file).size() * 2 / 3 + 101);
+                                },
+                                Mp3Source::Step::End, "", 0.7},
+                      LaterCase{"UnreadablePartWay",
+                                [](const QString& file, FailingSource& source) {
+                                    source.failFrom = QFile(file).size() / 2;
+                                },
+                                Mp3Source::Step::Failed, "Input/output error", 0.55},
+                      LaterCase{"UndecodablePartWay",
+                                [](const QString& file, FailingSource&) {
+                                    // A run of zeros in place of frames, longer than the decoder
+                                    // looks for the next frame.
+                                    QFile changed(file);
+                                    ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+                                    ASSERT_TRUE(changed.seek(changed.size() / 2));
+                                    changed.write(QByteArray(8192, '\0'));
+                                },
+                                Mp3Source::Step::Failed,
+                                "Failed to find valid MPEG data within limit on resync.", 0.55}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Files that never open, each with the cause the operator is told first.
@@ -201,16 +200,16 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto& t) {
                         const QString fifo = t.path("fifo.mp3");
                         return ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 ? fifo
-                                                                                         : QString();
+                                                                                        : QString();
                     },
                     &kNotRegular},
         RefusedCase{"Device", [](auto&) { return QStringLiteral("/dev/zero"); }, &kNotRegular},
         RefusedCase{"Empty", [](auto& t) { return writeFile(t.path("empty.mp3"), {}); }, &kNotMp3},
         RefusedCase{"Text",
                     [](auto& t) {
-                        return writeFile(t.path("notes.mp3"),
-                                         QByteArray("Not music, only text with an mp3 name.\n")
-                                             .repeated(200));
+                        return writeFile(
+                            t.path("notes.mp3"),
+                            QByteArray("Not music, only text with an mp3 name.\n").repeated(200));
                     },
                     &kNotMp3},
         RefusedCase{"UnreadableFromTheStart", [](auto& t) { return t.toneCopy("bad.mp3"); },

@@ -11,8 +11,8 @@ constexpr qint64 kAllowanceMs = PulseStream::kPlayBuffer.count();
 
 struct StallCase {
     const char* name;
-    bool allWritten;  // the last progress came with the whole file written
-    qint64 quietMs;   // time since the last progress
+    bool allWritten; // the last progress came with the whole file written
+    qint64 quietMs;  // time since the last progress
     bool stalled;
 };
 

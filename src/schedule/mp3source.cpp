@@ -146,17 +146,17 @@ QString Mp3Source::open()
     for (size_t i = 0; i < rateCount; ++i)
         mpg123_format(decoder, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
 
-    if (mpg123_replace_reader_handle(decoder, &readForDecoder, &seekForDecoder, nullptr)
-            != MPG123_OK
-        || mpg123_open_handle(decoder, this) != MPG123_OK)
+    if (mpg123_replace_reader_handle(decoder, &readForDecoder, &seekForDecoder, nullptr) !=
+            MPG123_OK ||
+        mpg123_open_handle(decoder, this) != MPG123_OK)
         return refuseDecoder(mpg123_errcode(decoder));
     long rate = 0;
     int channels = 0;
     int encoding = 0;
     if (mpg123_getformat(decoder, &rate, &channels, &encoding) != MPG123_OK)
         return refuseDecoder(mpg123_errcode(decoder));
-    if (mp3probe::frameCoverage(decoder, info.st_size) < mp3probe::kMinFrameCoverage
-        || m_readError != 0)
+    if (mp3probe::frameCoverage(decoder, info.st_size) < mp3probe::kMinFrameCoverage ||
+        m_readError != 0)
         return refuse(translated(kNoAudio));
     if (mpg123_scan(decoder) != MPG123_OK || m_readError != 0)
         return refuseDecoder(mpg123_errcode(decoder));

@@ -144,8 +144,8 @@ size_t PulseStream::waitForRoom(const std::atomic<bool>& stop)
 
 bool PulseStream::write(const unsigned char* data, size_t size)
 {
-    return m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY
-           && pa_stream_write(m_stream, data, size, nullptr, 0, PA_SEEK_RELATIVE) >= 0;
+    return m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY &&
+           pa_stream_write(m_stream, data, size, nullptr, 0, PA_SEEK_RELATIVE) >= 0;
 }
 
 void PulseStream::drain()

@@ -171,8 +171,8 @@ QString PulseTrack::failure() const
     // while the last of the music waits in its buffer.
     const bool sounding = m_played && !m_drained && !m_paused;
     if (sounding && m_stall.stalled(StallWatch::steadyNowMs()))
-        return failureText(kServerStalled, path(),
-                           QCoreApplication::translate("Player", kStalled)
-                               .arg(StallWatch::kTimeout.count()));
+        return failureText(
+            kServerStalled, path(),
+            QCoreApplication::translate("Player", kStalled).arg(StallWatch::kTimeout.count()));
     return {};
 }

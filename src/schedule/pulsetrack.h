@@ -78,8 +78,8 @@ private:
     mutable std::mutex m_openMutex;
     std::condition_variable m_opened;
     qint64 m_lengthMs = 0; // known once the source has read every frame
-    bool m_linked = false;  // the stream is set up
-    QString m_refused;      // why the file cannot be played
+    bool m_linked = false; // the stream is set up
+    QString m_refused;     // why the file cannot be played
 
     bool m_paused = false;
     bool m_played = false;

@@ -77,9 +77,8 @@ bool PulseWriter::openAndLink()
     if (!started) {
         // Its event loop, context or socket could not be made (out of descriptors, say), or the
         // server cannot be reached at all.
-        const QString text = pulse.systemFault()
-                                 ? failureText(kNoResources, pulse.errorText())
-                                 : failureText(kNoServer, m_stream.errorText());
+        const QString text = pulse.systemFault() ? failureText(kNoResources, pulse.errorText())
+                                                 : failureText(kNoServer, m_stream.errorText());
         m_listener.refused(text);
         PulseConnection::Locker lock(pulse);
         m_listener.failed(text);
