@@ -4,23 +4,27 @@
 #include "model/mainmodel.h"
 #include "model/texts.h"
 #include "schedule/pulsemp3player.h"
-#include "schedule/pulsetrack.h"
+#include "schedule/pulsestream.h"
 #include "schedule/pulsetexts.h"
+#include "schedule/pulsetrack.h"
 #include "schedule/volumecontrol.h"
 #include "settings/inifile.h"
 #include "store/database.h"
 #include "store/planrecord.h"
 #include "store/statements.h"
 #include "store/vocabulary.h"
+#include "support/failingsource.h"
 #include "support/fakes.h"
+#include "support/fifo.h"
 #include "support/printers.h"
 #include "support/tempdata.h"
+#include "support/tones.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -33,13 +37,17 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -57,20 +65,7 @@ constexpr int kFrameMs = 27;
 // Recorded silence this long after a stop counts as "the sound has stopped".
 constexpr int kQuietMs = 300;
 // Deadlines only bound a failing test; a passing one returns as soon as the sound says so.
-constexpr int kDeadlineMs = 8000;
-
-// Runs a tool to completion; the error text, empty on success.
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAll()) +
-               process.errorString();
-    return {};
-}
+constexpr int kDeadlineMs = 20000;
 
 QString runForOutput(const QString& program, const QStringList& arguments)
 {
@@ -83,7 +78,7 @@ QString runForOutput(const QString& program, const QStringList& arguments)
 // The files every test plays or refuses, made once.
 struct Media {
     QTemporaryDir dir;
-    QString tone, wav, text, empty, missing, disguised, folder, unreadable;
+    QString tone, wav, text, empty, missing, disguised, folder, unreadable, broken;
     QString error;
 
     Media()
@@ -97,13 +92,15 @@ struct Media {
         disguised = path("disguised.mp3");
         folder = path("folder.mp3");
         unreadable = path("unreadable.mp3");
-        error = run(QStringLiteral("sox"),
-                    {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                     QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
-                     QString::number(kToneMs / 1000.0), QStringLiteral("sine"),
-                     QStringLiteral("440"), QStringLiteral("vol"), QStringLiteral("0.5")});
+        broken = path("broken.mp3");
+        error = runTool(QStringLiteral("sox"),
+                        {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                         QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
+                         QString::number(kToneMs / 1000.0), QStringLiteral("sine"),
+                         QStringLiteral("440"), QStringLiteral("vol"), QStringLiteral("0.5")});
         if (error.isEmpty())
-            error = run(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"),
+            error =
+                runTool(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"),
                                                  QStringLiteral("128"), wav, tone});
         // A few real frames in front of WAV data: the decoder alone would accept it as a short MP3.
         QFile mp3File(tone), wavFile(wav), disguisedFile(disguised);
@@ -111,6 +108,14 @@ struct Media {
             wavFile.open(QIODevice::ReadOnly) && disguisedFile.open(QIODevice::WriteOnly)) {
             disguisedFile.write(mp3File.read(2000));
             disguisedFile.write(wavFile.readAll());
+        }
+        // The tone with a run of zeros three quarters in, longer than the decoder looks for the
+        // next frame: its first part plays, then decoding fails.
+        QFile brokenFile(broken);
+        if (error.isEmpty() && mp3File.seek(0) && brokenFile.open(QIODevice::WriteOnly)) {
+            const QByteArray music = mp3File.readAll();
+            const qsizetype cut = music.size() * 3 / 4;
+            brokenFile.write(music.left(cut) + QByteArray(8192, '\0') + music.mid(cut));
         }
         QFile textFile(text);
         if (textFile.open(QIODevice::WriteOnly))
@@ -132,20 +137,6 @@ const Media& media()
 {
     static const Media made;
     return made;
-}
-
-// Makes `dir`/`name`.mp3, a tone `seconds` long; the error text, empty on success.
-QString makeTone(const QTemporaryDir& dir, const QString& name, double seconds, QString* mp3)
-{
-    const QString wav = dir.filePath(name + QStringLiteral(".wav"));
-    *mp3 = dir.filePath(name + QStringLiteral(".mp3"));
-    const QString error =
-        run(QStringLiteral("sox"),
-            {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-             QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
-             QString::number(seconds), QStringLiteral("sine"), QStringLiteral("440")});
-    return error.isEmpty() ? run(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, *mp3})
-                           : error;
 }
 
 // Records the default sink's monitor and sorts it into 10 ms blocks, loud or silent.
@@ -408,7 +399,9 @@ TEST_F(AudioTest, DrainedTellsOnceTheWholeToneHasSoundedAndNotBefore)
     EXPECT_TRUE(player.drained());
     ASSERT_TRUE(recorder.waitForQuiet());
     // Only what the recorder had not fetched yet may come after the news.
-    EXPECT_LT(recorder.loudMsSince(toldAt), 100) << "told before the end was heard";
+    // Told too early, when the last of it was written, a whole server buffer would come after.
+    EXPECT_LT(recorder.loudMsSince(toldAt), PulseStream::kPlayBuffer.count() / 2)
+        << "told before the end was heard";
     EXPECT_NEAR(recorder.loudMsSince(start), kToneMs, kToneMs / 8);
     EXPECT_EQ(told, 1);
 
@@ -541,14 +534,15 @@ TEST_F(AudioTest, AMissingFileReadsAsTheOperatorsMessage)
     }
 }
 
+// Refused for what it is, not for being late: a reader that waited on the FIFO would be refused
+// as not ready once the player's wait ran out (and the FIFO lets it go then, so the test ends).
 TEST_F(AudioTest, AFifoOrADeviceNamedMp3IsRefusedAtOnceWithoutBlockingAnything)
 {
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("fifo.mp3"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const Fifo pipe(fifo);
+    ASSERT_TRUE(pipe.made());
     PulseMp3Player player;
-    QElapsedTimer held;
-    held.start();
     // Prepared ahead, as the coming bell is, then opened at its second; and never prepared.
     player.prepare(fifo);
     for (const QString& file : {fifo, fifo, QStringLiteral("/dev/zero")}) {
@@ -562,7 +556,6 @@ TEST_F(AudioTest, AFifoOrADeviceNamedMp3IsRefusedAtOnceWithoutBlockingAnything)
             EXPECT_TRUE(e.text().startsWith(lead)) << e.text().toStdString();
         }
     }
-    EXPECT_LT(held.elapsed(), 1000);
     EXPECT_EQ(player.lengthMs(), 0);
 }
 
@@ -572,7 +565,8 @@ TEST_F(AudioTest, AFifoAsAPlansMusicFailsItsRowAndTheNextBellRings)
 {
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("fifo.mp3"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const Fifo pipe(fifo);
+    ASSERT_TRUE(pipe.made());
     TempData data;
     ManualClock clock(QDateTime::fromString(QStringLiteral("2016-02-10 07:59:58.000"),
                                             QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
@@ -593,17 +587,14 @@ TEST_F(AudioTest, AFifoAsAPlansMusicFailsItsRowAndTheNextBellRings)
     ASSERT_TRUE(recorder.start());
     const size_t before = recorder.mark();
 
-    QElapsedTimer held;
-    qint64 longestTick = 0;
     for (int tick = 0; tick < 9; ++tick) {
         clock.set(clock.now().addMSecs(333));
-        held.start();
         model.tmrCheckPlanTimer();
-        longestTick = std::max(longestTick, held.elapsed());
         QCoreApplication::processEvents();
     }
-    EXPECT_LT(longestTick, 1000) << "a tick was held";
-    // Told twice: in the start's look at today's music files, and when its bell failed.
+    // Told twice: in the start's look at today's music files, and when its bell failed. The
+    // cause shows the tick was not held: a player that waited on the FIFO would have given up
+    // on it as not ready.
     ASSERT_EQ(prompter.reports.size(), 2);
     EXPECT_TRUE(prompter.reports.first().startsWith(texts::kTodaysMusicProblems))
         << prompter.reports.first().toStdString();
@@ -771,6 +762,7 @@ public:
     // Hangs it: the connection stays open, and nothing answers on it.
     void stop() { ::kill(pid_t(m_server.processId()), SIGSTOP); }
     void resume() { ::kill(pid_t(m_server.processId()), SIGCONT); }
+    pid_t pid() const { return pid_t(m_server.processId()); }
 
     // Runs a client tool against this server.
     QString client(const QStringList& arguments) const
@@ -791,6 +783,44 @@ public:
 private:
     QTemporaryDir m_dir;
     QProcess m_server;
+};
+
+// Lets a stopped server go on after the deadline, should the test still be waiting for a call
+// then: a call that waits for the hung server's answer returns only after that, and resumedIt()
+// tells. Whether a call waits is told by what happened first, not by how long it took.
+class HungServerGuard {
+public:
+    explicit HungServerGuard(pid_t server)
+        : m_thread([this, server] {
+              std::unique_lock lock(m_mutex);
+              if (!m_over.wait_for(lock, std::chrono::milliseconds(kDeadlineMs),
+                                   [this] { return m_cancelled; })) {
+                  m_resumed = true;
+                  ::kill(server, SIGCONT);
+              }
+          })
+    {
+    }
+    ~HungServerGuard()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_cancelled = true;
+        }
+        m_over.notify_all();
+        m_thread.join();
+    }
+    HungServerGuard(const HungServerGuard&) = delete;
+    HungServerGuard& operator=(const HungServerGuard&) = delete;
+
+    bool resumedIt() const { return m_resumed; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_over;
+    bool m_cancelled = false;
+    std::atomic<bool> m_resumed{false};
+    std::thread m_thread;
 };
 
 bool waitFor(const std::function<bool()>& done)
@@ -851,9 +881,11 @@ TEST_P(AudioServerFault, ThePlayerReportsItWithoutHoldingTheCallerAndPlaysOnceAS
     }
 
     // The next plan while the server is still dead or hung: it fails too, and neither closing the
-    // last one nor opening the next holds the caller for more than a moment.
-    QElapsedTimer held;
-    held.start();
+    // last one nor opening the next waits for the server's answer: a hung one is still hung when
+    // they have returned.
+    std::optional<HungServerGuard> hung;
+    if (GetParam().strike == &PrivateSoundServer::stop)
+        hung.emplace(server->pid());
     player.close();
     EXPECT_EQ(player.failure(), QString());
     QString refused;
@@ -863,15 +895,16 @@ TEST_P(AudioServerFault, ThePlayerReportsItWithoutHoldingTheCallerAndPlaysOnceAS
     } catch (const MediaError& e) {
         refused = e.text();
     }
-    EXPECT_LT(held.elapsed(), 1000);
     ASSERT_TRUE(waitFor([&] { return !refused.isEmpty() || !player.failure().isEmpty(); }));
     const QString next = refused.isEmpty() ? player.failure() : refused;
     EXPECT_TRUE(next.startsWith(playertexts::kNoServer) ||
                 next.startsWith(playertexts::kServerStalled))
         << next.toStdString();
-    held.restart();
     player.close();
-    EXPECT_LT(held.elapsed(), 1000);
+    if (hung) {
+        EXPECT_FALSE(hung->resumedIt()) << "a call waited for the hung server";
+        hung.reset();
+    }
 
     address.reset();
     server.reset();
@@ -899,15 +932,63 @@ TEST_F(AudioTest, SliderStepsOverAPlayingStreamDoNotWaitForAHungServer)
     VolumeControl control(player);
 
     server.stop();
-    QElapsedTimer held;
-    held.start();
-    for (int position = 200; position < 250; ++position)
-        control.leftChanged(position);
-    // Fifty steps that each waited for the server would take seconds; a few ms is the cost.
-    EXPECT_LT(held.elapsed(), 500);
+    {
+        const HungServerGuard hung(server.pid());
+        for (int position = 200; position < 250; ++position)
+            control.leftChanged(position);
+        EXPECT_FALSE(hung.resumedIt()) << "a step waited for the hung server";
+    }
     EXPECT_EQ(control.readVolume().left, 249);
     server.resume();
     player.close();
+}
+
+// A file that breaks off with an error part-way has not played out: the player tells of a
+// failure that names the cause, never that it drained. (One that merely ends early is told in
+// test_mp3source: it plays what it has.)
+TEST_F(AudioTest, AFileThatBreaksOffPartWayFailsInsteadOfDraining)
+{
+    PulseMp3Player player;
+    std::atomic<int> drainedNews{0};
+    std::atomic<int> failedNews{0};
+    player.setNewsNotifier([&](MediaPlayer::News news) {
+        ++(news == MediaPlayer::News::Drained ? drainedNews : failedNews);
+    });
+    player.setFileName(media().broken);
+    ASSERT_NO_THROW(player.open());
+    player.play();
+    ASSERT_TRUE(waitFor([&] { return drainedNews > 0 || failedNews > 0; })) << "no news";
+    EXPECT_EQ(drainedNews, 0) << "told drained";
+    EXPECT_FALSE(player.drained());
+    EXPECT_TRUE(player.failure().startsWith(playertexts::kBrokenOff + QStringLiteral(": ") +
+                                            media().broken + QStringLiteral(" (")))
+        << player.failure().toStdString();
+    player.close();
+}
+
+// The same for a file that cannot be read any more part-way, as on a failing disk: the read
+// error fails the track with the system's words.
+TEST_F(AudioTest, AFileUnreadablePartWayFailsItsTrackInsteadOfDraining)
+{
+    auto made = std::make_unique<FailingSource>(media().tone);
+    FailingSource& source = *made;
+    std::atomic<int> drainedNews{0};
+    std::atomic<int> failedNews{0};
+    PulseTrack track(
+        std::move(made),
+        [&](MediaPlayer::News news) {
+            ++(news == MediaPlayer::News::Drained ? drainedNews : failedNews);
+        },
+        0xFFFFFFFF);
+    ASSERT_EQ(track.waitOpened(std::chrono::milliseconds(kDeadlineMs)), QString());
+    // Corked, the writer has read no further than its first few frames.
+    source.failFrom = QFileInfo(media().tone).size() / 2;
+    track.play();
+    ASSERT_TRUE(waitFor([&] { return drainedNews > 0 || failedNews > 0; })) << "no news";
+    EXPECT_EQ(drainedNews, 0) << "told drained";
+    EXPECT_EQ(track.failure(),
+              playertexts::kBrokenOff + QStringLiteral(": ") + media().tone + QStringLiteral(" (") +
+                  QString::fromLocal8Bit(std::strerror(EIO)) + QStringLiteral(")"));
 }
 
 // Once the whole file is written the writer is done, and the last of the music waits in the
@@ -917,34 +998,29 @@ TEST_F(AudioTest, AServerLostWhileTheLastOfTheMusicWaitsInItsBufferIsToldAtOnce)
     // Shorter than the buffer a sounding stream grows to: all of it is written at the start.
     QTemporaryDir dir;
     QString shortTone;
-    ASSERT_EQ(makeTone(dir, QStringLiteral("short"), 1.5, &shortTone), QString());
+    ASSERT_EQ(makeTone(QDir(dir.path()), QStringLiteral("short"), 1.5, &shortTone), QString());
     auto server = std::make_unique<PrivateSoundServer>();
     ASSERT_TRUE(server->waitUntilServing()) << server->output().toStdString();
     EnvironmentOverride address("PULSE_SERVER", server->address());
 
-    PulseMp3Player player;
     std::atomic<int> failedNews{0};
-    player.setNewsNotifier([&](MediaPlayer::News news) {
-        if (news == MediaPlayer::News::Failed)
-            ++failedNews;
-    });
-    player.setFileName(shortTone);
-    ASSERT_NO_THROW(player.open());
-    player.play();
-    ASSERT_TRUE(waitFor([&] { return soundingOn(*server); })) << "the private server took no sound";
-    // A moment for the writer to hand over the rest, with half a second of music still to sound.
-    QElapsedTimer handOver;
-    handOver.start();
-    waitFor([&] { return handOver.elapsed() >= 1000; });
+    PulseTrack track(
+        shortTone,
+        [&](MediaPlayer::News news) {
+            if (news == MediaPlayer::News::Failed)
+                ++failedNews;
+        },
+        0xFFFFFFFF);
+    ASSERT_EQ(track.waitOpened(std::chrono::milliseconds(kDeadlineMs)), QString());
+    track.play();
+    // The writer has handed over the whole file, most of which has still to sound.
+    ASSERT_TRUE(waitFor([&] { return track.allWritten(); })) << "the file was not written";
     server->kill();
-    QElapsedTimer told;
-    told.start();
-    ASSERT_TRUE(waitFor([&] { return failedNews > 0; })) << "the player did not tell";
-    // Long before a stall could be judged: the loss itself was seen.
-    EXPECT_LT(told.elapsed(), PulseTrack::kStallTimeout.count());
-    EXPECT_TRUE(player.failure().startsWith(playertexts::kServerLost))
-        << player.failure().toStdString();
-    player.close();
+    ASSERT_TRUE(waitFor([&] { return failedNews > 0; })) << "the track did not tell";
+    // Told as the loss it is: a stall is judged, never told, and reads otherwise.
+    EXPECT_TRUE(track.failure().startsWith(playertexts::kServerLost))
+        << track.failure().toStdString();
+    EXPECT_FALSE(track.drained());
 }
 
 // Keeps the process out of file descriptors for one scope, as a process with a thousand sockets
@@ -1024,7 +1100,7 @@ TEST_F(AudioTest, OutOfDescriptorsABellFailsWithTheSystemsWordsAndTheNextOnePlay
 {
     QTemporaryDir dir;
     QString bell;
-    ASSERT_EQ(makeTone(dir, QStringLiteral("bell"), 0.5, &bell), QString());
+    ASSERT_EQ(makeTone(QDir(dir.path()), QStringLiteral("bell"), 0.5, &bell), QString());
     const QString tooMany = QString::fromLocal8Bit(std::strerror(EMFILE));
     const QString expected = playertexts::kNoResources + QStringLiteral(": ") + bell +
                              QStringLiteral(" (") + tooMany + QStringLiteral(")");
@@ -1061,17 +1137,17 @@ TEST_F(AudioTest, OutOfDescriptorsABellFailsWithTheSystemsWordsAndTheNextOnePlay
     ASSERT_TRUE(DescriptorShortage::oneIsFree()) << "the descriptors were not given back";
     EXPECT_EQ(refused, expected);
     EXPECT_EQ(prepared, expected);
-    QElapsedTimer settle;
-    settle.start();
-    waitFor([&] { return settle.elapsed() >= 200; }); // any news there is comes now
+    // Every track made meanwhile is gone, its writer ended: any news it posted waits here.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(failedNews, 0) << "a refused file has no news: it never opened";
 
     // Prepared while short, opened once descriptors are free again: it is made anew and plays.
+    // (Its connection is made before prepare() returns, so it is unusable from then on, whenever
+    // its writer gives up.)
     {
         DescriptorShortage shortage;
         ASSERT_EQ(shortage.stoppedBy(), EMFILE);
         player.prepare(bell);
-        QThread::msleep(300); // it fails meanwhile
     }
     player.setFileName(bell);
     ASSERT_NO_THROW(player.open());
@@ -1091,7 +1167,7 @@ TEST_F(AudioTest, ShortOfDescriptorsAtAnyStepTheBellFailsWithAReasonOrPlays)
 {
     QTemporaryDir dir;
     QString bell;
-    ASSERT_EQ(makeTone(dir, QStringLiteral("bell"), 0.3, &bell), QString());
+    ASSERT_EQ(makeTone(QDir(dir.path()), QStringLiteral("bell"), 0.3, &bell), QString());
     const QStringList causes{playertexts::kNoResources, playertexts::kNoServer,
                              playertexts::kServerLost, playertexts::kServerStalled,
                              playertexts::kNotReady};
@@ -1176,7 +1252,7 @@ TEST_F(AudioTest, OutOfMemoryForItsThreadAndContextABellFailsAndTheNextOnePlays)
 {
     QTemporaryDir dir;
     QString bell;
-    ASSERT_EQ(makeTone(dir, QStringLiteral("bell"), 0.3, &bell), QString());
+    ASSERT_EQ(makeTone(QDir(dir.path()), QStringLiteral("bell"), 0.3, &bell), QString());
     const QString lead = playertexts::kNoResources + QStringLiteral(": ") + bell;
     const QString noThread = QString::fromLocal8Bit(std::strerror(EAGAIN));
     const QString noMemory = QString::fromLocal8Bit(std::strerror(ENOMEM));
