@@ -107,6 +107,33 @@ TEST(Import, ExportThenImportIntoAnEmptyStoreGivesTheSameSchedule)
     EXPECT_EQ(contents(to.db()).size(), 6);
 }
 
+// A day text the scheduler rings on is taken as it is written, and an export of it reads back
+// the same; a text that names no day is refused.
+TEST(Import, DayTextsTheSchedulerReadsAreImportedAsWritten)
+{
+    TempData data;
+    const QString file = QDir(data.dir()).filePath(QStringLiteral("in.csv"));
+    ASSERT_TRUE(writeRawFile(
+        file, kHeader + "plan,每周定时播放,已启用,a,周五、一,08:00:00,08:01:00,/m.mp3,不限制,不限制,,\r\n"
+                  "plan,每周定时播放,已启用,b,每周一,09:00:00,09:01:00,/m.mp3,不限制,不限制,,\r\n"
+                  "plan,每月定时播放,已启用,c,每月 1、15 号,10:00:00,10:01:00,/m.mp3,不限制,不限制,,\r\n"
+                  "plan,每月定时播放,已启用,d,每月1号,11:00:00,11:01:00,/m.mp3,不限制,不限制,,\r\n"));
+    const Outcome run = command(Invocation::Mode::Import, data.dir(), file);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, s("imported 4 plans and 0 holidays\n"));
+    QStringList playDates;
+    for (ResultTable r = data.db().query(statements::selectAllPlans()); !r.eof(); r.next())
+        playDates << r.fieldText(QStringLiteral("PlayDate"));
+    playDates.sort();
+    EXPECT_EQ(playDates, (QStringList{s("周五、一"), s("每周一"), s("每月 1、15 号"), s("每月1号")}));
+
+    const QString exported = QDir(data.dir()).filePath(QStringLiteral("out.csv"));
+    ASSERT_EQ(command(Invocation::Mode::ExportCsv, data.dir(), exported).status, 0);
+    TempData again;
+    ASSERT_EQ(command(Invocation::Mode::Import, again.dir(), exported).status, 0);
+    EXPECT_EQ(contents(again.db()), contents(data.db()));
+}
+
 TEST(Import, TheExportIsUtf8CsvWithAHeaderAndQuotedFieldsWhereNeeded)
 {
     TempData data;
@@ -207,9 +234,6 @@ const std::vector<BadRow> kBadRows = {
      "play date of a daily plan must be '每天'"},
     {"weekday text", "plan,每周定时播放,已启用,x,周一、八,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
      "weekday text '周一、八'"},
-    {"weekday order",
-     "plan,每周定时播放,已启用,x,周三、一,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
-     "weekday text '周三、一'"},
     {"no weekday", "plan,每周定时播放,已启用,x,周,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
      "weekday text '周'"},
     {"monthly day 0",
