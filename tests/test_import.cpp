@@ -380,6 +380,39 @@ TEST(Import, MusicFilesThatWouldNotPlayAreWarnedOfAndImported)
     EXPECT_EQ(command(Invocation::Mode::Import, data.dir(), file).out, s("imported 0 plans and 1 holiday\n"));
 }
 
+// A plan that shares time with another on a day both ring is warned of as the editors warn, and
+// imported: the stored plans and the file's earlier ones count, and so do the holidays and make-up
+// working days of the store and of the file.
+TEST(Import, OverlapsOnADayBothRingAreWarnedOfAndImported)
+{
+    TempData data;
+    const QString music = QDir(data.dir()).filePath(QStringLiteral("bell.mp3"));
+    ASSERT_TRUE(writeRawFile(music, QByteArray("ID3") + QByteArray(100, '\0')));
+    data.exec(statements::importPlan({QString(), kPlanTypeDaily, kStatusEnabled, s("课间操"),
+                                      kPlayDateDaily, s("10:00:00"), s("10:20:00"), music,
+                                      kUnlimited, kUnlimited}));
+    const QByteArray m = music.toUtf8();
+    const QString file = QDir(data.dir()).filePath(QStringLiteral("in.csv"));
+    ASSERT_TRUE(writeRawFile(
+        file, kHeader + "plan,每天定时播放,已启用,眼保健操,每天,10:10:00,10:30:00," + m + ",不限制,不限制,,\r\n"
+                  "plan,每周定时播放,已启用,周一课,周一,08:00:00,08:10:00," + m + ",不限制,不限制,,\r\n"
+                  // Saturday 2025-09-06 is worked as a Monday (line 6).
+                  "plan,一次性定时播放,已启用,补课,2025-09-06,08:05:00,08:30:00," + m + ",不限制,不限制,,\r\n"
+                  // Monday 2025-10-06 is a day off (line 7): no weekly plan rings.
+                  "plan,一次性定时播放,已启用,值班,2025-10-06,08:05:00,08:30:00," + m + ",不限制,不限制,,\r\n"
+                  "workday,,已启用,调休,周一,,,,,,2025-09-06,2025-09-06\r\n"
+                  "holiday,,已启用,国庆,,,,,,,2025-10-01,2025-10-07\r\n"
+                  "plan,每天定时播放,已禁用,停用,每天,10:00:00,10:30:00," + m + ",不限制,不限制,,\r\n"));
+    const Outcome run = command(Invocation::Mode::Import, data.dir(), file);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err,
+              file + s(":2: warning: overlaps the 每天定时播放 plan '课间操' (10:00:00 to 10:20:00) on a day both ring\n")
+                  + file + s(":4: warning: overlaps the 每周定时播放 plan '周一课' (08:00:00 to 08:10:00) on a day both ring\n")
+                  + file + s(":8: warning: overlaps the 每天定时播放 plan '课间操' (10:00:00 to 10:20:00) on a day both ring\n")
+                  + file + s(":8: warning: overlaps the 每天定时播放 plan '眼保健操' (10:10:00 to 10:30:00) on a day both ring\n"));
+    EXPECT_EQ(contents(data.db()).size(), 7);
+}
+
 TEST(Import, EveryBadRowIsReportedNotOnlyTheFirst)
 {
     TempData data;

@@ -459,6 +459,11 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
         <translation>音乐文件 &apos;%1&apos; 不是 MP3 文件</translation>
     </message>
     <message>
+        <location filename="../src/console/planexchange.cpp" line="77"/>
+        <source>overlaps the %1 plan &apos;%2&apos; (%3 to %4) on a day both ring</source>
+        <translation>与%1计划 &apos;%2&apos;（%3 至 %4）在同一天的播放时间重叠</translation>
+    </message>
+    <message>
         <location filename="../src/console/planexchange.cpp" line="59"/>
         <source>plan name is empty</source>
         <translation>计划名称为空</translation>
