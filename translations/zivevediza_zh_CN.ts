@@ -540,16 +540,6 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
         <translation>提示: 节假日 &apos;%1&apos; (%2 至 %3) 与第 %4 行重复, 已跳过</translation>
     </message>
     <message>
-        <location filename="../src/console/calendarimport.cpp" line="80"/>
-        <source>a holiday named &apos;%1&apos; exists already, from %2 to %3</source>
-        <translation>名为 &apos;%1&apos; 的节假日已经存在, 日期为 %2 至 %3</translation>
-    </message>
-    <message>
-        <location filename="../src/console/calendarimport.cpp" line="83"/>
-        <source>line %4 names holiday &apos;%1&apos; already, from %2 to %3</source>
-        <translation>第 %4 行已有节假日 &apos;%1&apos;, 日期为 %2 至 %3</translation>
-    </message>
-    <message>
         <location filename="../src/console/planexchange.cpp" line="167"/>
         <source>%1:1: the file is larger than %2 MB</source>
         <translation>%1:1: 文件大于 %2 MB</translation>

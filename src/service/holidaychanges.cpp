@@ -56,8 +56,7 @@ PlanService::Outcome PlanService::addHoliday(const Holiday& draft, const Confirm
     if (Outcome check = checkHoliday(holiday); !check.ok())
         return check;
     if (holidayNameTaken(holiday.name))
-        return refused(Problem::HolidayNameTaken,
-                       kHolidayNameTaken + texthelpers::withoutQuotes(holiday.name));
+        return holidayNameInUse(holiday.name);
     if (!confirmed(holiday, confirm))
         return refused(Problem::Declined, {});
     const storedtexts::HolidayRecord record = storedtexts::recordOf(holiday);
@@ -75,8 +74,7 @@ PlanService::Outcome PlanService::updateHoliday(const Holiday& draft, const Conf
     // A rename to another holiday's name would leave two of one name, which no export of the
     // store could bring back: refused as an add is.
     if (holidayNameTaken(holiday.name, holiday.id))
-        return refused(Problem::HolidayNameTaken,
-                       kHolidayNameTaken + texthelpers::withoutQuotes(holiday.name));
+        return holidayNameInUse(holiday.name);
     if (!confirmed(holiday, confirm))
         return refused(Problem::Declined, {});
     const storedtexts::HolidayRecord record = storedtexts::recordOf(holiday);

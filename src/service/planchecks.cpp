@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/datetext.h"
+#include "core/texthelpers.h"
 #include "schedule/planrules.h"
 #include "service/planmessages.h"
 #include "store/database.h"
@@ -114,6 +115,11 @@ bool PlanService::workdayNameTaken(const QString& name, qint64 exceptId)
 {
     return m_db.exists(statements::holidayNameTaken(name))
            || m_db.exists(statements::workdayNameTaken(name, exceptIdText(exceptId)));
+}
+
+PlanService::Outcome PlanService::holidayNameInUse(const QString& name)
+{
+    return refused(Problem::HolidayNameTaken, kHolidayNameTaken + texthelpers::withoutQuotes(name));
 }
 
 bool PlanService::workdayDateTaken(const QDate& date, qint64 exceptId)

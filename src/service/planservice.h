@@ -76,6 +76,8 @@ public:
     bool holidayNameTaken(const QString& name, qint64 exceptId = 0);
     bool workdayNameTaken(const QString& name, qint64 exceptId = 0);
     bool workdayDateTaken(const QDate& date, qint64 exceptId = 0);
+    // The refusal of a holiday whose name the holiday list holds already, in the editors' words.
+    static Outcome holidayNameInUse(const QString& name);
 
     // Why a music file will not play now.
     enum class MusicFile { Playable, Missing, Unreadable, NotMp3 };
