@@ -44,7 +44,8 @@ public:
         DatePassed,    // a one-time plan whose moment has passed
     };
 
-    // What a date is, looked up once for every plan asked about it.
+    // What a date is, looked up once for every plan asked about it. It points into the book:
+    // asked again once the book has changed.
     struct Day {
         QDate date;
         const Workday* workday = nullptr; // the enabled make-up working day on it

@@ -235,4 +235,3 @@ WebResponse WebApi::answer(const PlanService::Outcome& outcome, const std::optio
     }
     return failure(kBadRequest, outcome.text);
 }
-

@@ -63,4 +63,3 @@ WebResponse WebApi::holidays(const WebRequest& request, const QStringList& parts
         {edit ? QString::number(existing->id) : QString(), status, *fields[0], *fields[1], *fields[2]});
     return answer(add ? service.addHoliday(holiday) : service.updateHoliday(holiday));
 }
-

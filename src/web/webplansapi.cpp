@@ -124,4 +124,3 @@ WebResponse WebApi::plans(const WebRequest& request, const QStringList& parts)
     };
     return answer(add ? service.addPlan(plan, confirm) : service.updatePlan(plan, confirm), warning);
 }
-

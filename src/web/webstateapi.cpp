@@ -107,4 +107,3 @@ WebResponse WebApi::stopRow(const WebRequest& request, const QString& rowText)
         return failure(kConflict, reply->value(QStringLiteral("error")).toString());
     return json(QJsonObject{});
 }
-
