@@ -1,6 +1,6 @@
 # Fails when a file includes a header of a folder above its own: includes point downwards only.
 # Usage: cmake -DSRC=<source folder> -P layers.cmake
-set(layers core domain store service lists log schedule widgets settings model console web editors app)
+set(layers core domain store lists log schedule service widgets settings model console web editors app)
 file(GLOB_RECURSE files "${SRC}/*.h" "${SRC}/*.cpp")
 set(violations "")
 foreach(file IN LISTS files)

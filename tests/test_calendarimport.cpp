@@ -4,6 +4,7 @@
 #include "console/commands.h"
 #include "core/clock.h"
 #include "store/statements.h"
+#include "store/storedtexts.h"
 #include "store/vocabulary.h"
 #include "support/rawfile.h"
 #include "support/tempdata.h"
@@ -185,11 +186,13 @@ const std::vector<BadEvent> kBadEvents = {
     {"a repeating event",
      event({"SUMMARY:运动会", "DTSTART;VALUE=DATE:20260301", "RRULE:FREQ=YEARLY"}),
      "a repeating event (RRULE) is not one holiday"},
+    // A name the holiday list holds, whatever its kind, in the holiday editor's words.
     {"a stored name with other dates", event({"SUMMARY:寒假", "DTSTART;VALUE=DATE:20260121"}),
-     "a holiday named '寒假' exists already, from 2026-01-20 to 2026-02-20"},
+     "此节假日名称已存在: 寒假"},
     {"the name of an earlier event with other dates",
-     event({"SUMMARY: 元旦 ", "DTSTART;VALUE=DATE:20270101"}),
-     "line 4 names holiday '元旦' already, from 2026-01-01 to 2026-01-01"},
+     event({"SUMMARY: 元旦 ", "DTSTART;VALUE=DATE:20270101"}), "此节假日名称已存在: 元旦"},
+    {"a stored make-up working day's name",
+     event({"SUMMARY:春节调休", "DTSTART;VALUE=DATE:20260214"}), "此节假日名称已存在: 春节调休"},
     {"past the year 9999", event({"SUMMARY:运动会", "DTSTART;VALUE=DATE:99991230", "DURATION:P5D"}),
      "the event ends after the year 9999"},
 };
@@ -203,6 +206,8 @@ TEST_P(CalendarRefusal, ABadEventIsNamedByTheLineItBeginsOnAndNothingIsStored)
     TempData data;
     data.exec(
         statements::importHoliday(s("寒假"), kStatusEnabled, s("2026-01-20"), s("2026-02-20")));
+    data.exec(statements::insertWorkday(storedtexts::WorkdayRecord{
+        QString(), kStatusEnabled, s("春节调休"), s("2026-02-14"), s("周一")}));
     const QStringList before = holidays(data.db());
     const QByteArray file =
         calendar(event({"SUMMARY:元旦", "DTSTART;VALUE=DATE:20260101"}) + bad.event +

@@ -107,6 +107,33 @@ TEST(Import, ExportThenImportIntoAnEmptyStoreGivesTheSameSchedule)
     EXPECT_EQ(contents(to.db()).size(), 6);
 }
 
+// A day text the scheduler rings on is taken as it is written, and an export of it reads back
+// the same; a text that names no day is refused.
+TEST(Import, DayTextsTheSchedulerReadsAreImportedAsWritten)
+{
+    TempData data;
+    const QString file = QDir(data.dir()).filePath(QStringLiteral("in.csv"));
+    ASSERT_TRUE(writeRawFile(
+        file, kHeader + "plan,每周定时播放,已启用,a,周五、一,08:00:00,08:01:00,/m.mp3,不限制,不限制,,\r\n"
+                  "plan,每周定时播放,已启用,b,每周一,09:00:00,09:01:00,/m.mp3,不限制,不限制,,\r\n"
+                  "plan,每月定时播放,已启用,c,每月 1、15 号,10:00:00,10:01:00,/m.mp3,不限制,不限制,,\r\n"
+                  "plan,每月定时播放,已启用,d,每月1号,11:00:00,11:01:00,/m.mp3,不限制,不限制,,\r\n"));
+    const Outcome run = command(Invocation::Mode::Import, data.dir(), file);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, s("imported 4 plans and 0 holidays\n"));
+    QStringList playDates;
+    for (ResultTable r = data.db().query(statements::selectAllPlans()); !r.eof(); r.next())
+        playDates << r.fieldText(QStringLiteral("PlayDate"));
+    playDates.sort();
+    EXPECT_EQ(playDates, (QStringList{s("周五、一"), s("每周一"), s("每月 1、15 号"), s("每月1号")}));
+
+    const QString exported = QDir(data.dir()).filePath(QStringLiteral("out.csv"));
+    ASSERT_EQ(command(Invocation::Mode::ExportCsv, data.dir(), exported).status, 0);
+    TempData again;
+    ASSERT_EQ(command(Invocation::Mode::Import, again.dir(), exported).status, 0);
+    EXPECT_EQ(contents(again.db()), contents(data.db()));
+}
+
 TEST(Import, TheExportIsUtf8CsvWithAHeaderAndQuotedFieldsWhereNeeded)
 {
     TempData data;
@@ -207,9 +234,6 @@ const std::vector<BadRow> kBadRows = {
      "play date of a daily plan must be '每天'"},
     {"weekday text", "plan,每周定时播放,已启用,x,周一、八,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
      "weekday text '周一、八'"},
-    {"weekday order",
-     "plan,每周定时播放,已启用,x,周三、一,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
-     "weekday text '周三、一'"},
     {"no weekday", "plan,每周定时播放,已启用,x,周,08:00:00,08:01:00,/m.mp3,不限制,不限制,,",
      "weekday text '周'"},
     {"monthly day 0",
@@ -354,6 +378,39 @@ TEST(Import, MusicFilesThatWouldNotPlayAreWarnedOfAndImported)
 
     ASSERT_TRUE(writeRawFile(file, kHeader + "holiday,,已启用,国庆,,,,,,,2025-10-01,2025-10-07\r\n"));
     EXPECT_EQ(command(Invocation::Mode::Import, data.dir(), file).out, s("imported 0 plans and 1 holiday\n"));
+}
+
+// A plan that shares time with another on a day both ring is warned of as the editors warn, and
+// imported: the stored plans and the file's earlier ones count, and so do the holidays and make-up
+// working days of the store and of the file.
+TEST(Import, OverlapsOnADayBothRingAreWarnedOfAndImported)
+{
+    TempData data;
+    const QString music = QDir(data.dir()).filePath(QStringLiteral("bell.mp3"));
+    ASSERT_TRUE(writeRawFile(music, QByteArray("ID3") + QByteArray(100, '\0')));
+    data.exec(statements::importPlan({QString(), kPlanTypeDaily, kStatusEnabled, s("课间操"),
+                                      kPlayDateDaily, s("10:00:00"), s("10:20:00"), music,
+                                      kUnlimited, kUnlimited}));
+    const QByteArray m = music.toUtf8();
+    const QString file = QDir(data.dir()).filePath(QStringLiteral("in.csv"));
+    ASSERT_TRUE(writeRawFile(
+        file, kHeader + "plan,每天定时播放,已启用,眼保健操,每天,10:10:00,10:30:00," + m + ",不限制,不限制,,\r\n"
+                  "plan,每周定时播放,已启用,周一课,周一,08:00:00,08:10:00," + m + ",不限制,不限制,,\r\n"
+                  // Saturday 2025-09-06 is worked as a Monday (line 6).
+                  "plan,一次性定时播放,已启用,补课,2025-09-06,08:05:00,08:30:00," + m + ",不限制,不限制,,\r\n"
+                  // Monday 2025-10-06 is a day off (line 7): no weekly plan rings.
+                  "plan,一次性定时播放,已启用,值班,2025-10-06,08:05:00,08:30:00," + m + ",不限制,不限制,,\r\n"
+                  "workday,,已启用,调休,周一,,,,,,2025-09-06,2025-09-06\r\n"
+                  "holiday,,已启用,国庆,,,,,,,2025-10-01,2025-10-07\r\n"
+                  "plan,每天定时播放,已禁用,停用,每天,10:00:00,10:30:00," + m + ",不限制,不限制,,\r\n"));
+    const Outcome run = command(Invocation::Mode::Import, data.dir(), file);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err,
+              file + s(":2: warning: overlaps the 每天定时播放 plan '课间操' (10:00:00 to 10:20:00) on a day both ring\n")
+                  + file + s(":4: warning: overlaps the 每周定时播放 plan '周一课' (08:00:00 to 08:10:00) on a day both ring\n")
+                  + file + s(":8: warning: overlaps the 每天定时播放 plan '课间操' (10:00:00 to 10:20:00) on a day both ring\n")
+                  + file + s(":8: warning: overlaps the 每天定时播放 plan '眼保健操' (10:10:00 to 10:30:00) on a day both ring\n"));
+    EXPECT_EQ(contents(data.db()).size(), 7);
 }
 
 TEST(Import, EveryBadRowIsReportedNotOnlyTheFirst)

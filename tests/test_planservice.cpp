@@ -125,6 +125,50 @@ TEST_F(PlanServiceTest, AnOverlapOnSomeDayIsNamed)
     EXPECT_EQ(service.warnings(stored), QStringList());
 }
 
+// Whether two plans meet is asked of the day rules with the holiday list: a make-up working day
+// rings the weekly plans of the weekday it follows, and a day off silences the repeating plans.
+TEST_F(PlanServiceTest, AnOverlapHonoursMakeUpDaysAndHolidays)
+{
+    const QString music = file("bell.mp3", QByteArray("ID3") + QByteArray(100, '\0'));
+    ASSERT_TRUE(service.addPlan(plan("每周定时播放", "周一课", "周一", "08:00:00", "08:10:00", music)).ok());
+    ASSERT_TRUE(service.addPlan(plan("每周定时播放", "周六课", "周六", "09:00:00", "09:10:00", music)).ok());
+    Workday saturday; // Saturday 2026-12-19, worked as a Monday
+    saturday.name = t("调休");
+    saturday.date = QDate(2026, 12, 19);
+    saturday.follows = 1;
+    ASSERT_TRUE(service.addWorkday(saturday).ok());
+    Holiday monday; // Monday 2026-12-28, a day off
+    monday.name = t("放假");
+    monday.days = {QDate(2026, 12, 28), QDate(2026, 12, 28)};
+    ASSERT_TRUE(service.addHoliday(monday).ok());
+    const QString overMonday = t("与【每周定时播放】周一课（08:00:00 至 08:10:00）在同一天的播放时间重叠：后开始的计划将排在先开始的计划之后等待播放。\r仍然保存吗？");
+    struct Case {
+        const char* what;
+        Plan plan;
+        QStringList warnings;
+    } cases[] = {
+        {"once on the Saturday worked as a Monday",
+         plan("一次性定时播放", "a", "2026-12-19", "08:05:00", "08:30:00", music), {overMonday}},
+        {"the Saturday's own weekly plan is silent then",
+         plan("一次性定时播放", "b", "2026-12-19", "09:05:00", "09:30:00", music), {}},
+        {"once on a Monday that is a day off",
+         plan("一次性定时播放", "c", "2026-12-28", "08:05:00", "08:30:00", music), {}},
+        {"once on a plain Monday", plan("一次性定时播放", "d", "2026-12-21", "08:05:00", "08:30:00", music),
+         {overMonday}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(service.warnings(c.plan), c.warnings) << c.what;
+
+    // The editors' flow: the warning is put to the operator, and a No saves nothing.
+    QStringList asked;
+    const PlanService::Outcome declined = service.addPlan(cases[0].plan, [&](const QString& warning) {
+        asked << warning;
+        return false;
+    });
+    EXPECT_EQ(declined.problem, PlanService::Problem::Declined);
+    EXPECT_EQ(asked, QStringList{overMonday});
+}
+
 // A one-time plan whose moment has passed can never ring: refused, on add and on edit.
 TEST_F(PlanServiceTest, AOneTimePlanInThePastIsRefused)
 {

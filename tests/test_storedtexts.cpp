@@ -91,6 +91,55 @@ TEST(StoredTexts, WeekdayAndMonthDayTextsHaveOneWriter)
     EXPECT_EQ(weekdayNumeral(day("2026-12-13")), QStringLiteral("日"));
 }
 
+// The one reader of the weekday and month-day texts: a text names its days, or none at all.
+TEST(StoredTexts, DayTextsNameTheirDaysOrNone)
+{
+    const auto weekdays = [](std::initializer_list<int> numbers) {
+        Weekdays days;
+        for (const int n : numbers)
+            days.set(static_cast<size_t>(n - 1));
+        return days;
+    };
+    const struct {
+        const char* text;
+        Weekdays days;
+    } weekCases[] = {
+        {"周一、三、五", weekdays({1, 3, 5})},
+        {"周五、一", weekdays({1, 5})},
+        {"每周一", weekdays({1})},
+        {"周一、周三", weekdays({1, 3})},
+        {"周日", weekdays({7})},
+        {"周", {}},
+        {"周一、八", {}},
+        {"周一、", {}},
+        {"周一,三", {}},
+        {"一、三", {}},
+        {"星期一", {}},
+        {"每天", {}},
+    };
+    for (const auto& c : weekCases)
+        EXPECT_EQ(weekdaysFrom(QString::fromUtf8(c.text)), c.days) << c.text;
+
+    const struct {
+        const char* text;
+        QList<int> days;
+    } monthCases[] = {
+        {"每月 15 号", {15}},
+        {"每月 1、15 号", {1, 15}},
+        {"每月 31、1 号", {1, 31}},
+        {"每月1号", {1}},
+        {"每月 0 号", {}},
+        {"每月 32 号", {}},
+        {"每月 1、 15 号", {}},
+        {"每月 号", {}},
+        {"15 号", {}},
+    };
+    for (const auto& c : monthCases) {
+        EXPECT_EQ(monthDayNumbers(QString::fromUtf8(c.text)), c.days) << c.text;
+        EXPECT_EQ(monthDaysFrom(QString::fromUtf8(c.text)).count(), size_t(c.days.size())) << c.text;
+    }
+}
+
 TEST(StoredTexts, UnlimitedAndLimitedRanges)
 {
     const Plan unlimited = planFrom(record("每天定时播放", "已启用", "每天", "08:00:00", "08:00:01",

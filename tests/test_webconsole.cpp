@@ -369,6 +369,39 @@ TEST_F(WebConsoleTest, PlansChangeThroughTheEditorsChecksAndARefusalStoresNothin
     }
 }
 
+// The console takes the day texts the scheduler rings on, as they are written, and refuses a text
+// that names no day.
+TEST_F(WebConsoleTest, DayTextsTheSchedulerReadsAreTakenAsWritten)
+{
+    ASSERT_EQ(client->login(kPassword).status, 200);
+    const struct {
+        const QString& type;
+        const char* playDate;
+        int status;
+    } cases[] = {
+        {kPlanTypeWeekly, "周五、一", 200},
+        {kPlanTypeWeekly, "每周一", 200},
+        {kPlanTypeMonthly, "每月 1、15 号", 200},
+        {kPlanTypeWeekly, "周一、八", 400},
+        {kPlanTypeMonthly, "每月 1、32 号", 400},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        QJsonObject body = dailyPlan("", "09:00:00", "09:00:05", tone);
+        body[QStringLiteral("Name")] = t("铃%1").arg(++n);
+        body[QStringLiteral("BeginTime")] = t("0%1:00:00").arg(n);
+        body[QStringLiteral("EndTime")] = t("0%1:00:05").arg(n);
+        body[QStringLiteral("PlanType")] = c.type;
+        body[QStringLiteral("PlayDate")] = t(c.playDate);
+        const WebClient::Reply reply = client->post(QStringLiteral("/api/plans"), body);
+        EXPECT_EQ(reply.status, c.status) << c.playDate << ' ' << reply.body.constData();
+    }
+    QStringList playDates;
+    for (const QJsonValue& row : planRows())
+        playDates << row.toObject().value(QStringLiteral("PlayDate")).toString();
+    EXPECT_EQ(playDates, (QStringList{t("周五、一"), t("每周一"), t("每月 1、15 号")}));
+}
+
 TEST_F(WebConsoleTest, HolidaysChangeThroughTheEditorsChecks)
 {
     ASSERT_EQ(client->login(kPassword).status, 200);

@@ -154,6 +154,73 @@ TEST(WorkdayRules, WeeklyPlansRingByTheFollowedWeekdayAndEveryOtherRuleByTheDate
     EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('\n')).toStdString();
 }
 
+// Every plan has one answer for a day, with the reason it stays silent, and the bells of the day
+// are exactly the plans whose answer is Rings.
+TEST(WorkdayRules, EachPlanHasOneVerdictForADayAndTheBellsAreThoseThatRing)
+{
+    using V = PlanRules::Verdict;
+    Plan disabled = plan(PlanType::Daily, "停用", kPlayDateDaily, "07:00:00");
+    disabled.status = PlanStatus::Disabled;
+    PlanBook book;
+    book.setPlans(PlanType::Weekly, {plan(PlanType::Weekly, "周五课", t("周五"), "08:00:00"),
+                                     plan(PlanType::Weekly, "周六课", t("周六"), "08:10:00"),
+                                     plan(PlanType::Weekly, "周二课", t("周二"), "08:20:00")});
+    book.setPlans(PlanType::Daily, {plan(PlanType::Daily, "限", kPlayDateDaily, "09:00:00",
+                                         t("2016-02-01"), t("2016-02-06")),
+                                    disabled});
+    book.setPlans(PlanType::Monthly, {plan(PlanType::Monthly, "每月6号", t("每月 6 号"), "09:10:00")});
+    book.setPlans(PlanType::Once, {plan(PlanType::Once, "一次", t("2016-02-06"), "09:30:00"),
+                                   plan(PlanType::Once, "别天", t("2016-02-07"), "09:40:00")});
+    PlanRules rules(book, [](const QString&) {});
+    const QStringList names{t("周五课"), t("周六课"), t("周二课"), t("限"), t("停用"),
+                            t("每月6号"), t("一次"), t("别天")};
+    struct Case {
+        const char* what;
+        QList<Workday> workdays;
+        QList<Holiday> holidays;
+        QList<V> verdicts; // in the order of `names`
+    } cases[] = {
+        {"a plain Saturday", {}, {},
+         {V::NotItsDay, V::Rings, V::NotItsDay, V::OutsideLimits, V::Disabled, V::Rings, V::Rings,
+          V::NotItsDay}},
+        {"worked as a Friday", {workday("调休", kSat6, 5)}, {},
+         {V::Rings, V::MadeUpWeekday, V::NotItsDay, V::OutsideLimits, V::Disabled, V::Rings,
+          V::Rings, V::NotItsDay}},
+        {"a day off", {}, {holiday("春节", kSat6, kSat13)},
+         {V::NotItsDay, V::Holiday, V::NotItsDay, V::Holiday, V::Disabled, V::Holiday, V::Rings,
+          V::NotItsDay}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        book.setWorkdays(c.workdays);
+        book.setHolidays(c.holidays);
+        QStringList ringing;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const Plan* found = nullptr;
+            for (const PlanType type : kPlanTypeOrder)
+                for (const Plan& p : book.plans(type))
+                    if (p.name == names.at(i))
+                        found = &p;
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(rules.verdict(*found, kSat6), c.verdicts.at(i)) << names.at(i).toStdString();
+            if (c.verdicts.at(i) == V::Rings)
+                ringing << found->name;
+        }
+        QStringList rung = bellNames(rules, kSat6);
+        rung.sort();
+        ringing.sort();
+        EXPECT_EQ(rung, ringing);
+    }
+
+    // A one-time plan's moment: its own second has had its chance.
+    const Plan& once = book.plans(PlanType::Once).first();
+    const QDateTime moment(kSat6, QTime(9, 30));
+    EXPECT_EQ(PlanRules::momentVerdict(once, moment.addSecs(-1)), V::Rings);
+    EXPECT_EQ(PlanRules::momentVerdict(once, moment), V::DatePassed);
+    EXPECT_EQ(PlanRules::momentVerdict(book.plans(PlanType::Daily).first(), moment.addYears(1)),
+              V::Rings);
+}
+
 TEST(WorkdayRules, AnUnreadableMakeUpDayIsReportedOnceAndRingsNoWeeklyPlan)
 {
     PlanBook book;
@@ -495,6 +562,7 @@ TEST_F(WorkdayWindow, ThePanelTheTimelineAndTheSilentMarksSayWhatTheDayIs)
         if (p.name == t("周六课"))
             saturday = p;
     EXPECT_EQ(sim.model->forecast().silentReason(saturday), t("今日调休上班，按周五，不播放"));
+    EXPECT_EQ(sim.model->forecast().silence(saturday), PlanRules::Verdict::MadeUpWeekday);
     GridView* week = window->weekView();
     window->planTabs()->setCurrentWidget(week);
     const int row = sim.column(sim.model->weekList(), plancol::kPlanName).indexOf(t("周六课"));

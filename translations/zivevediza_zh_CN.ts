@@ -466,6 +466,11 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
         <translation>音乐文件 &apos;%1&apos; 不是 MP3 文件</translation>
     </message>
     <message>
+        <location filename="../src/console/planexchange.cpp" line="77"/>
+        <source>overlaps the %1 plan &apos;%2&apos; (%3 to %4) on a day both ring</source>
+        <translation>与%1计划 &apos;%2&apos;（%3 至 %4）在同一天的播放时间重叠</translation>
+    </message>
+    <message>
         <location filename="../src/console/planexchange.cpp" line="59"/>
         <source>plan name is empty</source>
         <translation>计划名称为空</translation>
@@ -540,16 +545,6 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
         <location filename="../src/console/calendarimport.cpp" line="73"/>
         <source>note: holiday &apos;%1&apos; from %2 to %3 repeats line %4; skipped</source>
         <translation>提示: 节假日 &apos;%1&apos; (%2 至 %3) 与第 %4 行重复, 已跳过</translation>
-    </message>
-    <message>
-        <location filename="../src/console/calendarimport.cpp" line="80"/>
-        <source>a holiday named &apos;%1&apos; exists already, from %2 to %3</source>
-        <translation>名为 &apos;%1&apos; 的节假日已经存在, 日期为 %2 至 %3</translation>
-    </message>
-    <message>
-        <location filename="../src/console/calendarimport.cpp" line="83"/>
-        <source>line %4 names holiday &apos;%1&apos; already, from %2 to %3</source>
-        <translation>第 %4 行已有节假日 &apos;%1&apos;, 日期为 %2 至 %3</translation>
     </message>
     <message>
         <location filename="../src/console/planexchange.cpp" line="167"/>

@@ -18,11 +18,6 @@ struct Known {
     int line = 0; // where the file named it first; 0 for a stored holiday
 };
 
-QString dayText(const QDate& day)
-{
-    return day.isValid() ? datetext::dateToText(day) : QStringLiteral("?");
-}
-
 } // namespace
 
 planexchange::ImportResult importCalendar(PlanService& service, Database& db,
@@ -56,35 +51,28 @@ planexchange::ImportResult importCalendar(PlanService& service, Database& db,
             why = QCoreApplication::translate("Import", "%1 is longer than %2 characters")
                       .arg(QStringLiteral("SUMMARY"))
                       .arg(vocab::kMaxNameLength);
-        if (why.isEmpty() && !PlanService::checkHoliday(holiday).ok())
-            why = QCoreApplication::translate("Import", "end date must not be before begin date");
+        if (why.isEmpty())
+            why = PlanService::checkHoliday(holiday).text;
+        // A name is used once in the holiday list, whatever its kind: a make-up working day's
+        // name is refused as a holiday's is.
         const auto same = known.constFind(holiday.name);
-        if (why.isEmpty() && same != known.cend()) {
+        if (why.isEmpty() && same != known.cend() && same->days == holiday.days) {
             const QString from = datetext::dateToText(holiday.days.begin);
             const QString to = datetext::dateToText(holiday.days.end);
-            if (same->days == holiday.days) {
-                result.skipped
-                    << at(event.line) +
-                           (same->line == 0
-                                ? QCoreApplication::translate(
-                                      "Import",
-                                      "note: holiday '%1' from %2 to %3 exists already; skipped")
-                                      .arg(holiday.name, from, to)
-                                : QCoreApplication::translate(
-                                      "Import",
-                                      "note: holiday '%1' from %2 to %3 repeats line %4; skipped")
-                                      .arg(holiday.name, from, to, QString::number(same->line)));
-                continue;
-            }
-            why = same->line == 0
-                      ? QCoreApplication::translate(
-                            "Import", "a holiday named '%1' exists already, from %2 to %3")
-                            .arg(holiday.name, dayText(same->days.begin), dayText(same->days.end))
-                      : QCoreApplication::translate(
-                            "Import", "line %4 names holiday '%1' already, from %2 to %3")
-                            .arg(holiday.name, dayText(same->days.begin), dayText(same->days.end),
-                                 QString::number(same->line));
+            result.skipped
+                << at(event.line) +
+                       (same->line == 0
+                            ? QCoreApplication::translate(
+                                  "Import", "note: holiday '%1' from %2 to %3 exists already; skipped")
+                                  .arg(holiday.name, from, to)
+                            : QCoreApplication::translate(
+                                  "Import", "note: holiday '%1' from %2 to %3 repeats line %4; skipped")
+                                  .arg(holiday.name, from, to, QString::number(same->line)));
+            continue;
         }
+        if (why.isEmpty()
+            && (same != known.cend() || service.holidayNameTaken(holiday.name)))
+            why = PlanService::holidayNameInUse(holiday.name).text;
         if (!why.isEmpty()) {
             result.problems << at(event.line) + why;
             continue;

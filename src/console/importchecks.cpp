@@ -1,6 +1,7 @@
 #include "console/importchecks.h"
 
 #include "core/datetext.h"
+#include "store/storedtexts.h"
 #include "store/vocabulary.h"
 
 #include <QCoreApplication>
@@ -49,10 +50,11 @@ QString checkPlayDate(const PlanRecord& plan)
     if (plan.planType == vocab::kPlanTypeDaily && plan.playDate != vocab::kPlayDateDaily)
         return QCoreApplication::translate("Import", "play date of a daily plan must be %1")
             .arg(quoted(vocab::kPlayDateDaily));
-    if (plan.planType == vocab::kPlanTypeWeekly && !isWeekdayText(plan.playDate))
+    // Read as the scheduler reads them: a text it rings on some day is taken as it is.
+    if (plan.planType == vocab::kPlanTypeWeekly && storedtexts::weekdaysFrom(plan.playDate).none())
         return QCoreApplication::translate("Import", "weekday text %1 is not like '周一、三、五'")
             .arg(quoted(plan.playDate));
-    if (plan.planType == vocab::kPlanTypeMonthly && monthlyDay(plan.playDate) == 0)
+    if (plan.planType == vocab::kPlanTypeMonthly && storedtexts::monthDaysFrom(plan.playDate).none())
         return QCoreApplication::translate("Import",
                                            "monthly day %1 is not '每月 N 号' with N from 1 to 31")
             .arg(quoted(plan.playDate));
@@ -82,36 +84,6 @@ QString checkLimitRange(const PlanRecord& plan)
 }
 
 } // namespace
-
-bool isWeekdayText(const QString& playDate)
-{
-    if (!playDate.startsWith(vocab::kWeekPrefix))
-        return false;
-    const QStringList days = playDate.mid(vocab::kWeekPrefix.size()).split(vocab::kWeekSeparator);
-    static const QString kNumerals = QStringLiteral("一二三四五六日");
-    qsizetype previous = -1;
-    for (const QString& day : days) {
-        const qsizetype at = day.size() == 1 ? kNumerals.indexOf(day) : -1;
-        if (at <= previous)
-            return false;
-        previous = at;
-    }
-    return true;
-}
-
-int monthlyDay(const QString& playDate)
-{
-    const QString prefix = vocab::kMonthPrefix + QLatin1Char(' ');
-    const QString suffix = QLatin1Char(' ') + vocab::kMonthSuffix;
-    if (!playDate.startsWith(prefix) || !playDate.endsWith(suffix))
-        return 0;
-    const QString number =
-        playDate.mid(prefix.size(), playDate.size() - prefix.size() - suffix.size());
-    bool ok = false;
-    const int day = number.toInt(&ok);
-    // The editor offers the days as plain numbers: no sign, no leading zero.
-    return ok && day >= 1 && day <= 31 && number == QString::number(day) ? day : 0;
-}
 
 QString checkPlan(const PlanRecord& plan)
 {

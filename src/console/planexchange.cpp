@@ -2,9 +2,13 @@
 
 #include "console/csv.h"
 #include "console/importchecks.h"
+#include "core/datetext.h"
+#include "domain/planbook.h"
+#include "schedule/planrules.h"
+#include "service/planservice.h"
 #include "store/database.h"
 #include "store/planrecord.h"
-#include "service/planservice.h"
+#include "store/planstore.h"
 #include "store/statements.h"
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
@@ -14,6 +18,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 namespace planexchange {
 
@@ -48,6 +53,40 @@ QString musicFileWarning(const QString& path)
         break;
     }
     return {};
+}
+
+// A plan read from a file, with the line it begins on.
+struct PlanRow {
+    int line = 0;
+    Plan plan;
+};
+
+// The plans of the file that share time with another enabled plan on a day both ring, stored or
+// earlier in the file, as the scheduler will see the days with the stored holidays and make-up
+// days and those of the file: "LINE: reason" for each meeting, by line.
+QList<std::pair<int, QString>> overlapWarnings(Database& db, const QList<PlanRow>& rows,
+                                               const QList<Holiday>& holidays,
+                                               const QList<Workday>& workdays)
+{
+    PlanBook book;
+    book.setHolidays(planstore::holidays(db) + holidays);
+    book.setWorkdays(planstore::workdays(db) + workdays);
+    PlanRules rules(book, [](const QString&) {});
+    QList<Plan> others;
+    for (const PlanType type : kPlanTypeOrder)
+        others << planstore::plans(db, type);
+    QList<std::pair<int, QString>> warnings;
+    for (const PlanRow& row : rows) {
+        for (const Plan& other : PlanService::overlaps(row.plan, others, rules))
+            warnings.append({row.line,
+                             QCoreApplication::translate(
+                                 "Import", "overlaps the %1 plan '%2' (%3 to %4) on a day both ring")
+                                 .arg(storedtexts::planTypeText(other.type), other.name,
+                                      datetext::timeToText(other.begin),
+                                      datetext::timeToText(other.end))});
+        others << row.plan;
+    }
+    return warnings;
 }
 
 // Why the plan service refuses a readable row, in the words of the import's other reasons.
@@ -219,7 +258,9 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
 
     // The editors' own checks, and what they store: names and paths without surrounding blanks.
     PlanService service(db, [](const QString&) {}, [](std::optional<PlanType>) {});
-    QList<Plan> plans;
+    QList<PlanRow> planRows;
+    // What each row is warned of, by line: its music file as it is read, the overlaps at the end.
+    QList<std::pair<int, QString>> warnings;
     QList<Holiday> holidays;
     QList<Workday> workdays;
     QSet<QString> planNames; // type + name of the plans read so far
@@ -271,12 +312,11 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
                 continue;
             }
             planNames.insert(key);
-            plans << typed;
+            planRows << PlanRow{record.line, typed};
             ++result.plans;
             // Imported all the same: the file may be copied there later.
             if (const QString why = musicFileWarning(typed.musicUrl); !why.isEmpty())
-                result.warnings << QCoreApplication::translate("Import", "%1:%2: warning: %3")
-                                       .arg(fileName, QString::number(record.line), why);
+                warnings.append({record.line, why});
         } else if (f(kKind) == kKindHoliday) {
             const importchecks::Holiday holiday{f(kName), f(kStatus), f(kBeginDate), f(kEndDate)};
             QString why = importchecks::checkHoliday(holiday);
@@ -314,6 +354,16 @@ ImportResult importCsv(Database& db, const QByteArray& bytes, const QString& fil
         result.plans = result.holidays = result.workdays = 0;
         return result;
     }
+    // A plan may wait behind another on purpose, as in the editors: warned of, imported.
+    warnings << overlapWarnings(db, planRows, holidays, workdays);
+    std::stable_sort(warnings.begin(), warnings.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [line, why] : warnings)
+        result.warnings << QCoreApplication::translate("Import", "%1:%2: warning: %3")
+                               .arg(fileName, QString::number(line), why);
+    QList<Plan> plans;
+    for (const PlanRow& row : planRows)
+        plans << row.plan;
     service.storeAll(plans, holidays, workdays);
     return result;
 }

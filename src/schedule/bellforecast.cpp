@@ -135,21 +135,35 @@ QString BellForecast::workdayNotice() const
                             : QString();
 }
 
+std::optional<PlanRules::Verdict> BellForecast::silence(const Plan& plan)
+{
+    if (!m_today.isValid())
+        return std::nullopt;
+    const PlanRules::Verdict verdict = m_rules.verdict(plan, m_today);
+    switch (verdict) {
+    case PlanRules::Verdict::Holiday:
+    case PlanRules::Verdict::MadeUpWeekday:
+    case PlanRules::Verdict::OutsideLimits:
+        return verdict;
+    default:
+        return std::nullopt;
+    }
+}
+
 QString BellForecast::silentReason(const Plan& plan)
 {
-    if (plan.type == PlanType::Once || plan.status != PlanStatus::Enabled || !m_today.isValid())
+    const std::optional<PlanRules::Verdict> verdict = silence(plan);
+    if (!verdict)
         return {};
-    const bool byOwnDay = plan.day.matches(m_today);
-    const bool byWorkedDay =
-        m_workdayFollows ? plan.day.matches(m_today, m_workdayFollows) : byOwnDay;
-    if (!byOwnDay && !byWorkedDay)
-        return {};
-    if (m_holidayToday)
+    switch (*verdict) {
+    case PlanRules::Verdict::Holiday:
         return kSilentHoliday;
-    if (!byWorkedDay)
+    case PlanRules::Verdict::MadeUpWeekday:
         return kSilentWorkday.arg(storedtexts::followsText(m_workdayFollows));
-    if (!m_rules.limitRulePasses(plan, m_today))
+    case PlanRules::Verdict::OutsideLimits:
         return kSilentLimit.arg(storedtexts::fieldText(plan, PlanField::LimitBegin),
                                 storedtexts::fieldText(plan, PlanField::LimitEnd));
-    return {};
+    default:
+        return {};
+    }
 }

@@ -69,9 +69,10 @@ public:
     PanelTexts panelTexts() const;
     // One line for places with little room (the tray): name and when, or "无".
     QString summary() const;
-    // Why an enabled plan whose day rule matches today stays silent today (holiday, a make-up
-    // working day that follows another weekday, or limit range); empty when it rings or does not
-    // concern today.
+    // Why an enabled plan whose day rule matches today stays silent today, as PlanRules says:
+    // Holiday, MadeUpWeekday or OutsideLimits; none when it rings or does not concern today.
+    std::optional<PlanRules::Verdict> silence(const Plan& plan);
+    // The same in the words the lists show; empty when it rings or does not concern today.
     QString silentReason(const Plan& plan);
 
     static QDateTime momentOf(const PlanRules::Bell& bell);

@@ -10,17 +10,64 @@ PlanRules::PlanRules(const PlanBook& book, Reporter report)
 {
 }
 
+PlanRules::Day PlanRules::dayOf(const QDate& date)
+{
+    Day day;
+    day.date = date;
+    day.workday = workdayOn(date);
+    day.dayOff = day.workday ? nullptr : holidayCovering(date);
+    day.workedAs = day.workday ? day.workday->follows : date.dayOfWeek();
+    return day;
+}
+
+PlanRules::Verdict PlanRules::verdict(const Plan& plan, const Day& day)
+{
+    if (plan.status != PlanStatus::Enabled)
+        return Verdict::Disabled;
+    const bool byWorkedDay = plan.day.matches(day.date, day.workedAs);
+    if (plan.type == PlanType::Once)
+        return byWorkedDay ? Verdict::Rings : Verdict::NotItsDay;
+    if (!byWorkedDay && !plan.day.matches(day.date))
+        return Verdict::NotItsDay;
+    if (day.dayOff)
+        return Verdict::Holiday;
+    if (!byWorkedDay)
+        return Verdict::MadeUpWeekday;
+    if (!limitRulePasses(plan, day.date))
+        return Verdict::OutsideLimits;
+    return Verdict::Rings;
+}
+
+PlanRules::Verdict PlanRules::momentVerdict(const Plan& plan, const QDateTime& now)
+{
+    if (plan.type == PlanType::Once && QDateTime(plan.day.date(), plan.begin) <= now)
+        return Verdict::DatePassed;
+    return Verdict::Rings;
+}
+
+bool PlanRules::canRingOnOneDay(const Plan& a, const Plan& b)
+{
+    Plan first = a;
+    Plan second = b;
+    first.status = second.status = PlanStatus::Enabled;
+    if (first.type == PlanType::Once || second.type == PlanType::Once) {
+        const Day day = dayOf(first.type == PlanType::Once ? first.day.date() : second.day.date());
+        return verdict(first, day) == Verdict::Rings && verdict(second, day) == Verdict::Rings;
+    }
+    if (a.type == PlanType::Weekly && b.type == PlanType::Weekly)
+        return (a.day.weekdays() & b.day.weekdays()).any();
+    if (a.type == PlanType::Monthly && b.type == PlanType::Monthly)
+        return (a.day.monthDays() & b.day.monthDays()).any();
+    return true;
+}
+
 QList<Plan> PlanRules::plansOn(const QDate& date, const QTime* time)
 {
     QList<Plan> plans;
     // Looked up once: this runs for every second the scheduler checks.
-    const Workday* workday = workdayOn(date);
-    const int workedAs = workday ? workday->follows : date.dayOfWeek();
-    collect(m_book.plans(PlanType::Once), date, workedAs, time, plans);
-    if (!workday && holidayCovering(date))
-        return plans;
-    for (const PlanType type : {PlanType::Daily, PlanType::Weekly, PlanType::Monthly})
-        collect(m_book.plans(type), date, workedAs, time, plans);
+    const Day day = dayOf(date);
+    for (const PlanType type : kPlanTypeOrder)
+        collect(m_book.plans(type), day, time, plans);
     return plans;
 }
 
@@ -102,14 +149,14 @@ std::optional<PlanRules::Bell> PlanRules::nextBell(const QDateTime& from, int da
     return next;
 }
 
-void PlanRules::collect(const QList<Plan>& list, const QDate& date, int workedAs,
-                        const QTime* time, QList<Plan>& into)
+void PlanRules::collect(const QList<Plan>& list, const Day& day, const QTime* time,
+                        QList<Plan>& into)
 {
     for (const Plan& plan : list) {
         // The begin time rules out nearly every plan, so it is tested first.
-        if ((time && plan.begin != *time) || plan.status != PlanStatus::Enabled)
+        if (time && plan.begin != *time)
             continue;
-        if (plan.day.matches(date, workedAs) && (plan.type == PlanType::Once || limitRulePasses(plan, date)))
+        if (verdict(plan, day) == Verdict::Rings)
             into << plan;
     }
 }

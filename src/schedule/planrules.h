@@ -30,7 +30,45 @@ public:
         bool operator==(const Bell&) const = default;
     };
 
+    // Whether a plan rings on a day, and when it does not, why. The first reason that holds, in
+    // this order, is the answer.
+    enum class Verdict {
+        Rings,
+        Disabled,      // only Enabled plans ring
+        NotItsDay,     // its day rule names other days (a weekly plan: on a make-up working
+                       // day, neither the day's own weekday nor the one it is worked as)
+        Holiday,       // a day off silences the repeating plans
+        MadeUpWeekday, // a weekly plan of the day's own weekday, on a make-up working day worked
+                       // as another weekday
+        OutsideLimits, // the day lies in the repeating plan's limit range (its excluded days)
+        DatePassed,    // a one-time plan whose moment has passed
+    };
+
+    // What a date is, looked up once for every plan asked about it. It points into the book:
+    // asked again once the book has changed.
+    struct Day {
+        QDate date;
+        const Workday* workday = nullptr; // the enabled make-up working day on it
+        const Holiday* dayOff = nullptr;  // the holiday that makes it a day off
+        // The weekday the weekly plans ring by: the date's own, or the one a make-up day follows
+        // (0 when its stored text names none).
+        int workedAs = 0;
+    };
+
     PlanRules(const PlanBook& book, Reporter report);
+
+    Day dayOf(const QDate& date);
+    // Whether the plan rings on the day; the one rule behind every list of bells.
+    Verdict verdict(const Plan& plan, const Day& day);
+    Verdict verdict(const Plan& plan, const QDate& date) { return verdict(plan, dayOf(date)); }
+    // DatePassed for a one-time plan whose moment is not after `now` (a bell of this very second
+    // has had its chance), else Rings: the day is not looked at.
+    static Verdict momentVerdict(const Plan& plan, const QDateTime& now);
+    // Whether the two plans, both taken as Enabled, can ring on one same day. A one-time plan's
+    // date is asked of the rules with the holidays and make-up days; two repeating plans meet on
+    // some day unless their rules never name a day together (holidays, limit ranges and make-up
+    // days cover finitely many days, and weekly plans ring by one weekday on any day).
+    bool canRingOnOneDay(const Plan& a, const Plan& b);
 
     // The Enabled plans that ring on `date` at `time` (a whole second), in the order the
     // scheduler queues them: the Once plans, then, unless the day is a holiday, the Daily, Weekly
@@ -66,10 +104,8 @@ public:
     static QDateTime firstSecondFrom(const QDateTime& from);
 
 private:
-    // Adds the Enabled plans of `list` that ring on `date`, the weekly ones by the weekday
-    // `workedAs`; at `time` only when it is given.
-    void collect(const QList<Plan>& list, const QDate& date, int workedAs, const QTime* time,
-                 QList<Plan>& into);
+    // Adds the plans of `list` that ring on the day, at `time` only when it is given.
+    void collect(const QList<Plan>& list, const Day& day, const QTime* time, QList<Plan>& into);
     // The Enabled plans that ring on the date, at `time` only when it is given, in queueing order.
     QList<Plan> plansOn(const QDate& date, const QTime* time);
     // The first enabled holiday that covers the date, make-up days aside; null for none.

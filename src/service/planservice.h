@@ -4,11 +4,14 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
 class Clock;
 class Database;
+class PlanRules;
+struct Statement;
 
 // The one place where plans and holidays are checked and changed: the editors, the import and any
 // later way of editing plans go through it, so each gets the same checks, stores the same texts
@@ -73,6 +76,8 @@ public:
     bool holidayNameTaken(const QString& name, qint64 exceptId = 0);
     bool workdayNameTaken(const QString& name, qint64 exceptId = 0);
     bool workdayDateTaken(const QDate& date, qint64 exceptId = 0);
+    // The refusal of a holiday whose name the holiday list holds already, in the editors' words.
+    static Outcome holidayNameInUse(const QString& name);
 
     // Why a music file will not play now.
     enum class MusicFile { Playable, Missing, Unreadable, NotMp3 };
@@ -85,6 +90,9 @@ public:
     // What the operator is warned of before the plan is saved: its music file, and the enabled
     // plans it overlaps on some day. Throws StoreError.
     QStringList warnings(const Plan& plan);
+    // The Enabled plans of `others` whose times overlap the plan's on a day both ring, as `rules`
+    // (with the holidays and make-up working days) say; the plan itself is left out.
+    static QList<Plan> overlaps(const Plan& plan, const QList<Plan>& others, PlanRules& rules);
 
     // Adds an Enabled plan: the checks first, then the name, then the warnings, each put to
     // `confirm` (none asked without one).
@@ -119,8 +127,7 @@ public:
 
 private:
     // Runs a statement; a refusal is reported and answers nullopt, else the rows changed.
-    template <class Make>
-    std::optional<int> run(const Make& make);
+    std::optional<int> run(const std::function<Statement()>& make);
 
     // Whether the plan's moment is still to come; always for repeating plans or without a clock.
     bool stillToCome(const Plan& plan) const;
@@ -137,7 +144,16 @@ private:
 
     // Puts each warning to the operator; false when one was declined.
     template <class Row>
-    bool confirmed(const Row& row, const Confirm& confirm);
+    bool confirmed(const Row& row, const Confirm& confirm)
+    {
+        if (!confirm)
+            return true;
+        for (const QString& warning : warnings(row)) {
+            if (!confirm(warning))
+                return false;
+        }
+        return true;
+    }
 
     Database& m_db;
     const Clock* m_clock = nullptr;

@@ -1,7 +1,6 @@
 #include "store/storedtexts.h"
 
 #include "core/datetext.h"
-#include "core/texthelpers.h"
 #include "store/vocabulary.h"
 
 #include <QStringList>
@@ -100,10 +99,20 @@ QString weekdaysText(Weekdays days)
 
 Weekdays weekdaysFrom(const QString& text)
 {
+    static const QString kEvery = QStringLiteral("每");
+    QStringView rest(text);
+    if (rest.startsWith(kEvery))
+        rest = rest.mid(kEvery.size());
+    if (!rest.startsWith(vocab::kWeekPrefix))
+        return {};
     Weekdays days;
-    for (qsizetype i = 0; i < kWeekdayNumerals.size(); ++i) {
-        if (text.contains(kWeekdayNumerals.at(i)))
-            days.set(static_cast<size_t>(i));
+    for (QStringView day : rest.split(vocab::kWeekSeparator)) {
+        if (day.startsWith(vocab::kWeekPrefix))
+            day = day.mid(vocab::kWeekPrefix.size());
+        const qsizetype at = day.size() == 1 ? kWeekdayNumerals.indexOf(day.front()) : -1;
+        if (at < 0)
+            return {};
+        days.set(static_cast<size_t>(at));
     }
     return days;
 }
@@ -122,8 +131,12 @@ QString monthDaysText(MonthDays days)
 MonthDays monthDaysFrom(const QString& text)
 {
     MonthDays days;
-    const QString between =
-        texthelpers::textBetween(text, vocab::kMonthPrefix, vocab::kMonthSuffix).trimmed();
+    const qsizetype prefixAt = text.indexOf(vocab::kMonthPrefix);
+    const qsizetype from = prefixAt + vocab::kMonthPrefix.size();
+    const qsizetype suffixAt = prefixAt < 0 ? -1 : text.indexOf(vocab::kMonthSuffix, from);
+    if (suffixAt < 0)
+        return {};
+    const QString between = text.mid(from, suffixAt - from).trimmed();
     for (const QString& number : between.split(vocab::kWeekSeparator)) {
         bool ok = false;
         const int day = number.toInt(&ok);
@@ -133,6 +146,17 @@ MonthDays monthDaysFrom(const QString& text)
         days.set(static_cast<size_t>(day - 1));
     }
     return days;
+}
+
+QList<int> monthDayNumbers(const QString& text)
+{
+    const MonthDays days = monthDaysFrom(text);
+    QList<int> numbers;
+    for (size_t i = 0; i < days.size(); ++i) {
+        if (days.test(i))
+            numbers << static_cast<int>(i) + 1;
+    }
+    return numbers;
 }
 
 QString playDateText(const DayRule& rule)

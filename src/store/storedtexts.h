@@ -3,6 +3,7 @@
 #include "domain/plan.h"
 #include "store/planrecord.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -17,14 +18,21 @@ QString statusText(PlanStatus status);
 // Unknown for a text that is no status.
 PlanStatus statusFrom(const QString& text);
 
+// The weekday and month-day texts have this one reader: what it reads is what the scheduler
+// rings, and what the import and the web console take.
 // "周一、三、五": 周 and the weekday numerals, Monday first, joined by 、.
 QString weekdaysText(Weekdays days);
-// The weekdays whose numeral the text holds.
+// The weekdays a text names: 周 (with 每 before it or not), then weekday numerals from 一 to 日
+// joined by 、, in any order, each with 周 before it or not ("周五、一", "每周一",
+// "周一、周三"). None for any other text.
 Weekdays weekdaysFrom(const QString& text);
 // "每月 15 号" (days joined by 、 when there are several).
 QString monthDaysText(MonthDays days);
-// The days named between 每月 and 号, each as a plain number from 1 to 31; none for any other text.
+// The days named between 每月 and 号, each as a plain number from 1 to 31 ("每月 1、15 号");
+// none for any other text.
 MonthDays monthDaysFrom(const QString& text);
+// The same days as numbers, in ascending order.
+QList<int> monthDayNumbers(const QString& text);
 // The play-date text of a rule: the date, 每天, the weekday text or the month-day text.
 QString playDateText(const DayRule& rule);
 // The rule of a plan type from its play-date text.
