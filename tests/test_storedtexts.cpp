@@ -109,12 +109,14 @@ TEST(StoredTexts, DayTextsNameTheirDaysOrNone)
         {"每周一", weekdays({1})},
         {"周一、周三", weekdays({1, 3})},
         {"周日", weekdays({7})},
+        // A numeral anywhere names its day, whatever stands around it: a stored text rings as it
+        // always has, and the import and the web console take what rings.
+        {"周一、八", weekdays({1})},
+        {"周一,三", weekdays({1, 3})},
+        {"一、三", weekdays({1, 3})},
+        {"星期日", weekdays({7})},
         {"周", {}},
-        {"周一、八", {}},
-        {"周一、", {}},
-        {"周一,三", {}},
-        {"一、三", {}},
-        {"星期一", {}},
+        {"周八", {}},
         {"每天", {}},
     };
     for (const auto& c : weekCases)

@@ -382,7 +382,7 @@ TEST_F(WebConsoleTest, DayTextsTheSchedulerReadsAreTakenAsWritten)
         {kPlanTypeWeekly, "周五、一", 200},
         {kPlanTypeWeekly, "每周一", 200},
         {kPlanTypeMonthly, "每月 1、15 号", 200},
-        {kPlanTypeWeekly, "周一、八", 400},
+        {kPlanTypeWeekly, "周八", 400},
         {kPlanTypeMonthly, "每月 1、32 号", 400},
     };
     int n = 0;

@@ -99,20 +99,12 @@ QString weekdaysText(Weekdays days)
 
 Weekdays weekdaysFrom(const QString& text)
 {
-    static const QString kEvery = QStringLiteral("每");
-    QStringView rest(text);
-    if (rest.startsWith(kEvery))
-        rest = rest.mid(kEvery.size());
-    if (!rest.startsWith(vocab::kWeekPrefix))
-        return {};
+    // A day rings when its numeral stands anywhere in the text: a stored text in another order or
+    // with other words around it ("周五、一", "每周一") rings as it always has.
     Weekdays days;
-    for (QStringView day : rest.split(vocab::kWeekSeparator)) {
-        if (day.startsWith(vocab::kWeekPrefix))
-            day = day.mid(vocab::kWeekPrefix.size());
-        const qsizetype at = day.size() == 1 ? kWeekdayNumerals.indexOf(day.front()) : -1;
-        if (at < 0)
-            return {};
-        days.set(static_cast<size_t>(at));
+    for (qsizetype i = 0; i < kWeekdayNumerals.size(); ++i) {
+        if (text.contains(kWeekdayNumerals.at(i)))
+            days.set(static_cast<size_t>(i));
     }
     return days;
 }

@@ -22,9 +22,8 @@ PlanStatus statusFrom(const QString& text);
 // rings, and what the import and the web console take.
 // "周一、三、五": 周 and the weekday numerals, Monday first, joined by 、.
 QString weekdaysText(Weekdays days);
-// The weekdays a text names: 周 (with 每 before it or not), then weekday numerals from 一 to 日
-// joined by 、, in any order, each with 周 before it or not ("周五、一", "每周一",
-// "周一、周三"). None for any other text.
+// The weekdays a text names: each whose numeral (一 to 六, 日) stands anywhere in it, so
+// "周五、一", "每周一" and "周一、周三" ring as they read. None when it holds no numeral.
 Weekdays weekdaysFrom(const QString& text);
 // "每月 15 号" (days joined by 、 when there are several).
 QString monthDaysText(MonthDays days);
