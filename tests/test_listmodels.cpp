@@ -29,6 +29,12 @@ Plan plan(qint64 id, const QString& name, const char* begin = "08:00:00",
                                   t("08:05:00"), t("/m/a.mp3"), kUnlimited, kUnlimited});
 }
 
+// A log record written `second` seconds after 08:00 on 2016-02-10.
+LogRecord logged(qint64 id, int second, const Plan& plan)
+{
+    return {id, QDate(2016, 2, 10), QTime(8, 0).addSecs(second), plan};
+}
+
 // The texts of a column as a model shows them, in its order.
 QStringList column(const QAbstractItemModel& model, int col)
 {
@@ -190,9 +196,7 @@ TEST(ListModel, StatusColoursComeFromTheStatusAndTheHotRowIsHighlighted)
     Plan failed = plan(0, t("f"), "08:00:00", kStatusPlayFailed);
     Plan missed = plan(0, t("m"), "08:00:00", kStatusMissed);
     Plan done = plan(0, t("d"), "08:00:00", kStatusCompleted);
-    log.setRecords({{1, QDateTime(QDate(2016, 2, 10), QTime(8, 0)), failed},
-                    {2, QDateTime(QDate(2016, 2, 10), QTime(8, 0)), missed},
-                    {3, QDateTime(QDate(2016, 2, 10), QTime(8, 0)), done}});
+    log.setRecords({logged(1, 0, failed), logged(2, 0, missed), logged(3, 0, done)});
     EXPECT_EQ(colourAt(log, 0, logcol::kStatus), QColor(255, 0, 0));
     EXPECT_EQ(colourAt(log, 1, logcol::kStatus), QColor(255, 0, 0));
     EXPECT_FALSE(log.index(2, logcol::kStatus).data(Qt::ForegroundRole).isValid());
@@ -271,12 +275,11 @@ TEST(LogListModel, ARecordPutOnTopMovesTheRowsBelowWithTheirChoiceAndNumbers)
 {
     LogListModel log;
     ShownList shown(log, true);
-    const QDateTime eight(QDate(2016, 2, 10), QTime(8, 0));
-    log.setRecords({{2, eight.addSecs(1), plan(0, t("b"), "08:00:00", kStatusCompleted)},
-                    {1, eight, plan(0, t("a"), "08:00:00", kStatusCompleted)}});
+    log.setRecords({logged(2, 1, plan(0, t("b"), "08:00:00", kStatusCompleted)),
+                    logged(1, 0, plan(0, t("a"), "08:00:00", kStatusCompleted))});
     shown.choose(1); // "a"
     shown.sorted().headerClicked(logcol::kSerial); // descending: 2 1
-    log.prepend({3, eight.addSecs(2), plan(0, t("c"), "08:00:00", kStatusMissed)});
+    log.prepend(logged(3, 2, plan(0, t("c"), "08:00:00", kStatusMissed)));
     EXPECT_EQ(column(log, logcol::kPlanName), (QStringList{t("c"), t("b"), t("a")}));
     EXPECT_EQ(column(log, logcol::kSerial), (QStringList{t("1"), t("2"), t("3")}));
     EXPECT_EQ(column(log, logcol::kCreateTime),
@@ -332,13 +335,12 @@ TEST(ListModel, EveryListKeepsTheModelRulesThroughLoadsAndChanges)
         ShownList shown(log, true);
         ModelCheck check(log);
         ModelCheck sortCheck(shown.sorted());
-        const QDateTime eight(QDate(2016, 2, 10), QTime(8, 0));
-        log.setRecords({{1, eight, plan(0, t("a"))}});
+        log.setRecords({logged(1, 0, plan(0, t("a")))});
         shown.sorted().headerClicked(logcol::kPlanName);
-        log.prepend({2, eight.addSecs(1), plan(0, t("b"))});
-        log.prepend({3, eight.addSecs(2), plan(0, t("c"))});
+        log.prepend(logged(2, 1, plan(0, t("b"))));
+        log.prepend(logged(3, 2, plan(0, t("c"))));
         log.clear();
-        log.setRecords({{4, eight, plan(0, t("d"))}});
+        log.setRecords({logged(4, 0, plan(0, t("d")))});
         EXPECT_EQ(check.failures(), QStringList());
     }
 }

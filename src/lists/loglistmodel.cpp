@@ -1,7 +1,7 @@
 #include "lists/loglistmodel.h"
 
+#include "core/datetext.h"
 #include "lists/planlistmodel.h"
-#include "store/vocabulary.h"
 
 LogListModel::LogListModel(QObject* parent)
     : ListModel(logColumns(), logcol::kStatus, Palette::Playing, parent)
@@ -45,7 +45,8 @@ QString LogListModel::text(int row, int column) const
     case logcol::kId:
         return QString::number(record.id);
     case logcol::kCreateTime:
-        return record.createTime.toString(vocab::kStampFormat);
+        return datetext::dateToText(record.createDate) + QLatin1Char(' ')
+               + datetext::timeToText(record.createTime);
     default:
         // The plan's columns follow the stamp in the plan layout's order.
         return planColumnText(record.plan, column - logcol::kPlanType + plancol::kPlanType,

@@ -2,12 +2,16 @@
 
 #include "lists/listmodel.h"
 
-#include <QDateTime>
+#include <QDate>
+#include <QTime>
 
 // A record of a plan that left the playing list.
 struct LogRecord {
     qint64 id = 0;
-    QDateTime createTime;
+    // When it was written, to the second, by the local clock: the wall-clock date and time its
+    // stamp says, which is also what the store orders the records by.
+    QDate createDate;
+    QTime createTime;
     // The plan as it was when it ended; its status is the end's.
     Plan plan;
 

@@ -13,8 +13,8 @@
 #include <utility>
 
 namespace {
-// A stamp's place in the store's order: by its text, the local date and time of day.
-std::pair<QDate, QTime> storeOrder(const QDateTime& stamp) { return {stamp.date(), stamp.time()}; }
+// A record's place in the store's order, which is that of its stamp's text.
+std::pair<QDate, QTime> storeOrder(const LogRecord& record) { return {record.createDate, record.createTime}; }
 } // namespace
 
 const QString RunLog::kTipToday = QStringLiteral("↓ 今天运行日志 (筛选: 请在列表框中点击鼠标右键)");
@@ -31,10 +31,8 @@ void RunLog::writeRunLog(const Plan& ended, PlanStatus end)
     // The record holds the plan's texts as the store held them.
     const PlanRecord plan = storedtexts::recordOf(ended);
     const QString endStatus = storedtexts::statusText(end);
-    // To the second, as the record is stored and read back.
     const QDateTime now = m_clock.now();
-    const QDateTime createTime = now.addMSecs(-now.time().msec());
-    StatementGroup record{statements::insertLog(createTime.toString(vocab::kStampFormat), plan, endStatus)};
+    StatementGroup record{statements::insertLog(now.toString(vocab::kStampFormat), plan, endStatus)};
     const bool once = ended.type == PlanType::Once;
     if (once)
         record << statements::updatePlanStatus(endStatus, plan.id);
@@ -42,11 +40,15 @@ void RunLog::writeRunLog(const Plan& ended, PlanStatus end)
     PlanRecord logged = plan;
     logged.id.clear();
     logged.status = endStatus;
-    const Plan shown = storedtexts::planFrom(logged);
-    m_writer.write(record, [this, once, createTime, shown] {
+    // To the second, as the stamp is stored and read back.
+    const LogRecord shown{0, now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()),
+                          storedtexts::planFrom(logged)};
+    m_writer.write(record, [this, once, shown] {
         if (once)
             Q_EMIT onceStatusWritten();
-        showRecord({m_db.lastInsertId(), createTime, shown});
+        LogRecord landed = shown;
+        landed.id = m_db.lastInsertId();
+        showRecord(landed);
     });
 }
 
@@ -56,14 +58,14 @@ void RunLog::showRecord(const LogRecord& record)
     // Newest first, and a record of the same second as others before them, as the store's sort
     // gives it; a clock set back or a list showing something else is reloaded.
     const bool inPlace = m_view == View::Today && m_shownLoaded && m_shownDay == today
-                         && record.createTime.date() == today
-                         && (!m_newestShown.isValid() || storeOrder(m_newestShown) <= storeOrder(record.createTime));
+                         && record.createDate == today
+                         && (!m_newestShown || *m_newestShown <= storeOrder(record));
     if (!inPlace) {
         loadRunLog(View::Today);
         return;
     }
     m_logList.prepend(record);
-    m_newestShown = record.createTime;
+    m_newestShown = storeOrder(record);
 }
 
 void RunLog::loadRunLog(View view)
@@ -75,7 +77,7 @@ void RunLog::loadRunLog(View view)
     m_shownLoaded = false;
     m_loader.loadLogList(m_logList, day);
     const LogRecord* newest = m_logList.recordAt(0);
-    m_newestShown = newest ? newest->createTime : QDateTime();
+    m_newestShown = newest ? std::optional(storeOrder(*newest)) : std::nullopt;
     m_shownLoaded = true;
     m_shownDay = day;
 }
@@ -91,5 +93,5 @@ void RunLog::deleteAllRunLog()
         throw;
     }
     m_logList.clear();
-    m_newestShown = QDateTime();
+    m_newestShown.reset();
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <optional>
+#include <utility>
 
 class Clock;
 class Database;
@@ -64,6 +65,6 @@ private:
     // but for records shown in place.
     bool m_shownLoaded = false;
     std::optional<QDate> m_shownDay;
-    // The CreateTime of the newest record the list shows; invalid when it shows none.
-    QDateTime m_newestShown;
+    // The stamp of the newest record the list shows; none when it shows none.
+    std::optional<std::pair<QDate, QTime>> m_newestShown;
 };
