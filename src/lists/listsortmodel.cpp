@@ -69,9 +69,66 @@ int ListSortModel::compareTexts(const QString& a, const QString& b)
     return (a.size() > b.size()) - (a.size() < b.size());
 }
 
+void ListSortModel::setSourceModel(QAbstractItemModel* source)
+{
+    if (QAbstractItemModel* previous = sourceModel())
+        disconnect(previous, nullptr, this, nullptr);
+    forgetKeys();
+    if (source) {
+        // Connected before the base class connects its own: the kept texts follow each change
+        // before the rows are sorted into place.
+        connect(source, &QAbstractItemModel::modelReset, this, &ListSortModel::forgetKeys);
+        connect(source, &QAbstractItemModel::layoutChanged, this, &ListSortModel::forgetKeys);
+        connect(source, &QAbstractItemModel::rowsMoved, this, &ListSortModel::forgetKeys);
+        connect(source, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int first, int last) { keysInserted(first, last); });
+        connect(source, &QAbstractItemModel::rowsRemoved, this,
+                [this](const QModelIndex&, int first, int last) { keysRemoved(first, last); });
+        connect(source, &QAbstractItemModel::dataChanged, this, &ListSortModel::keysChanged);
+    }
+    QSortFilterProxyModel::setSourceModel(source);
+}
+
+const QString& ListSortModel::keyOf(const QModelIndex& source) const
+{
+    if (m_keyColumn != source.column()) {
+        const QAbstractItemModel* rows = sourceModel();
+        m_keys.clear();
+        m_keys.reserve(static_cast<size_t>(rows->rowCount()));
+        for (int row = 0; row < rows->rowCount(); ++row)
+            m_keys.push_back(rows->index(row, source.column()).data().toString());
+        m_keyColumn = source.column();
+    }
+    return m_keys.at(static_cast<size_t>(source.row()));
+}
+
+void ListSortModel::keysInserted(int first, int last)
+{
+    if (m_keyColumn < 0)
+        return;
+    std::vector<QString> added;
+    for (int row = first; row <= last; ++row)
+        added.push_back(sourceModel()->index(row, m_keyColumn).data().toString());
+    m_keys.insert(m_keys.begin() + first, added.begin(), added.end());
+}
+
+void ListSortModel::keysRemoved(int first, int last)
+{
+    if (m_keyColumn >= 0)
+        m_keys.erase(m_keys.begin() + first, m_keys.begin() + last + 1);
+}
+
+void ListSortModel::keysChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    if (m_keyColumn < topLeft.column() || m_keyColumn > bottomRight.column())
+        return;
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+        m_keys[static_cast<size_t>(row)] = sourceModel()->index(row, m_keyColumn).data().toString();
+}
+
 bool ListSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    return compareTexts(left.data().toString(), right.data().toString()) < 0;
+    return compareTexts(keyOf(left), keyOf(right)) < 0;
 }
 
 QVariant ListSortModel::data(const QModelIndex& index, int role) const

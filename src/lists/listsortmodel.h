@@ -2,6 +2,7 @@
 
 #include <QPersistentModelIndex>
 #include <QSortFilterProxyModel>
+#include <vector>
 
 // A list's rows in the order the operator's header clicks ask for (the list's own order until
 // the first click), and the row under the mouse pointer, drawn highlighted.
@@ -22,11 +23,23 @@ public:
     static int compareTexts(const QString& a, const QString& b);
 
     QVariant data(const QModelIndex& index, int role) const override;
+    void setSourceModel(QAbstractItemModel* source) override;
 
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    // The sort column's text of a row of the list. A sort reads each row many times and a row's
+    // text is made anew at each reading: the texts are kept, in step with the list's changes,
+    // from the first comparison on.
+    const QString& keyOf(const QModelIndex& source) const;
+    void forgetKeys() { m_keyColumn = -1; }
+    void keysInserted(int first, int last);
+    void keysRemoved(int first, int last);
+    void keysChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+
+    mutable std::vector<QString> m_keys;
+    mutable int m_keyColumn = -1; // -1: no texts kept
     bool m_sortable;
     Qt::SortOrder m_order = Qt::AscendingOrder;
     QPersistentModelIndex m_hot;
