@@ -8,7 +8,6 @@
 #include "sinkmonitor.h"
 
 #include "core/clock.h"
-#include "lists/gridtable.h"
 #include "model/mainmodel.h"
 #include "schedule/pulsemp3player.h"
 #include "settings/inifile.h"
@@ -139,7 +138,7 @@ int main(int argc, char** argv)
             vocab::kPlayDateDaily, begin.time().toString(vocab::kTimeFormat),
             begin.addSecs(60).time().toString(vocab::kTimeFormat), tone, vocab::kUnlimited,
             vocab::kUnlimited}));
-        model.loadPlanList(vocab::kPlanTypeDaily);
+        model.loadPlanList(PlanType::Daily);
         const qint64 fromUs = begin.toMSecsSinceEpoch() * 1000 - 500000;
         runEventsUntil([&] { return SinkMonitor::nowUs() > fromUs + 1500000 && model.playingList().rowCount() == 0; },
                        int(kToneSeconds * 1000) + 15000);
@@ -148,7 +147,7 @@ int main(int argc, char** argv)
         print("program", round, program);
         programTotal += program.silent * SinkMonitor::kWindowMs;
         db.exec(QStringLiteral("delete from tb_Plan"));
-        model.loadPlanList(vocab::kPlanTypeDaily);
+        model.loadPlanList(PlanType::Daily);
 
         const qint64 paplayFromUs = SinkMonitor::nowUs();
         QProcess paplay;

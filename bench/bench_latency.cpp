@@ -10,7 +10,6 @@
 
 #include "core/clock.h"
 #include "core/prompter.h"
-#include "lists/gridtable.h"
 #include "model/mainmodel.h"
 #include "schedule/pulsemp3player.h"
 #include "schedule/volumedevice.h"
@@ -86,12 +85,12 @@ public:
         return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()))
             .addSecs(seconds);
     }
-    void reload() { m_model.loadPlanList(vocab::kPlanTypeDaily); }
+    void reload() { m_model.loadPlanList(PlanType::Daily); }
     void clearPlans() { m_db.exec(QStringLiteral("delete from tb_Plan")); reload(); }
-    GridTable& playing() { return m_model.playingList(); }
+    PlayingListModel& playing() { return m_model.playingList(); }
     void stopHead()
     {
-        playing().setFocusedRow(0);
+        m_model.shownPlaying().choose(0);
         m_model.stopThisPlan();
     }
 

@@ -7,7 +7,6 @@
 #include "benchdevices.h"
 
 #include "core/clock.h"
-#include "lists/gridtable.h"
 #include "model/mainmodel.h"
 #include "schedule/pulsemp3player.h"
 #include "settings/inifile.h"
@@ -104,7 +103,7 @@ int main(int argc, char** argv)
                         begin.addSecs(60).time().toString(vocab::kTimeFormat), hour,
                         vocab::kUnlimited, vocab::kUnlimited};
         db.exec(statements::insertPlan(plan));
-        model.loadPlanList(vocab::kPlanTypeDaily);
+        model.loadPlanList(PlanType::Daily);
 
         // Every tick from now until a second after the bell, each timed.
         double longestBefore = 0, startTick = 0;
@@ -131,10 +130,10 @@ int main(int argc, char** argv)
                     run, longestBefore, startTick);
         before.push_back(longestBefore);
         atSecond.push_back(startTick);
-        model.playingList().setFocusedRow(0);
+        model.shownPlaying().choose(0);
         model.stopThisPlan();
         db.exec(QStringLiteral("delete from tb_Plan"));
-        model.loadPlanList(vocab::kPlanTypeDaily);
+        model.loadPlanList(PlanType::Daily);
     }
     std::printf("longest tick before the second: median %.2f ms, worst %.2f ms over %d runs\n",
                 percentile(before, 0.5), *std::max_element(before.begin(), before.end()), runs);

@@ -2,9 +2,8 @@
 // log (and the memory it takes) and each plan end (record written, log list brought up to date).
 //   build/bench/bench_runlog [records]
 #include "core/clock.h"
-#include "lists/gridtable.h"
-#include "lists/listlayouts.h"
 #include "lists/listloader.h"
+#include "lists/loglistmodel.h"
 #include "log/runlog.h"
 #include "store/database.h"
 #include "store/databasemaker.h"
@@ -88,14 +87,13 @@ int main(int argc, char** argv)
     const auto before = memoryMiB();
     Database db(path, [&] { return key; });
     ListLoader loader(db);
-    GridTable logList(GridTable::Palette::Playing);
-    buildLogColumns(logList);
+    LogListModel logList;
     RecordWriter writer(db, [](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
     RunLog runLog(db, loader, logList, clock, writer);
 
     QElapsedTimer timer;
     timer.start();
-    runLog.loadRunLog(true);
+    runLog.loadRunLog(RunLog::View::Today);
     const double loadMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     const auto after = memoryMiB();
     std::printf("start-up load of %d records: %.1f ms, resident +%.0f MiB (peak %.0f MiB, before %.0f MiB)\n",

@@ -1,8 +1,7 @@
 #include "core/datetext.h"
 #include "core/texthelpers.h"
-#include "lists/gridtable.h"
 #include "lists/listlayouts.h"
-#include "lists/queueview.h"
+#include "lists/playinglistmodel.h"
 #include "domain/playqueue.h"
 #include "schedule/dueplanchecker.h"
 #include "store/storedtexts.h"
@@ -24,8 +23,7 @@ QDateTime at(const char* stamp)
 struct Lists {
     PlanBook book;
     PlayQueue queue;
-    GridTable playing{GridTable::Palette::Playing};
-    QueueView shown{queue, playing};
+    PlayingListModel playing{queue};
     QStringList reports;
     QStringList onceQueued;
     DuePlanChecker checker{book, queue,
@@ -57,11 +55,13 @@ struct Lists {
             {QString::number(nextId++), status, QStringLiteral("假"), begin, end});
         book.setHolidays(holidays);
     }
+    // The text the playing list shows in a cell.
+    QString shown(int row, int column) const { return playing.index(row, column).data().toString(); }
     QStringList playingNames() const
     {
         QStringList names;
         for (int row = 0; row < playing.rowCount(); ++row)
-            names << playing.cell(plancol::kPlanName, row);
+            names << shown(row, plancol::kPlanName);
         return names;
     }
     // Ticks every `stepMs` from `from` up to and including `to`.
@@ -141,7 +141,7 @@ TEST(DuePlanChecker, QueuedRowIsAWaitingCopyWithItsSerial)
                                QStringLiteral("O'Neil"), kPlayDateDaily, QStringLiteral("08:00:00"),
                                QStringLiteral("23:59:59"), QStringLiteral("/music/O'Neil.mp3"), kUnlimited, kUnlimited};
     for (int c = 0; c < expected.size(); ++c)
-        EXPECT_EQ(lists.playing.cell(c, 0), expected.at(c)) << c;
+        EXPECT_EQ(lists.shown(0, c), expected.at(c)) << c;
 }
 
 TEST(DuePlanChecker, DuplicatesDisabledPlansAndOncePerBeginSecond)
@@ -153,8 +153,8 @@ TEST(DuePlanChecker, DuplicatesDisabledPlansAndOncePerBeginSecond)
     lists.add(kPlanTypeDaily, QStringLiteral("off"), kPlayDateDaily, QStringLiteral("08:00:00"), kStatusDisabled);
     lists.run(at("2016-02-10 07:59:59.000"), at("2016-02-10 08:00:03.000"), 100); // many ticks per second
     EXPECT_EQ(lists.playingNames(), (QStringList{QStringLiteral("早操"), QStringLiteral("早操")}));
-    EXPECT_EQ(lists.playing.cell(plancol::kPlanType, 0), kPlanTypeDaily);
-    EXPECT_EQ(lists.playing.cell(plancol::kPlanType, 1), kPlanTypeWeekly);
+    EXPECT_EQ(lists.shown(0, plancol::kPlanType), kPlanTypeDaily);
+    EXPECT_EQ(lists.shown(1, plancol::kPlanType), kPlanTypeWeekly);
 
     // Once the first row has left, the same begin second of the same day does not queue it again.
     lists.queue.take(0);
@@ -229,7 +229,7 @@ TEST(DuePlanChecker, ClocksGoingBackPlayTheRepeatedHourOnceAndGoingForwardSkipIt
     for (QDateTime t = backStart; t < backStart.addSecs(3 * 3600); t = t.addMSecs(333)) {
         lists.checker.check(t);
         while (lists.playing.rowCount() > 0) { // each bell rings out at once
-            rang << lists.playing.cell(plancol::kPlanName, 0);
+            rang << lists.shown(0, plancol::kPlanName);
             lists.queue.take(0);
         }
     }
@@ -240,7 +240,7 @@ TEST(DuePlanChecker, ClocksGoingBackPlayTheRepeatedHourOnceAndGoingForwardSkipIt
         lists.checker.check(t);
         queued += lists.playing.rowCount();
         while (lists.playing.rowCount() > 0) {
-            EXPECT_EQ(lists.playing.cell(plancol::kPlanName, 0), QStringLiteral("morning"));
+            EXPECT_EQ(lists.shown(0, plancol::kPlanName), QStringLiteral("morning"));
             lists.queue.take(0);
         }
     }
@@ -295,7 +295,7 @@ TEST(PlanRules, PredictsWhatTheSchedulerQueuesDayByDay)
         for (QDateTime t = from; t <= from.addSecs(8); t = t.addMSecs(333)) {
             lists.checker.check(t);
             while (lists.playing.rowCount() > 0) {
-                queued << describe(day, lists.playing.cell(plancol::kBeginTime, 0), lists.playing.cell(plancol::kPlanName, 0));
+                queued << describe(day, lists.shown(0, plancol::kBeginTime), lists.shown(0, plancol::kPlanName));
                 lists.queue.take(0);
             }
         }

@@ -5,7 +5,9 @@
 #include "editors/planeditor.h"
 #include "lists/gridview.h"
 #include "lists/listlayouts.h"
+#include "lists/shownlist.h"
 #include "store/statements.h"
+#include "store/storedtexts.h"
 #include "store/vocabulary.h"
 #include "support/listclicks.h"
 #include "support/rawfile.h"
@@ -19,6 +21,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace vocab;
@@ -33,9 +36,11 @@ struct EditorHubTest : ::testing::Test {
     FakeFileChooser files;
     EditorHub hub{window, *sim.model, files};
 
-    void trigger(const QString& planType, const char* name)
+    // Triggers an item of a plan list's menu, or of the holiday list's without a type.
+    void trigger(std::optional<PlanType> type, const char* name)
     {
-        QAction* action = window.listMenu(planType)->findChild<QAction*>(QLatin1String(name));
+        QMenu* menu = type ? window.listMenu(*type) : window.holidayMenu().menu;
+        QAction* action = menu->findChild<QAction*>(QLatin1String(name));
         ASSERT_NE(action, nullptr) << name;
         action->trigger();
     }
@@ -53,66 +58,66 @@ TEST_F(EditorHubTest, AddAndEditCommandsSetCaptionsAndShowTheTypesEditor)
 {
     sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:05:00"), t("/m/a.mp3"));
     sim.model->formShow();
-    const std::tuple<const QString*, const char*, const char*> types[] = {
-        {&kPlanTypeOnce, "mniAddOnce", "mniEditOnce"},
-        {&kPlanTypeDaily, "mniAddDay", "mniEditDay"},
-        {&kPlanTypeWeekly, "mniAddWeek", "mniEditWeek"},
-        {&kPlanTypeMonthly, "mniAddMonth", "mniEditMonth"}};
+    const std::tuple<PlanType, const char*, const char*> types[] = {
+        {PlanType::Once, "mniAddOnce", "mniEditOnce"},
+        {PlanType::Daily, "mniAddDay", "mniEditDay"},
+        {PlanType::Weekly, "mniAddWeek", "mniEditWeek"},
+        {PlanType::Monthly, "mniAddMonth", "mniEditMonth"}};
     for (const auto& [type, add, edit] : types) {
         SCOPED_TRACE(add);
-        PlanEditor* editor = hub.planEditor(*type);
+        PlanEditor* editor = hub.planEditor(type);
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->parentWidget(), &window);
         EXPECT_FALSE(editor->isModal());
-        trigger(*type, edit); // no focused row: nothing opens
+        trigger(type, edit); // no row chosen: nothing opens
         EXPECT_FALSE(editor->isVisible());
-        trigger(*type, add);
+        trigger(type, add);
         EXPECT_TRUE(editor->isVisible());
-        EXPECT_EQ(editor->windowTitle(), t("添加: ") + *type);
+        EXPECT_EQ(editor->windowTitle(), t("添加: ") + storedtexts::planTypeText(type));
         EXPECT_EQ(editor->okButton()->text(), t("添加"));
         editor->hide();
     }
 
-    sim.model->dayList().setFocusedRow(0);
-    trigger(kPlanTypeDaily, "mniEditDay");
-    PlanEditor* day = hub.planEditor(kPlanTypeDaily);
+    sim.model->shownPlans(PlanType::Daily).choose(0);
+    trigger(PlanType::Daily, "mniEditDay");
+    PlanEditor* day = hub.planEditor(PlanType::Daily);
     EXPECT_TRUE(day->isVisible());
     EXPECT_EQ(day->windowTitle(), t("修改: 每天定时播放"));
     EXPECT_EQ(day->okButton()->text(), t("修改"));
     EXPECT_EQ(nameEdit(day)->text(), t("bell"));
 
     // Add right after an edit keeps the loaded values; the unchanged name is taken.
-    trigger(kPlanTypeDaily, "mniAddDay");
+    trigger(PlanType::Daily, "mniAddDay");
     EXPECT_EQ(day->windowTitle(), t("添加: 每天定时播放"));
     EXPECT_EQ(nameEdit(day)->text(), t("bell"));
     day->okButton()->click();
     EXPECT_EQ(day->findChild<QLabel*>(QStringLiteral("lblMsg"))->text(), t("提示: 此计划名称已存在: bell"));
 }
 
-TEST_F(EditorHubTest, DoubleClickEditsTheFocusedRow)
+TEST_F(EditorHubTest, DoubleClickEditsTheChosenRow)
 {
     sim.addPlan(kPlanTypeMonthly, t("pay day"), t("每月 15 号"), t("08:00:00"), t("08:05:00"), t("/m/a.mp3"));
     sim.data.exec(statements::insertHoliday(t("spring"), t("2016-02-07"), t("2016-02-13")));
     sim.model->formShow();
 
-    sim.model->monthList().setFocusedRow(0);
-    Q_EMIT window.monthView()->doubleClicked(sim.model->monthList().index(0, 4));
-    PlanEditor* month = hub.planEditor(kPlanTypeMonthly);
+    sim.model->shownPlans(PlanType::Monthly).choose(0);
+    Q_EMIT window.monthView()->doubleClicked(window.monthView()->model()->index(0, 4));
+    PlanEditor* month = hub.planEditor(PlanType::Monthly);
     EXPECT_TRUE(month->isVisible());
     EXPECT_EQ(month->windowTitle(), t("修改: 每月定时播放"));
     EXPECT_EQ(nameEdit(month)->text(), t("pay day"));
 
     HolidayEditor& holiday = hub.holidayEditor();
-    Q_EMIT window.holidayView()->doubleClicked(sim.model->holidayList().index(0, 3));
-    EXPECT_FALSE(holiday.isVisible()); // no focused row yet
-    sim.model->holidayList().setFocusedRow(0);
-    Q_EMIT window.holidayView()->doubleClicked(sim.model->holidayList().index(0, 3));
+    Q_EMIT window.holidayView()->doubleClicked(window.holidayView()->model()->index(0, 3));
+    EXPECT_FALSE(holiday.isVisible()); // no row chosen yet
+    sim.model->shownHolidays().choose(0);
+    Q_EMIT window.holidayView()->doubleClicked(window.holidayView()->model()->index(0, 3));
     EXPECT_TRUE(holiday.isVisible());
     EXPECT_EQ(holiday.windowTitle(), t("修改: 排除节假日"));
     EXPECT_EQ(holiday.okButton()->text(), t("修改"));
     EXPECT_EQ(holiday.findChild<QLineEdit*>(QStringLiteral("edtHolidayName"))->text(), t("spring"));
 
-    trigger(QString(), "mniAddHoliday");
+    trigger(std::nullopt, "mniAddHoliday");
     EXPECT_EQ(holiday.windowTitle(), t("添加: 排除节假日"));
     EXPECT_EQ(holiday.okButton()->text(), t("添加"));
 }
@@ -126,13 +131,13 @@ TEST_F(EditorHubTest, OpeningAnEditorStartsWithACleanHintLine)
     sim.model->formShow();
     sim.prompter.unanswered = true; // the music file of the added plan does not exist
     // The list's first row is the one an edit opens; a reload after an add forgets the choice.
-    const auto open = [&](const QString& list, const char* command) {
-        sim.model->dayList().setFocusedRow(0);
-        sim.model->holidayList().setFocusedRow(0);
+    const auto open = [&](std::optional<PlanType> list, const char* command) {
+        sim.model->shownPlans(PlanType::Daily).choose(0);
+        sim.model->shownHolidays().choose(0);
         trigger(list, command);
     };
 
-    PlanEditor* day = hub.planEditor(kPlanTypeDaily);
+    PlanEditor* day = hub.planEditor(PlanType::Daily);
     QLabel* dayHint = day->findChild<QLabel*>(QStringLiteral("lblMsg"));
     QTimer* countdown = &day->hintTimer();
     HolidayEditor& holiday = hub.holidayEditor();
@@ -149,24 +154,24 @@ TEST_F(EditorHubTest, OpeningAnEditorStartsWithACleanHintLine)
         QLabel* hint;
     };
     const Case cases[] = {
-        {"refused add, then edit", [&] { trigger(kPlanTypeDaily, "mniAddDay"); fillDay(""); day->okButton()->click(); },
+        {"refused add, then edit", [&] { trigger(PlanType::Daily, "mniAddDay"); fillDay(""); day->okButton()->click(); },
          "提示: 请填写计划名称！", "mniEditDay", dayHint},
-        {"refused edit, then edit", [&] { open(kPlanTypeDaily, "mniEditDay"); fillDay(""); day->okButton()->click(); },
+        {"refused edit, then edit", [&] { open(PlanType::Daily, "mniEditDay"); fillDay(""); day->okButton()->click(); },
          "提示: 请填写计划名称！", "mniEditDay", dayHint},
-        {"added, then add", [&] { trigger(kPlanTypeDaily, "mniAddDay"); fillDay("new"); day->okButton()->click(); },
+        {"added, then add", [&] { trigger(PlanType::Daily, "mniAddDay"); fillDay("new"); day->okButton()->click(); },
          "提示: 添加成功！", "mniAddDay", dayHint},
-        {"added, then edit", [&] { trigger(kPlanTypeDaily, "mniAddDay"); fillDay("newer"); day->okButton()->click(); },
+        {"added, then edit", [&] { trigger(PlanType::Daily, "mniAddDay"); fillDay("newer"); day->okButton()->click(); },
          "提示: 添加成功！", "mniEditDay", dayHint},
         {"holiday added, then edit",
          [&] {
-             trigger(QString(), "mniAddHoliday");
+             trigger(std::nullopt, "mniAddHoliday");
              holiday.findChild<QLineEdit*>(QStringLiteral("edtHolidayName"))->setText(t("summer"));
              holiday.okButton()->click();
          },
          "添加成功！", "mniEditHoliday", holidayHint},
         {"holiday refused, then add",
          [&] {
-             trigger(QString(), "mniAddHoliday");
+             trigger(std::nullopt, "mniAddHoliday");
              holiday.findChild<QLineEdit*>(QStringLiteral("edtHolidayName"))->clear();
              holiday.okButton()->click();
          },
@@ -177,7 +182,7 @@ TEST_F(EditorHubTest, OpeningAnEditorStartsWithACleanHintLine)
         c.before();
         ASSERT_EQ(c.hint->text(), t(c.left));
         const bool plan = c.hint == dayHint;
-        open(plan ? kPlanTypeDaily : QString(), c.open);
+        open(plan ? std::optional(PlanType::Daily) : std::nullopt, c.open);
         EXPECT_EQ(c.hint->text(), t("提示:-"));
         if (plan) {
             EXPECT_FALSE(countdown->isActive());
@@ -187,12 +192,12 @@ TEST_F(EditorHubTest, OpeningAnEditorStartsWithACleanHintLine)
     // The countdown starts afresh: a refusal right after the opening shows for its five ticks,
     // whatever the countdown of the one before had reached.
     const auto tick = [countdown] { QMetaObject::invokeMethod(countdown, "timeout", Qt::DirectConnection); };
-    trigger(kPlanTypeDaily, "mniAddDay");
+    trigger(PlanType::Daily, "mniAddDay");
     fillDay("");
     day->okButton()->click();
     for (int i = 0; i < 3; ++i)
         tick();
-    open(kPlanTypeDaily, "mniEditDay");
+    open(PlanType::Daily, "mniEditDay");
     fillDay("");
     day->okButton()->click();
     for (int i = 0; i < 4; ++i)
@@ -210,38 +215,39 @@ TEST_F(EditorHubTest, EachMenuActsOnItsOwnList)
     sim.model->formShow();
 
     sim.prompter.answers = {true};
-    trigger(kPlanTypeMonthly, "mniDeleteAllMonth");
+    trigger(PlanType::Monthly, "mniDeleteAllMonth");
     EXPECT_EQ(sim.prompter.questions,
               QStringList{t("即将删除【每月定时播放】的全部计划，删除后不能恢复！\r\r选择【是】继续删除，选择【否】取消操作。")});
     EXPECT_EQ(storedCount(kPlanTypeMonthly), 0);
     EXPECT_EQ(storedCount(kPlanTypeDaily), 1);
 
-    trigger(kPlanTypeWeekly, "mniDisableAllWeek");
-    EXPECT_EQ(sim.model->weekList().cell(3, 0), kStatusDisabled);
-    EXPECT_EQ(sim.model->dayList().cell(3, 0), kStatusEnabled);
+    trigger(PlanType::Weekly, "mniDisableAllWeek");
+    EXPECT_EQ(sim.column(sim.model->weekList(), plancol::kStatus), QStringList{kStatusDisabled});
+    EXPECT_EQ(sim.column(sim.model->dayList(), plancol::kStatus), QStringList{kStatusEnabled});
 
-    sim.model->dayList().setFocusedRow(0);
-    trigger(kPlanTypeDaily, "mniDeleteDay");
+    sim.model->shownPlans(PlanType::Daily).choose(0);
+    trigger(PlanType::Daily, "mniDeleteDay");
     EXPECT_EQ(storedCount(kPlanTypeDaily), 0);
     EXPECT_EQ(storedCount(kPlanTypeOnce), 1);
 
-    trigger(QString(), "mniDisableAllHoliday");
-    EXPECT_EQ(sim.model->holidayList().cell(2, 0), kStatusDisabled);
+    trigger(std::nullopt, "mniDisableAllHoliday");
+    EXPECT_EQ(sim.column(sim.model->holidayList(), holidaycol::kStatus), QStringList{kStatusDisabled});
     sim.prompter.answers = {true};
-    trigger(QString(), "mniDeleteAllHoliday");
+    trigger(std::nullopt, "mniDeleteAllHoliday");
     EXPECT_EQ(sim.model->holidayList().rowCount(), 0);
 }
 
-TEST_F(EditorHubTest, ARowThatNamesNoPlanIsNoCommandsBusiness)
+TEST_F(EditorHubTest, ARowWhosePlanLeftTheStoreChangesNothing)
 {
+    sim.addPlan(kPlanTypeOnce, t("gone"), t("2016-02-11"), t("08:00:00"), t("08:05:00"), t("/m/a.mp3"));
     sim.model->formShow();
-    // An ID that is no number names no plan: it never reaches a statement.
-    sim.model->onceList().addRows(1);
-    sim.model->onceList().setCell(1, 0, t("1 or 1=1"));
-    sim.model->onceList().setFocusedRow(0);
-    trigger(kPlanTypeOnce, "mniEnableOnce");
+    // Deleted behind the list's back: the row's ID names no stored plan any more.
+    sim.data.exec(QStringLiteral("delete from tb_Plan"));
+    sim.model->shownPlans(PlanType::Once).choose(0);
+    trigger(PlanType::Once, "mniEnableOnce");
     EXPECT_EQ(sim.prompter.reports, QStringList());
     EXPECT_EQ(storedCount(kPlanTypeOnce), 0);
+    EXPECT_EQ(sim.model->onceList().rowCount(), 0);
 }
 
 TEST_F(EditorHubTest, RightClickOnTheEmptyAreaActsOnNoRow)
@@ -252,22 +258,22 @@ TEST_F(EditorHubTest, RightClickOnTheEmptyAreaActsOnNoRow)
     window.planTabs()->setCurrentIndex(1);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     GridView* view = window.dayView();
-    QMenu* menu = window.listMenu(kPlanTypeDaily);
-    ASSERT_EQ(sim.column(sim.model->dayList(), plancol::kPlanName), (QStringList{t("A2"), t("A1")}));
+    QMenu* menu = window.listMenu(PlanType::Daily);
+    ASSERT_EQ(sim.column(*view->model(), plancol::kPlanName), (QStringList{t("A2"), t("A1")}));
 
     // Fresh start: no row chosen yet.
     rightClickAndChoose(view, belowRows(view), menu, "mniDisableDay");
     EXPECT_EQ(sim.column(sim.model->dayList(), plancol::kStatus), QStringList(2, kStatusEnabled));
 
     rightClickAndChoose(view, rowPoint(view, 1), menu, "mniDisableDay");
-    EXPECT_EQ(sim.model->dayList().cell(plancol::kStatus, 1), kStatusDisabled);
-    EXPECT_EQ(sim.model->dayList().focusedRow(), -1);
+    EXPECT_EQ(sim.column(*view->model(), plancol::kStatus), (QStringList{kStatusEnabled, kStatusDisabled}));
+    EXPECT_EQ(view->list().chosenRow(), -1);
 
     for (const char* item : {"mniDeleteDay", "mniEnableDay", "mniDisableDay", "mniEditDay", "mniTestDay"}) {
         SCOPED_TRACE(item);
         rightClickAndChoose(view, belowRows(view), menu, item);
         EXPECT_EQ(sim.column(sim.model->dayList(), plancol::kStatus), (QStringList{kStatusEnabled, kStatusDisabled}));
-        EXPECT_FALSE(hub.planEditor(kPlanTypeDaily)->isVisible());
+        EXPECT_FALSE(hub.planEditor(PlanType::Daily)->isVisible());
     }
     EXPECT_EQ(storedCount(kPlanTypeDaily), 2);
     EXPECT_TRUE(sim.player.calls.isEmpty());
@@ -283,30 +289,30 @@ TEST_F(EditorHubTest, AStoredDateThatCannotBeReadIsReportedAndTheEditorStaysShut
 {
     struct Case {
         const char* what;
-        const QString* planType; // null for the holiday list
+        std::optional<PlanType> planType; // none for the holiday list
         const char* fixture;
         const char* report;
     };
     const Case cases[] = {
-        {"limit begin", &kPlanTypeDaily,
+        {"limit begin", PlanType::Daily,
          "insert into tb_Plan (PlanType, Status, PlanName, PlayDate, BeginTime, EndTime, MusicUrl, LimitBeginDate,"
          " LimitEndDate) values('每天定时播放', '已启用', 'bell', '每天', '08:00:00', '08:05:00', '/m/a.mp3',"
          " '2016-13-01', '2016-12-31')",
          "无法读取【每天定时播放】计划“bell”的开始限制日期: '2016-13-01'"},
-        {"limit end", &kPlanTypeWeekly,
+        {"limit end", PlanType::Weekly,
          "insert into tb_Plan (PlanType, Status, PlanName, PlayDate, BeginTime, EndTime, MusicUrl, LimitBeginDate,"
          " LimitEndDate) values('每周定时播放', '已启用', 'gym', '周一', '08:00:00', '08:05:00', '/m/a.mp3',"
          " '2016-01-01', '')",
          "无法读取【每周定时播放】计划“gym”的结束限制日期: ''"},
-        {"once date", &kPlanTypeOnce,
+        {"once date", PlanType::Once,
          "insert into tb_Plan (PlanType, Status, PlanName, PlayDate, BeginTime, EndTime, MusicUrl, LimitBeginDate,"
          " LimitEndDate) values('一次性定时播放', '已启用', 'exam', '2016/02/30', '08:00:00', '08:05:00', '/m/a.mp3',"
          " '不限制', '不限制')",
          "无法读取【一次性定时播放】计划“exam”的播放日期: '2016/02/30'"},
-        {"holiday begin", nullptr,
+        {"holiday begin", std::nullopt,
          "insert into tb_Holiday (HolidayName, Status, BeginDate, EndDate) values('spring', '已启用', 'soon', '2016-02-13')",
          "无法读取节假日“spring”的开始日期: 'soon'"},
-        {"holiday end", nullptr,
+        {"holiday end", std::nullopt,
          "insert into tb_Holiday (HolidayName, Status, BeginDate, EndDate) values('summer', '已启用', '2016-07-01', '2016-07-32')",
          "无法读取节假日“summer”的结束日期: '2016-07-32'"},
     };
@@ -319,16 +325,16 @@ TEST_F(EditorHubTest, AStoredDateThatCannotBeReadIsReportedAndTheEditorStaysShut
         sim.data.exec(t(c.fixture));
         sim.model->formShow();
         sim.prompter.reports.clear();
-        GridView* view = c.planType ? (*c.planType == kPlanTypeOnce     ? window.onceView()
-                                       : *c.planType == kPlanTypeDaily ? window.dayView()
-                                                                        : window.weekView())
+        GridView* view = c.planType ? (*c.planType == PlanType::Once     ? window.onceView()
+                                       : *c.planType == PlanType::Daily ? window.dayView()
+                                                                         : window.weekView())
                                     : window.holidayView();
         window.planTabs()->setCurrentWidget(view);
         QWidget* editor = c.planType ? static_cast<QWidget*>(hub.planEditor(*c.planType)) : &hub.holidayEditor();
         ASSERT_EQ(view->model()->rowCount(), 1);
         // The row chosen by a click, then opened by a double-click.
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(view, 0));
-        EXPECT_EQ(view->table().focusedRow(), 0);
+        EXPECT_EQ(view->list().chosenRow(), 0);
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(view, 0));
         EXPECT_EQ(sim.prompter.reports, QStringList{t(c.report)});
         EXPECT_FALSE(editor->isVisible());
@@ -344,7 +350,7 @@ TEST_F(EditorHubTest, ImportCalendarAddsTheFilesHolidaysAndSaysWhatBecameOfThem)
     window.planTabs()->setCurrentWidget(window.holidayView());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     GridView* view = window.holidayView();
-    QMenu* menu = window.listMenu(QString());
+    QMenu* menu = window.holidayMenu().menu;
     const auto names = [this] {
         return sim.column(sim.model->holidayList(), holidaycol::kHolidayName);
     };

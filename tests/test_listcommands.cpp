@@ -5,6 +5,10 @@
 #include "store/vocabulary.h"
 #include "support/simulation.h"
 
+#include <QSignalSpy>
+#include <map>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace vocab;
@@ -13,9 +17,6 @@ namespace {
 
 QString t(const char* text) { return QString::fromUtf8(text); }
 
-// An unused cell: a marker written there survives only while the list is not reloaded.
-constexpr int kMarkerCell = 40;
-const QString kMarker = QStringLiteral("marker");
 
 struct ListCommandsTest : ::testing::Test {
     Simulation sim{QDateTime(QDate(2016, 2, 10), QTime(7, 0))};
@@ -53,9 +54,14 @@ struct ListCommandsTest : ::testing::Test {
             rows << r.fieldText(QStringLiteral("HolidayName")) + QLatin1Char(':') + r.fieldText(QStringLiteral("Status"));
         return rows;
     }
-    GridTable& list(const QString& type) { return *sim.model->planList(type); }
-    void mark(GridTable& table) { table.setCell(kMarkerCell, 0, kMarker); }
-    bool reloaded(const GridTable& table) const { return table.cell(kMarkerCell, 0) != kMarker; }
+    PlanListModel& list(PlanType type) { return sim.model->planList(type); }
+    // From a mark on, whether the list was reloaded since.
+    void mark(QAbstractItemModel& list)
+    {
+        reloads[&list] = std::make_shared<QSignalSpy>(&list, &QAbstractItemModel::modelReset);
+    }
+    bool reloaded(QAbstractItemModel& list) { return reloads.at(&list)->size() > 0; }
+    std::map<const QAbstractItemModel*, std::shared_ptr<QSignalSpy>> reloads;
     void refuse(const char* what, const char* table)
     {
         sim.data.exec(QStringLiteral("create trigger refuse_%1_%2 before %1 on %2 begin select raise(abort, 'refused'); end")
@@ -65,7 +71,7 @@ struct ListCommandsTest : ::testing::Test {
 
 } // namespace
 
-TEST_F(ListCommandsTest, SingleRowCommandsWithoutFocusedRowDoNothing)
+TEST_F(ListCommandsTest, SingleRowCommandsWithoutAChosenRowDoNothing)
 {
     plan(kPlanTypeDaily, "a", "08:00:00");
     plan(kPlanTypeDaily, "b", "09:00:00", kStatusDisabled);
@@ -75,19 +81,19 @@ TEST_F(ListCommandsTest, SingleRowCommandsWithoutFocusedRowDoNothing)
     const QStringList holidaysBefore = storedHolidays();
 
     const std::pair<const char*, std::function<void()>> cases[] = {
-        {"delete", [&] { commands.deletePlans(kPlanTypeDaily, true); }},
-        {"enable", [&] { commands.updateSelectedPlanStatus(kPlanTypeDaily, kStatusEnabled); }},
-        {"disable", [&] { commands.updateSelectedPlanStatus(kPlanTypeDaily, kStatusDisabled); }},
+        {"delete", [&] { commands.deletePlans(PlanType::Daily, true); }},
+        {"enable", [&] { commands.updateSelectedPlanStatus(PlanType::Daily, PlanStatus::Enabled); }},
+        {"disable", [&] { commands.updateSelectedPlanStatus(PlanType::Daily, PlanStatus::Disabled); }},
         {"delete holiday", [&] { commands.deleteHolidays(true); }},
         {"enable holiday", [&] { commands.updateHolidayStatus(true, true); }},
         {"disable holiday", [&] { commands.updateHolidayStatus(false, true); }},
     };
     for (const auto& [name, run] : cases) {
         SCOPED_TRACE(name);
-        mark(list(kPlanTypeDaily));
+        mark(list(PlanType::Daily));
         mark(sim.model->holidayList());
         run();
-        EXPECT_FALSE(reloaded(list(kPlanTypeDaily)));
+        EXPECT_FALSE(reloaded(list(PlanType::Daily)));
         EXPECT_FALSE(reloaded(sim.model->holidayList()));
     }
     EXPECT_EQ(storedPlans(kPlanTypeDaily), plansBefore);
@@ -96,26 +102,27 @@ TEST_F(ListCommandsTest, SingleRowCommandsWithoutFocusedRowDoNothing)
     EXPECT_TRUE(sim.prompter.reports.isEmpty());
 }
 
-TEST_F(ListCommandsTest, SingleRowCommandsActOnTheFocusedPlanAndReload)
+TEST_F(ListCommandsTest, SingleRowCommandsActOnTheChosenPlanAndReload)
 {
     plan(kPlanTypeWeekly, "a", "08:00:00");
     plan(kPlanTypeWeekly, "b", "09:00:00");
     plan(kPlanTypeWeekly, "c", "10:00:00");
     sim.model->formShow();
-    GridTable& week = list(kPlanTypeWeekly);
+    PlanListModel& week = list(PlanType::Weekly);
+    ShownList& shown = sim.model->shownPlans(PlanType::Weekly);
 
-    week.setFocusedRow(1);
-    commands.updateSelectedPlanStatus(kPlanTypeWeekly, kStatusDisabled);
+    shown.choose(1);
+    commands.updateSelectedPlanStatus(PlanType::Weekly, PlanStatus::Disabled);
     EXPECT_EQ(storedPlans(kPlanTypeWeekly), (QStringList{t("a:已启用"), t("b:已禁用"), t("c:已启用")}));
     EXPECT_EQ(sim.column(week, plancol::kStatus), (QStringList{kStatusEnabled, kStatusDisabled, kStatusEnabled}));
-    EXPECT_EQ(week.focusedRow(), -1);
+    EXPECT_EQ(shown.chosenRow(), -1);
 
-    week.setFocusedRow(1);
-    commands.updateSelectedPlanStatus(kPlanTypeWeekly, kStatusEnabled);
+    shown.choose(1);
+    commands.updateSelectedPlanStatus(PlanType::Weekly, PlanStatus::Enabled);
     EXPECT_EQ(sim.column(week, plancol::kStatus), QStringList(3, kStatusEnabled));
 
-    week.setFocusedRow(0);
-    commands.deletePlans(kPlanTypeWeekly, true);
+    shown.choose(0);
+    commands.deletePlans(PlanType::Weekly, true);
     EXPECT_EQ(storedPlans(kPlanTypeWeekly), (QStringList{t("b:已启用"), t("c:已启用")}));
     EXPECT_EQ(sim.column(week, plancol::kPlanName), (QStringList{t("b"), t("c")}));
     EXPECT_EQ(sim.column(week, plancol::kSerial), (QStringList{t("1"), t("2")}));
@@ -135,24 +142,24 @@ TEST_F(ListCommandsTest, DeleteAllAsksAndOnYesRemovesEveryPlanOfTheTypeOnly)
                                "选择【是】继续删除，选择【否】取消操作。");
 
     sim.prompter.answers = {false};
-    mark(list(kPlanTypeOnce));
-    commands.deletePlans(kPlanTypeOnce, false);
+    mark(list(PlanType::Once));
+    commands.deletePlans(PlanType::Once, false);
     EXPECT_EQ(sim.prompter.questions, QStringList{question});
     EXPECT_EQ(storedPlans(kPlanTypeOnce).size(), 4);
-    EXPECT_FALSE(reloaded(list(kPlanTypeOnce)));
+    EXPECT_FALSE(reloaded(list(PlanType::Once)));
 
     sim.prompter.answers = {true};
-    commands.deletePlans(kPlanTypeOnce, false);
+    commands.deletePlans(PlanType::Once, false);
     EXPECT_TRUE(storedPlans(kPlanTypeOnce).isEmpty());
-    EXPECT_EQ(list(kPlanTypeOnce).rowCount(), 0);
+    EXPECT_EQ(list(PlanType::Once).rowCount(), 0);
     EXPECT_EQ(storedPlans(kPlanTypeDaily), QStringList{t("daily:已启用")});
-    EXPECT_EQ(list(kPlanTypeDaily).rowCount(), 1);
+    EXPECT_EQ(list(PlanType::Daily).rowCount(), 1);
 
     // On an empty list the statement still runs and the list is reloaded.
     sim.prompter.answers = {true};
-    mark(list(kPlanTypeMonthly));
-    commands.deletePlans(kPlanTypeMonthly, false);
-    EXPECT_TRUE(reloaded(list(kPlanTypeMonthly)));
+    mark(list(PlanType::Monthly));
+    commands.deletePlans(PlanType::Monthly, false);
+    EXPECT_TRUE(reloaded(list(PlanType::Monthly)));
     EXPECT_EQ(sim.prompter.questions.last(),
               t("即将删除【每月定时播放】的全部计划，删除后不能恢复！\r\r选择【是】继续删除，选择【否】取消操作。"));
     EXPECT_TRUE(sim.prompter.reports.isEmpty());
@@ -169,15 +176,15 @@ TEST_F(ListCommandsTest, AllPlansStatusLeavesQueuedAndFinishedOncePlansAlone)
     plan(kPlanTypeDaily, "daily", "08:00:00");
     sim.model->formShow();
 
-    commands.updateAllPlansStatus(kPlanTypeOnce, kStatusEnabled);
+    commands.updateAllPlansStatus(PlanType::Once, PlanStatus::Enabled);
     EXPECT_EQ(storedPlans(kPlanTypeOnce), (QStringList{t("done:成功完成"), t("off:已启用"), t("on:已启用"),
                                                       t("queued:等待播放"), t("stopped:用户终止播放")}));
-    EXPECT_EQ(list(kPlanTypeOnce).rowCount(), 2);
+    EXPECT_EQ(list(PlanType::Once).rowCount(), 2);
 
-    commands.updateAllPlansStatus(kPlanTypeOnce, kStatusDisabled);
+    commands.updateAllPlansStatus(PlanType::Once, PlanStatus::Disabled);
     EXPECT_EQ(storedPlans(kPlanTypeOnce), (QStringList{t("done:成功完成"), t("off:已禁用"), t("on:已禁用"),
                                                       t("queued:等待播放"), t("stopped:用户终止播放")}));
-    EXPECT_EQ(sim.column(list(kPlanTypeOnce), plancol::kStatus), QStringList(2, kStatusDisabled));
+    EXPECT_EQ(sim.column(list(PlanType::Once), plancol::kStatus), QStringList(2, kStatusDisabled));
     EXPECT_EQ(storedPlans(kPlanTypeDaily), QStringList{t("daily:已启用")});
     EXPECT_TRUE(sim.prompter.questions.isEmpty());
 }
@@ -195,28 +202,28 @@ TEST_F(ListCommandsTest, FailedStatusUpdateKeepsTheListFailedDeleteStillReloads)
     struct Case {
         const char* name;
         std::function<void()> run;
-        GridTable* table;
+        ShownList* list;
         bool reloads;
     };
-    GridTable& day = list(kPlanTypeDaily);
-    GridTable& holidays = sim.model->holidayList();
+    ShownList* day = &sim.model->shownPlans(PlanType::Daily);
+    ShownList* holidays = &sim.model->shownHolidays();
     const Case cases[] = {
-        {"disable", [&] { commands.updateSelectedPlanStatus(kPlanTypeDaily, kStatusDisabled); }, &day, false},
-        {"enable", [&] { commands.updateSelectedPlanStatus(kPlanTypeDaily, kStatusEnabled); }, &day, false},
-        {"disable all", [&] { commands.updateAllPlansStatus(kPlanTypeDaily, kStatusDisabled); }, &day, false},
-        {"holiday status", [&] { commands.updateHolidayStatus(false, true); }, &holidays, false},
-        {"all holidays status", [&] { commands.updateHolidayStatus(false, false); }, &holidays, false},
-        {"delete", [&] { commands.deletePlans(kPlanTypeDaily, true); }, &day, true},
-        {"delete holiday", [&] { commands.deleteHolidays(true); }, &holidays, true},
+        {"disable", [&] { commands.updateSelectedPlanStatus(PlanType::Daily, PlanStatus::Disabled); }, day, false},
+        {"enable", [&] { commands.updateSelectedPlanStatus(PlanType::Daily, PlanStatus::Enabled); }, day, false},
+        {"disable all", [&] { commands.updateAllPlansStatus(PlanType::Daily, PlanStatus::Disabled); }, day, false},
+        {"holiday status", [&] { commands.updateHolidayStatus(false, true); }, holidays, false},
+        {"all holidays status", [&] { commands.updateHolidayStatus(false, false); }, holidays, false},
+        {"delete", [&] { commands.deletePlans(PlanType::Daily, true); }, day, true},
+        {"delete holiday", [&] { commands.deleteHolidays(true); }, holidays, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sim.prompter.reports.clear();
-        c.table->setFocusedRow(0);
-        mark(*c.table);
+        c.list->choose(0);
+        mark(c.list->rows());
         c.run();
         EXPECT_EQ(sim.prompter.reports.size(), 1);
-        EXPECT_EQ(reloaded(*c.table), c.reloads);
+        EXPECT_EQ(reloaded(c.list->rows()), c.reloads);
     }
     EXPECT_EQ(storedPlans(kPlanTypeDaily), QStringList{t("a:已启用")});
     EXPECT_EQ(storedHolidays(), QStringList{t("h:已启用")});
@@ -228,19 +235,20 @@ TEST_F(ListCommandsTest, HolidayCommands)
     holiday("b", "2016-05-01", kStatusDisabled);
     holiday("c", "2016-10-01");
     sim.model->formShow();
-    GridTable& holidays = sim.model->holidayList();
+    HolidayListModel& holidays = sim.model->holidayList();
+    ShownList& shown = sim.model->shownHolidays();
 
-    holidays.setFocusedRow(0);
+    shown.choose(0);
     commands.updateHolidayStatus(false, true);
     EXPECT_EQ(storedHolidays(), (QStringList{t("a:已禁用"), t("b:已禁用"), t("c:已启用")}));
-    EXPECT_EQ(holidays.focusedRow(), -1);
+    EXPECT_EQ(shown.chosenRow(), -1);
 
     commands.updateHolidayStatus(true, false);
     EXPECT_EQ(storedHolidays(), (QStringList{t("a:已启用"), t("b:已启用"), t("c:已启用")}));
     commands.updateHolidayStatus(false, false);
     EXPECT_EQ(sim.column(holidays, holidaycol::kStatus), QStringList(3, kStatusDisabled));
 
-    holidays.setFocusedRow(1);
+    shown.choose(1);
     commands.deleteHolidays(true);
     EXPECT_EQ(sim.column(holidays, holidaycol::kHolidayName), (QStringList{t("a"), t("c")}));
 

@@ -4,6 +4,7 @@
 #include "core/texthelpers.h"
 #include "lists/gridview.h"
 #include "lists/listlayouts.h"
+#include "lists/shownlist.h"
 #include "store/statements.h"
 #include "store/vocabulary.h"
 #include "support/listclicks.h"
@@ -212,19 +213,19 @@ TEST_F(MainWindowTest, HeaderClicksSortAndTheTabStripOpensTheShownListsMenu)
     open();
     QHeaderView* header = window->weekView()->horizontalHeader();
     Q_EMIT header->sectionClicked(plancol::kPlanName);
-    EXPECT_EQ(sim.column(sim.model->weekList(), plancol::kPlanName),
+    EXPECT_EQ(sim.column(*window->weekView()->model(), plancol::kPlanName),
               (QStringList{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
     EXPECT_TRUE(header->isSortIndicatorShown());
     Q_EMIT header->sectionClicked(plancol::kPlanName);
-    EXPECT_EQ(sim.column(sim.model->weekList(), plancol::kPlanName),
+    EXPECT_EQ(sim.column(*window->weekView()->model(), plancol::kPlanName),
               (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
 
     window->planTabs()->setCurrentIndex(2);
     QTabBar* tabs = window->planTabs()->tabBar();
     Q_EMIT tabs->customContextMenuRequested(QPoint(5, 5));
-    EXPECT_TRUE(window->listMenu(kPlanTypeWeekly)->isVisible());
-    EXPECT_FALSE(window->listMenu(kPlanTypeMonthly)->isVisible());
-    window->listMenu(kPlanTypeWeekly)->hide();
+    EXPECT_TRUE(window->listMenu(PlanType::Weekly)->isVisible());
+    EXPECT_FALSE(window->listMenu(PlanType::Monthly)->isVisible());
+    window->listMenu(PlanType::Weekly)->hide();
 }
 
 TEST_F(MainWindowTest, LogMenuSwitchesViewsAndDeletes)
@@ -236,10 +237,10 @@ TEST_F(MainWindowTest, LogMenuSwitchesViewsAndDeletes)
     sim.data.exec(statements::insertLog(QStringLiteral("2016-02-10 09:10:00"), plan, kStatusPlayFailed));
     open();
     QLabel* tip = find<QLabel>("lblLogTip");
-    GridTable& log = sim.model->logList();
+    LogListModel& log = sim.model->logList();
     EXPECT_EQ(sim.column(log, logcol::kCreateTime),
               (QStringList{QStringLiteral("2016-02-10 09:10:00"), QStringLiteral("2016-02-10 08:10:00")}));
-    EXPECT_EQ(log.cell(logcol::kPlanName, 0), QStringLiteral("O'Neil"));
+    EXPECT_EQ(log.index(0, logcol::kPlanName).data().toString(), QStringLiteral("O'Neil"));
 
     const QList<QAction*> items = window->logMenu()->actions();
     items.at(1)->trigger();
@@ -319,9 +320,10 @@ struct PlayingListTest : MainWindowTest {
     QStringList queue()
     {
         QStringList rows;
-        GridTable& playing = sim.model->playingList();
+        const PlayingListModel& playing = sim.model->playingList();
         for (int row = 0; row < playing.rowCount(); ++row)
-            rows << playing.cell(plancol::kPlanName, row) + QLatin1Char(':') + playing.cell(plancol::kStatus, row);
+            rows << playing.index(row, plancol::kPlanName).data().toString() + QLatin1Char(':')
+                        + playing.index(row, plancol::kStatus).data().toString();
         return rows;
     }
 };
@@ -334,7 +336,7 @@ TEST_F(PlayingListTest, StoppingARowLeavesNoRowChosenForTheNextStop)
     rightClickAndChoose(view, rowPoint(view, 0), window->playingMenu(), "mniStopThisPlan");
     sim.runFor(1000);
     EXPECT_EQ(queue(), (QStringList{QStringLiteral("b:正在播放"), QStringLiteral("c:等待播放")}));
-    EXPECT_EQ(sim.model->playingList().focusedRow(), -1);
+    EXPECT_EQ(sim.model->shownPlaying().chosenRow(), -1);
 
     rightClickAndChoose(view, belowRows(view), window->playingMenu(), "mniStopThisPlan");
     sim.runFor(1000);
@@ -361,7 +363,7 @@ TEST_F(PlayingListTest, AHeaderClickNeverReordersThePlayingList)
     QHeaderView* dayHeader = window->dayView()->horizontalHeader();
     QTest::mouseClick(dayHeader->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(dayHeader->sectionViewportPosition(plancol::kPlanName) + 5, dayHeader->height() / 2));
-    EXPECT_EQ(sim.column(sim.model->dayList(), plancol::kPlanName),
+    EXPECT_EQ(sim.column(*window->dayView()->model(), plancol::kPlanName),
               (QStringList{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
 }
 

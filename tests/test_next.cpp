@@ -6,6 +6,7 @@
 #include "core/datetext.h"
 #include "lists/listlayouts.h"
 #include "store/statements.h"
+#include "store/storedtexts.h"
 #include "store/vocabulary.h"
 #include "support/heapwatch.h"
 #include "support/simulation.h"
@@ -137,7 +138,7 @@ TEST_P(NextAgainstScheduler, ListsExactlyTheBellsTheSchedulerRings)
     // checks cover up to ten seconds each and every begin time is on a ten-second mark, so stepping
     // ten seconds at a time still sees each bell in its own second.
     QStringList rung;
-    GridTable& playing = sim.model->playingList();
+    PlayingListModel& playing = sim.model->playingList();
     sim.model->formShow();
     const QDateTime until = from.addDays(c.days);
     for (QDateTime t = from.addMSecs(MainModel::kCheckPhaseMs); t < until; t = t.addSecs(10)) {
@@ -145,7 +146,7 @@ TEST_P(NextAgainstScheduler, ListsExactlyTheBellsTheSchedulerRings)
         sim.model->tmrCheckPlanTimer();
         const QString second = t.addMSecs(-t.time().msec()).toString(kStampFormat);
         for (int row = 0; row < playing.rowCount(); ++row) {
-            const PlanRecord plan = readPlanRow(playing, row);
+            const PlanRecord plan = storedtexts::recordOf(playing.rowAt(row)->plan);
             rung << tabtext::line({second, plan.planType, plan.id, plan.planName, plan.musicUrl});
         }
         sim.model->queue().clear(); // as if each bell had finished at once

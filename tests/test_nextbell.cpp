@@ -137,8 +137,8 @@ TEST_F(NextBellTest, PanelCountsDownToEachBellAndSaysWhenNothingRings)
     }
 
     sim.data.exec(QStringLiteral("delete from tb_Plan"));
-    for (const QString* type : kPlanTypes)
-        sim.model->loadPlanList(*type);
+    for (const PlanType type : kPlanTypeOrder)
+        sim.model->loadPlanList(type);
     tickAt("2016-02-12 10:00:02.000");
     EXPECT_EQ(panelLines(), QStringList{t("无")});
 }
@@ -287,12 +287,12 @@ TEST_F(NextBellTest, DoubleClickOnAMarkOpensThatPlansEditor)
     DayTimeline* timeline = window->timeline();
     QTest::mouseDClick(timeline, Qt::LeftButton, Qt::NoModifier, timeline->markCenter(1));
 
-    PlanEditor* editor = hub->planEditor(kPlanTypeWeekly);
+    PlanEditor* editor = hub->planEditor(PlanType::Weekly);
     ASSERT_TRUE(editor->isVisible());
     EXPECT_FALSE(editor->isAddMode());
     EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("edtPlanName"))->text(), t("周会"));
     EXPECT_EQ(window->planTabs()->currentWidget(), window->weekView());
-    EXPECT_FALSE(hub->planEditor(kPlanTypeDaily)->isVisible());
+    EXPECT_FALSE(hub->planEditor(PlanType::Daily)->isVisible());
 
     // Away from every mark nothing opens.
     editor->hide();
@@ -415,8 +415,8 @@ TEST_F(NextBellTest, TextsOfPlansAndFilesAreShownAsWrittenNeverAsMarkup)
         EXPECT_NE(window->findChild<GlyphLabel*>(QLatin1String(object)), nullptr) << object;
     EXPECT_EQ(label("lblNextName")->text(), name);
     // The editors' hint lines, which name plans and holidays.
-    for (const QString* type : kPlanTypes)
-        EXPECT_EQ(hub->planEditor(*type)->findChild<QLabel*>(QStringLiteral("lblMsg"))->textFormat(),
+    for (const PlanType type : kPlanTypeOrder)
+        EXPECT_EQ(hub->planEditor(type)->findChild<QLabel*>(QStringLiteral("lblMsg"))->textFormat(),
                   Qt::PlainText);
     EXPECT_EQ(hub->holidayEditor().findChild<QLabel*>(QStringLiteral("lblMsg"))->textFormat(), Qt::PlainText);
 

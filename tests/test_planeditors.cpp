@@ -120,7 +120,7 @@ struct PlanEditorTest : ::testing::Test {
     // The stored plan, as the editor is given it.
     Plan row(const QString& type, const QString& id)
     {
-        model.loadPlanList(type);
+        model.loadPlanList(*storedtexts::planTypeFrom(type));
         if (const Plan* plan = model.book().plan(*storedtexts::planTypeFrom(type), id.toLongLong()))
             return *plan;
         ADD_FAILURE() << "no row " << id.toStdString();
@@ -323,7 +323,7 @@ TEST_F(PlanEditorTest, WarningsAreAskedBeforeSaving)
 {
     sim.prompter.unanswered = false;
     sim.addPlan(kPlanTypeDaily, t("课间"), t("每天"), t("08:04:00"), t("08:06:00"), t("/m/x.mp3"));
-    model.loadPlanList(kPlanTypeDaily);
+    model.loadPlanList(PlanType::Daily);
     Form<DayEditor> f(model);
     f.fill("早操"); // 08:00:00 to 08:05:00, /music/bell.mp3
     sim.prompter.answers = {false};

@@ -188,8 +188,8 @@ TEST_F(PlaybackTest, LateNewsOfAnEndedMusicEndsNothing)
     // The first's music sounds out just as the operator stops it; the second starts before
     // the news arrives.
     sim.player.drain();
-    GridTable& playing = sim.model->playingList();
-    playing.setFocusedRow(0);
+    ShownList& playing = sim.model->shownPlaying();
+    playing.choose(0);
     sim.model->stopThisPlan();
     sim.runFor(333);
     ASSERT_EQ(sim.player.openFile, t("/m/b.mp3"));
@@ -208,9 +208,9 @@ TEST_F(PlaybackTest, ATestListenThatSoundsOutWithNothingPlayingLeavesListAndLogA
 {
     sim.addPlan(kPlanTypeWeekly, t("bell"), t("周一"), t("09:00:00"), t("09:30:00"), t("/m/a.mp3"));
     sim.model->formShow();
-    GridTable& week = sim.model->weekList();
-    week.setFocusedRow(0);
-    sim.model->testPlay(week);
+    ShownList& week = sim.model->shownPlans(PlanType::Weekly);
+    week.choose(0);
+    sim.model->testPlay(PlanType::Weekly);
     sim.player.drain();
     deliverPlayerNews();
     sim.runFor(2000);
@@ -252,9 +252,9 @@ TEST_F(PlaybackTest, ATestListenDuringABellEndsTheBellAsStoppedAndNeverEndsARowB
 
     // The operator's test listen takes the player: the bell it silenced is ended by the operator
     // then, not later by the tested file's countdown as if it had been played out.
-    GridTable& week = sim.model->weekList();
-    week.setFocusedRow(0);
-    sim.model->testPlay(week);
+    ShownList& week = sim.model->shownPlans(PlanType::Weekly);
+    week.choose(0);
+    sim.model->testPlay(PlanType::Weekly);
     EXPECT_EQ(sim.logRecords(), QStringList{t("bell:用户终止播放")});
     EXPECT_TRUE(playingNames().isEmpty());
     EXPECT_EQ(sim.player.openFile, t("/m/listen.mp3"));
@@ -277,9 +277,9 @@ TEST_F(PlaybackTest, ATestListenWhileABellIsPausedPlaysTheTestedFileNotTheBell)
     sim.runUntil(at("2016-02-10 08:00:05.000"));
     playback().buttonClicked(Playback::kPause);
 
-    GridTable& week = sim.model->weekList();
-    week.setFocusedRow(0);
-    sim.model->testPlay(week);
+    ShownList& week = sim.model->shownPlans(PlanType::Weekly);
+    week.choose(0);
+    sim.model->testPlay(PlanType::Weekly);
     EXPECT_EQ(sim.player.openFile, t("/m/listen.mp3"));
     EXPECT_TRUE(sim.player.playing);
     EXPECT_EQ(sim.logRecords(), QStringList{t("bell:用户终止播放")});
@@ -289,9 +289,9 @@ TEST_F(PlaybackTest, TheStopButtonDuringATestListenOnlySilencesThePlayer)
 {
     sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:30:00"), t("/m/a.mp3"));
     sim.model->formShow();
-    GridTable& day = sim.model->dayList();
-    day.setFocusedRow(0);
-    sim.model->testPlay(day);
+    ShownList& day = sim.model->shownPlans(PlanType::Daily);
+    day.choose(0);
+    sim.model->testPlay(PlanType::Daily);
     ASSERT_TRUE(sim.player.playing);
 
     playback().buttonClicked(Playback::kStop);
@@ -428,7 +428,7 @@ TEST_F(PlaybackTest, StopSelectedPlanPlayingOrWaiting)
     sim.addPlan(kPlanTypeDaily, t("third"), kPlayDateDaily, t("08:00:02"), t("08:30:00"), t("/m/c.mp3"));
     sim.model->formShow();
     sim.runUntil(at("2016-02-10 08:00:03.000"));
-    GridTable& playing = sim.model->playingList();
+    ShownList& playing = sim.model->shownPlaying();
     ASSERT_EQ(playingNames(), (QStringList{t("bell"), t("once"), t("third")}));
     EXPECT_EQ(sim.storedStatus(onceId), kStatusWaiting);
     EXPECT_EQ(sim.model->onceList().rowCount(), 0);
@@ -438,14 +438,14 @@ TEST_F(PlaybackTest, StopSelectedPlanPlayingOrWaiting)
     EXPECT_EQ(playingNames().size(), 3);
 
     // A Waiting row: logged and removed, the music goes on.
-    playing.setFocusedRow(1);
+    playing.choose(1);
     sim.model->stopThisPlan();
     EXPECT_EQ(playingNames(), (QStringList{t("bell"), t("third")}));
     EXPECT_EQ(sim.player.openFile, t("/m/a.mp3"));
     EXPECT_EQ(sim.storedStatus(onceId), kStatusStoppedByUser);
 
     // The Playing head: the player is reset and the next row starts at the next tick.
-    playing.setFocusedRow(0);
+    playing.choose(0);
     sim.model->stopThisPlan();
     EXPECT_TRUE(sim.player.openFile.isEmpty());
     EXPECT_EQ(labels(), (QStringList{kZeroTime, kZeroTime, kZeroTime}));
@@ -477,12 +477,12 @@ TEST_F(PlaybackTest, TestListenPlaysWithoutTouchingListOrLog)
     sim.player.lengthOf.insert(t("/m/a.mp3"), 225000);
     sim.addPlan(kPlanTypeWeekly, t("bell"), t("周一"), t("09:00:00"), t("09:30:00"), t("/m/a.mp3"));
     sim.model->formShow();
-    GridTable& week = sim.model->weekList();
-    sim.model->testPlay(week); // no focused row
+    ShownList& week = sim.model->shownPlans(PlanType::Weekly);
+    sim.model->testPlay(PlanType::Weekly); // nothing chosen
     EXPECT_TRUE(sim.player.calls.isEmpty());
 
-    week.setFocusedRow(0);
-    sim.model->testPlay(week);
+    week.choose(0);
+    sim.model->testPlay(PlanType::Weekly);
     EXPECT_EQ(labels(), (QStringList{kZeroTime, t("00:03:45"), t("00:03:45")}));
     sim.runFor(3000);
     EXPECT_EQ(display().remainingMs, 225000); // the end label reads 00:00:00: stands still

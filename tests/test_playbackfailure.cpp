@@ -63,9 +63,8 @@ TEST_F(PlaybackFailureTest, ATestListenThatStopsIsReportedAndTouchesNoList)
     sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("09:00:00"), t("09:30:00"),
                 t("/m/a.mp3"));
     sim.model->formShow();
-    GridTable& day = sim.model->dayList();
-    day.setFocusedRow(0);
-    sim.model->testPlay(day);
+    sim.model->shownPlans(PlanType::Daily).choose(0);
+    sim.model->testPlay(PlanType::Daily);
     sim.runFor(2000);
     ASSERT_TRUE(sim.player.playing);
 
@@ -75,7 +74,7 @@ TEST_F(PlaybackFailureTest, ATestListenThatStopsIsReportedAndTouchesNoList)
     EXPECT_TRUE(sim.player.openFile.isEmpty());
     EXPECT_FALSE(sim.model->tmrMusicPlayTime().isActive());
     EXPECT_TRUE(sim.logRecords().isEmpty());
-    EXPECT_EQ(day.rowCount(), 1);
+    EXPECT_EQ(sim.model->dayList().rowCount(), 1);
 }
 
 } // namespace

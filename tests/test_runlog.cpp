@@ -1,13 +1,17 @@
 #include "core/clock.h"
-#include "lists/gridtable.h"
 #include "lists/listlayouts.h"
 #include "lists/listloader.h"
+#include "lists/loglistmodel.h"
+#include "lists/shownlist.h"
 #include "log/runlog.h"
 #include "store/recordwriter.h"
 #include "store/statements.h"
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
+#include "support/simulation.h"
 #include "support/tempdata.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -26,13 +30,13 @@ PlanRecord plan(const char* name)
             QStringLiteral("08:00:00"), QStringLiteral("08:05:00"), QStringLiteral("/m/a.mp3"), kUnlimited, kUnlimited};
 }
 
-QList<QStringList> rowsOf(const GridTable& table)
+QList<QStringList> rowsOf(const QAbstractItemModel& list)
 {
     QList<QStringList> rows;
-    for (int row = 0; row < table.rowCount(); ++row) {
+    for (int row = 0; row < list.rowCount(); ++row) {
         QStringList cells;
         for (int c = 0; c <= logcol::kLimitEndDate; ++c)
-            cells << table.cell(c, row);
+            cells << list.index(row, c).data().toString();
         rows << cells;
     }
     return rows;
@@ -42,18 +46,16 @@ struct RunLogTest : ::testing::Test {
     TempData data;
     ManualClock clock{at("2016-02-10 08:00:00")};
     ListLoader loader{data.db()};
-    GridTable shown{GridTable::Palette::Playing};
+    LogListModel shown;
     RecordWriter writer{data.db(), [this](const QString& text) { reports << text; }};
     RunLog runLog{data.db(), loader, shown, clock, writer};
     QStringList reports;
 
-    RunLogTest() { buildLogColumns(shown); }
     // What a whole reload of today's log shows.
     QList<QStringList> reloaded()
     {
-        GridTable fresh(GridTable::Palette::Playing);
-        buildLogColumns(fresh);
-        loader.loadLogList(fresh, clock.now().date().toString(kDateFormat));
+        LogListModel fresh;
+        loader.loadLogList(fresh, clock.now().date());
         return rowsOf(fresh);
     }
     void end(const char* stamp, const char* name)
@@ -69,7 +71,7 @@ struct RunLogTest : ::testing::Test {
 TEST_F(RunLogTest, ANewRecordShowsAsAReloadWouldShowIt)
 {
     end("2016-02-09 23:59:59", "yesterday");
-    runLog.loadRunLog(true);
+    runLog.loadRunLog(RunLog::View::Today);
     end("2016-02-10 08:00:00", "a");
     end("2016-02-10 08:00:05", "b");
     end("2016-02-10 08:00:05", "same second");
@@ -77,12 +79,23 @@ TEST_F(RunLogTest, ANewRecordShowsAsAReloadWouldShowIt)
     EXPECT_EQ(shown.rowCount(), 4);
     EXPECT_EQ(rowsOf(shown), reloaded());
 
-    shown.headerClicked(logcol::kPlanName); // the operator sorts: the next record reloads
+    // The operator sorts: the list's own rows stay in the store's order, and the record shows in
+    // place in both.
+    ShownList sorted(shown, true);
+    sorted.sorted().headerClicked(logcol::kPlanName);
+    QSignalSpy reloads(&shown, &QAbstractItemModel::modelReset);
     end("2016-02-10 08:00:10", "d");
     EXPECT_EQ(rowsOf(shown), reloaded());
+    EXPECT_EQ(reloads.size(), 0);
+    EXPECT_EQ(Simulation::column(sorted.sorted(), logcol::kPlanName),
+              (QStringList{QStringLiteral("same second"), QStringLiteral("d"), QStringLiteral("c"),
+                           QStringLiteral("b"), QStringLiteral("a")}));
 
-    runLog.loadRunLog(false); // all records shown: a record switches back to today's
+    runLog.loadRunLog(RunLog::View::All); // all records shown: a record switches back to today's
+    EXPECT_EQ(runLog.view(), RunLog::View::All);
+    EXPECT_EQ(runLog.logTip(), RunLog::kTipAll);
     end("2016-02-10 08:00:11", "e");
+    EXPECT_EQ(runLog.view(), RunLog::View::Today);
     EXPECT_EQ(runLog.logTip(), RunLog::kTipToday);
     EXPECT_EQ(rowsOf(shown), reloaded());
 

@@ -446,12 +446,12 @@ struct WorkdayWindow : ::testing::Test {
     template <typename W>
     W* field(const char* name) { return editor()->findChild<W*>(QLatin1String(name)); }
     QStringList listed(int column) { return sim.column(sim.model->holidayList(), column); }
-    void runMenu(QAction* MainWindow::ListMenu::*command) { (window->listMenuOf(QString()).*command)->trigger(); }
+    void runMenu(QAction* MainWindow::ListMenu::*command) { (window->holidayMenu().*command)->trigger(); }
     void focus(const char* name)
     {
         const int row = listed(holidaycol::kHolidayName).indexOf(t(name));
         ASSERT_GE(row, 0) << name;
-        sim.model->holidayList().setFocusedRow(row);
+        sim.model->shownHolidays().choose(row);
     }
 };
 

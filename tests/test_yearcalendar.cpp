@@ -75,7 +75,7 @@ struct YearCalendarTest : ::testing::Test {
     YearCalendar& calendar() { return *dialog().calendar(); }
     void openFromMenu()
     {
-        QAction* action = window->listMenu(QString())->findChild<QAction*>(
+        QAction* action = window->holidayMenu().menu->findChild<QAction*>(
             QStringLiteral("mniYearCalendarHoliday"));
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->text(), t("年历"));

@@ -13,8 +13,6 @@
 #include "editors/onceeditor.h"
 #include "editors/weekeditor.h"
 #include "lists/gridview.h"
-#include "lists/listlayouts.h"
-#include "lists/listloader.h"
 #include "model/mainmodel.h"
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
@@ -64,26 +62,25 @@ EditorHub::EditorHub(MainWindow& window, MainModel& model, FileChooser& files, Q
       m_holidayEditor(new HolidayEditor(model, &window)),
       m_yearCalendar(new YearCalendarDialog(model.checker().rules(), model.forecast(), &window))
 {
-    for (const QString* planType : vocab::kPlanTypes)
-        bindPlanMenu(*planType);
+    for (const PlanType type : kPlanTypeOrder)
+        bindPlanMenu(type);
     bindHolidayMenu();
     bind(window.stopThisPlanAction(), [&model] { model.stopThisPlan(); });
 
-    const std::pair<GridView*, const QString*> views[] = {
-        {window.onceView(), &vocab::kPlanTypeOnce},
-        {window.dayView(), &vocab::kPlanTypeDaily},
-        {window.weekView(), &vocab::kPlanTypeWeekly},
-        {window.monthView(), &vocab::kPlanTypeMonthly}};
+    const std::pair<GridView*, PlanType> views[] = {{window.onceView(), PlanType::Once},
+                                                   {window.dayView(), PlanType::Daily},
+                                                   {window.weekView(), PlanType::Weekly},
+                                                   {window.monthView(), PlanType::Monthly}};
     for (const auto& [view, type] : views) {
         connect(view, &GridView::doubleClicked, this, [this, type = type] {
-            m_model.guarded([this, type] { editPlan(*type); });
+            m_model.guarded([this, type] { editPlan(type); });
         });
     }
     connect(window.holidayView(), &GridView::doubleClicked, this,
             [this] { m_model.guarded([this] { editHoliday(); }); });
     connect(window.timeline(), &DayTimeline::planActivated, this,
-            [this](const QString& planType, const QString& id) {
-                m_model.guarded([this, planType, id] { editPlanById(planType, id); });
+            [this](PlanType type, qint64 id) {
+                m_model.guarded([this, type, id] { editPlanById(type, id); });
             });
 }
 
@@ -93,28 +90,27 @@ void EditorHub::bind(QAction* action, std::function<void()> command)
             [this, command = std::move(command)] { m_model.guarded(command); });
 }
 
-void EditorHub::bindPlanMenu(const QString& planType)
+void EditorHub::bindPlanMenu(PlanType type)
 {
     // Each list's menu acts on its own list only; the tab strip merely opens the shown list's
     // menu.
-    const MainWindow::ListMenu& menu = m_window.listMenuOf(planType);
+    const MainWindow::ListMenu& menu = m_window.listMenuOf(type);
     ListCommands& c = m_commands;
     MainModel& model = m_model;
-    const GridTable* list = m_model.planList(planType);
-    bind(menu.testListen, [&model, list] { model.testPlay(*list); });
-    bind(menu.add, [this, planType] { addPlan(planType); });
-    bind(menu.edit, [this, planType] { editPlan(planType); });
-    bind(menu.remove, [&c, planType] { c.deletePlans(planType, true); });
-    bind(menu.enable, [&c, planType] { c.updateSelectedPlanStatus(planType, vocab::kStatusEnabled); });
-    bind(menu.disable, [&c, planType] { c.updateSelectedPlanStatus(planType, vocab::kStatusDisabled); });
-    bind(menu.enableAll, [&c, planType] { c.updateAllPlansStatus(planType, vocab::kStatusEnabled); });
-    bind(menu.disableAll, [&c, planType] { c.updateAllPlansStatus(planType, vocab::kStatusDisabled); });
-    bind(menu.removeAll, [&c, planType] { c.deletePlans(planType, false); });
+    bind(menu.testListen, [&model, type] { model.testPlay(type); });
+    bind(menu.add, [this, type] { addPlan(type); });
+    bind(menu.edit, [this, type] { editPlan(type); });
+    bind(menu.remove, [&c, type] { c.deletePlans(type, true); });
+    bind(menu.enable, [&c, type] { c.updateSelectedPlanStatus(type, PlanStatus::Enabled); });
+    bind(menu.disable, [&c, type] { c.updateSelectedPlanStatus(type, PlanStatus::Disabled); });
+    bind(menu.enableAll, [&c, type] { c.updateAllPlansStatus(type, PlanStatus::Enabled); });
+    bind(menu.disableAll, [&c, type] { c.updateAllPlansStatus(type, PlanStatus::Disabled); });
+    bind(menu.removeAll, [&c, type] { c.deletePlans(type, false); });
 }
 
 void EditorHub::bindHolidayMenu()
 {
-    const MainWindow::ListMenu& menu = m_window.listMenuOf(QString());
+    const MainWindow::ListMenu& menu = m_window.holidayMenu();
     ListCommands& c = m_commands;
     bind(menu.add, [this] { addHoliday(); });
     bind(menu.edit, [this] { editHoliday(); });
@@ -128,12 +124,6 @@ void EditorHub::bindHolidayMenu()
     bind(menu.yearCalendar, [this] { showYearCalendar(); });
 }
 
-PlanEditor* EditorHub::planEditor(const QString& planType) const
-{
-    const int index = vocab::planTypeIndex(planType);
-    return index < 0 ? nullptr : m_planEditors[static_cast<size_t>(index)];
-}
-
 void EditorHub::present(QWidget* editor)
 {
     editor->show();
@@ -141,45 +131,32 @@ void EditorHub::present(QWidget* editor)
     editor->activateWindow();
 }
 
-void EditorHub::addPlan(const QString& planType)
+void EditorHub::addPlan(PlanType type)
 {
-    PlanEditor* editor = planEditor(planType);
-    if (!editor)
-        return;
+    PlanEditor* editor = planEditor(type);
     editor->openForAdd();
     present(editor);
 }
 
-void EditorHub::editPlan(const QString& planType)
+void EditorHub::editPlan(PlanType type)
 {
-    PlanEditor* editor = planEditor(planType);
-    GridTable* list = m_model.planList(planType);
-    if (!editor || !list)
-        return;
-    const int row = list->focusedRow();
-    if (row < 0 || row >= list->rowCount())
-        return;
-    // The selected row names the plan; the editor is given the plan as loaded.
-    const Plan* plan = m_model.book().plan(*storedtexts::planTypeFrom(planType),
-                                           list->cell(plancol::kId, row).toLongLong());
+    PlanEditor* editor = planEditor(type);
+    // The chosen row names the plan; the editor is given the plan as loaded.
+    const Plan* shown = m_model.planList(type).planAt(m_model.shownPlans(type).chosenRow());
+    const Plan* plan = shown ? m_model.book().plan(type, shown->id) : nullptr;
     if (!plan || !editor->openForEdit(*plan))
         return;
     present(editor);
 }
 
-void EditorHub::editPlanById(const QString& planType, const QString& id)
+void EditorHub::editPlanById(PlanType type, qint64 id)
 {
-    GridTable* list = m_model.planList(planType);
-    if (!list)
+    const int row = m_model.planList(type).rowOf(id);
+    if (row < 0)
         return;
-    for (int row = 0; row < list->rowCount(); ++row) {
-        if (list->cell(plancol::kId, row) == id) {
-            m_window.planTabs()->setCurrentIndex(vocab::planTypeIndex(planType));
-            list->setFocusedRow(row);
-            editPlan(planType);
-            return;
-        }
-    }
+    m_window.planTabs()->setCurrentIndex(indexOf(type));
+    m_model.shownPlans(type).choose(row);
+    editPlan(type);
 }
 
 void EditorHub::addHoliday()
@@ -196,16 +173,15 @@ void EditorHub::showYearCalendar()
 
 void EditorHub::editHoliday()
 {
-    const GridTable& list = m_model.holidayList();
-    const std::optional<HolidayListRow> row = holidayListRow(list, list.focusedRow());
-    if (!row)
+    const HolidayEntry* entry = m_model.holidayList().entryAt(m_model.shownHolidays().chosenRow());
+    if (!entry)
         return;
-    if (row->workday) {
-        const Workday* workday = m_model.book().workday(row->id);
+    if (entry->kind() == HolidayKind::Workday) {
+        const Workday* workday = m_model.book().workday(entry->id());
         if (!workday || !m_holidayEditor->openForEdit(*workday))
             return;
     } else {
-        const Holiday* holiday = m_model.book().holiday(row->id);
+        const Holiday* holiday = m_model.book().holiday(entry->id());
         if (!holiday || !m_holidayEditor->openForEdit(*holiday))
             return;
     }

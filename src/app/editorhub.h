@@ -1,7 +1,7 @@
 #pragma once
 
+#include "domain/plan.h"
 #include "model/listcommands.h"
-#include "store/vocabulary.h"
 
 #include <QObject>
 #include <QString>
@@ -27,17 +27,16 @@ public:
     // `files` asks the operator for the files a command reads.
     EditorHub(MainWindow& window, MainModel& model, FileChooser& files, QObject* parent = nullptr);
 
-    // The editor of a plan type; null for any other text.
-    PlanEditor* planEditor(const QString& planType) const;
+    PlanEditor* planEditor(PlanType type) const { return m_planEditors[static_cast<size_t>(indexOf(type))]; }
     HolidayEditor& holidayEditor() const { return *m_holidayEditor; }
     YearCalendarDialog& yearCalendar() const { return *m_yearCalendar; }
     ListCommands& commands() { return m_commands; }
 
     // Shows the type's editor in add mode; its fields keep what they held.
-    void addPlan(const QString& planType);
-    // Loads the list's focused plan into the type's editor and shows it in edit mode; nothing
-    // without a focused row or when the row cannot be loaded.
-    void editPlan(const QString& planType);
+    void addPlan(PlanType type);
+    // Loads the list's chosen plan into the type's editor and shows it in edit mode; nothing
+    // without a chosen row or when the row cannot be loaded.
+    void editPlan(PlanType type);
     void addHoliday();
     void editHoliday();
     // Asks for a calendar file, adds its all-day events as holidays (all or none) and tells the
@@ -45,11 +44,11 @@ public:
     void importCalendar();
     // Shows the year calendar at the clock's year.
     void showYearCalendar();
-    // Focuses the plan with this ID in its list, shows its tab and opens it in edit mode.
-    void editPlanById(const QString& planType, const QString& id);
+    // Chooses the plan with this ID in its list, shows its tab and opens it in edit mode.
+    void editPlanById(PlanType type, qint64 id);
 
 private:
-    void bindPlanMenu(const QString& planType);
+    void bindPlanMenu(PlanType type);
     void bindHolidayMenu();
     // Runs `command` guarded whenever the action is triggered.
     void bind(QAction* action, std::function<void()> command);
@@ -59,7 +58,7 @@ private:
     MainModel& m_model;
     FileChooser& m_files;
     ListCommands m_commands;
-    std::array<PlanEditor*, vocab::kPlanTypeCount> m_planEditors; // in the order of vocab::kPlanTypes
+    std::array<PlanEditor*, kPlanTypeCount> m_planEditors; // in the order of kPlanTypeOrder
     HolidayEditor* m_holidayEditor = nullptr;
     YearCalendarDialog* m_yearCalendar = nullptr;
 };

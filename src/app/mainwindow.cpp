@@ -6,7 +6,7 @@
 #include "core/texthelpers.h"
 #include "lists/gridview.h"
 #include "lists/listlayouts.h"
-#include "lists/listloader.h"
+#include "lists/shownlist.h"
 #include "model/mainmodel.h"
 #include "model/texts.h"
 #include "settings/inifile.h"
@@ -154,11 +154,11 @@ QWidget* MainWindow::buildPlanPanel()
 {
     m_planTabs = new QTabWidget;
     m_planTabs->setObjectName(QStringLiteral("pgcPlan"));
-    m_onceView = new GridView(m_model.onceList());
-    m_dayView = new GridView(m_model.dayList());
-    m_weekView = new GridView(m_model.weekList());
-    m_monthView = new GridView(m_model.monthList());
-    m_holidayView = new GridView(m_model.holidayList());
+    m_onceView = new GridView(m_model.shownPlans(PlanType::Once));
+    m_dayView = new GridView(m_model.shownPlans(PlanType::Daily));
+    m_weekView = new GridView(m_model.shownPlans(PlanType::Weekly));
+    m_monthView = new GridView(m_model.shownPlans(PlanType::Monthly));
+    m_holidayView = new GridView(m_model.shownHolidays());
     m_onceView->setObjectName(QStringLiteral("vstOnce"));
     m_dayView->setObjectName(QStringLiteral("vstDay"));
     m_weekView->setObjectName(QStringLiteral("vstWeek"));
@@ -170,9 +170,9 @@ QWidget* MainWindow::buildPlanPanel()
     m_planTabs->addTab(m_monthView, QStringLiteral("★每月定时播放"));
     m_planTabs->addTab(m_holidayView, QStringLiteral("☆排除节假日"));
 
-    // In the order of vocab::kPlanTypes, as the tabs are.
-    const std::array<GridView*, vocab::kPlanTypeCount> views{m_onceView, m_dayView, m_weekView, m_monthView};
-    const std::array<QString, vocab::kPlanTypeCount> suffixes{
+    // In the order of kPlanTypeOrder, as the tabs are.
+    const std::array<GridView*, kPlanTypeCount> views{m_onceView, m_dayView, m_weekView, m_monthView};
+    const std::array<QString, kPlanTypeCount> suffixes{
         QStringLiteral("Once"), QStringLiteral("Day"), QStringLiteral("Week"), QStringLiteral("Month")};
     for (size_t i = 0; i < views.size(); ++i)
         m_planMenus[i] = buildListMenu(views[i], suffixes[i], true);
@@ -190,8 +190,8 @@ QWidget* MainWindow::buildPlanPanel()
     tabBar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tabBar, &QWidget::customContextMenuRequested, this, [this, tabBar](const QPoint& pos) {
         const int tab = m_planTabs->currentIndex();
-        QMenu* menu = tab >= 0 && tab < vocab::kPlanTypeCount ? m_planMenus[static_cast<size_t>(tab)].menu
-                                                              : m_holidayMenu.menu;
+        QMenu* menu = tab >= 0 && tab < kPlanTypeCount ? m_planMenus[static_cast<size_t>(tab)].menu
+                                                       : m_holidayMenu.menu;
         menu->popup(tabBar->mapToGlobal(pos));
     });
 
@@ -239,15 +239,9 @@ void MainWindow::attachMenu(GridView* view, QMenu* menu)
     });
 }
 
-const MainWindow::ListMenu& MainWindow::listMenuOf(const QString& planType) const
-{
-    const int index = vocab::planTypeIndex(planType);
-    return index < 0 ? m_holidayMenu : m_planMenus[static_cast<size_t>(index)];
-}
-
 QWidget* MainWindow::buildPlayingPanel()
 {
-    m_playingView = new GridView(m_model.playingList());
+    m_playingView = new GridView(m_model.shownPlaying());
     m_playingView->setObjectName(QStringLiteral("vstPlaying"));
     // The head row is the one that plays: a sort would put a waiting row before it, which then
     // starts and cuts the playing bell.
@@ -269,15 +263,15 @@ QWidget* MainWindow::buildPlayingPanel()
 
 QWidget* MainWindow::buildLogPanel()
 {
-    m_logView = new GridView(m_model.logList());
+    m_logView = new GridView(m_model.shownLog());
     m_logView->setObjectName(QStringLiteral("vstLog"));
     m_logMenu = new QMenu(this);
     m_logMenu->setObjectName(QStringLiteral("pmLog"));
     RunLog& log = m_model.runLog();
     connect(m_logMenu->addAction(QStringLiteral("显示今天运行日志")), &QAction::triggered, this,
-            [this, &log] { m_model.guarded([&log] { log.loadRunLog(true); }); });
+            [this, &log] { m_model.guarded([&log] { log.loadRunLog(RunLog::View::Today); }); });
     connect(m_logMenu->addAction(QStringLiteral("显示全部运行日志")), &QAction::triggered, this,
-            [this, &log] { m_model.guarded([&log] { log.loadRunLog(false); }); });
+            [this, &log] { m_model.guarded([&log] { log.loadRunLog(RunLog::View::All); }); });
     connect(m_logMenu->addAction(QStringLiteral("删除全部运行日志")), &QAction::triggered, this,
             [this, &log] { m_model.guarded([&log] { log.deleteAllRunLog(); }); });
     attachMenu(m_logView, m_logMenu);
@@ -397,17 +391,9 @@ void MainWindow::bindForecast()
 {
     BellForecast& forecast = m_model.forecast();
     // Once plans ignore holidays and limit ranges: only the repeating lists can be silenced.
-    const PlanBook& book = m_model.book();
-    const std::pair<GridView*, PlanType> repeating[] = {
-        {m_dayView, PlanType::Daily}, {m_weekView, PlanType::Weekly}, {m_monthView, PlanType::Monthly}};
-    for (const auto& [view, type] : repeating) {
-        const GridTable* list = &view->table();
+    for (GridView* view : {m_dayView, m_weekView, m_monthView}) {
         view->setItemDelegate(new SilentPlanDelegate(
-            [&forecast, &book, list, type = type](int row) {
-                const Plan* plan = book.plan(type, list->cell(plancol::kId, row).toLongLong());
-                return plan ? forecast.silentReason(*plan) : QString();
-            },
-            view));
+            [&forecast](const Plan& plan) { return forecast.silentReason(plan); }, view));
         // A new day or changed holidays silence other rows.
         connect(&forecast, &BellForecast::changed, view->viewport(), qOverload<>(&QWidget::update));
     }

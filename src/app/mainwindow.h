@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/vocabulary.h"
+#include "domain/plan.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -50,9 +50,10 @@ public:
         QAction* importCalendar = nullptr; // the holiday list only
         QAction* yearCalendar = nullptr; // holiday list only
     };
-    // The menu of a plan list (by plan type) or of the holiday list (any other text).
-    const ListMenu& listMenuOf(const QString& planType) const;
-    QMenu* listMenu(const QString& planType) const { return listMenuOf(planType).menu; }
+    // The menu of a plan list, and that of the holiday list.
+    const ListMenu& listMenuOf(PlanType type) const { return m_planMenus[static_cast<size_t>(indexOf(type))]; }
+    QMenu* listMenu(PlanType type) const { return listMenuOf(type).menu; }
+    const ListMenu& holidayMenu() const { return m_holidayMenu; }
     QAction* stopThisPlanAction() const { return m_stopThisPlan; }
     QMenu* playingMenu() const { return m_playingMenu; }
     QMenu* logMenu() const { return m_logMenu; }
@@ -94,7 +95,7 @@ private:
     GridView* m_holidayView = nullptr;
     GridView* m_playingView = nullptr;
     GridView* m_logView = nullptr;
-    std::array<ListMenu, vocab::kPlanTypeCount> m_planMenus; // in the order of vocab::kPlanTypes
+    std::array<ListMenu, kPlanTypeCount> m_planMenus; // in the order of kPlanTypeOrder
     ListMenu m_holidayMenu;
     QMenu* m_playingMenu = nullptr;
     QAction* m_stopThisPlan = nullptr;

@@ -137,6 +137,6 @@ void SchedulerControl::reloadNow()
 {
     m_sinceReload.start();
     for (const PlanType type : kPlanTypeOrder)
-        m_model.loadPlanList(storedtexts::planTypeText(type));
+        m_model.loadPlanList(type);
     m_model.loadHolidayList();
 }

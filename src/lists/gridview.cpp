@@ -1,13 +1,18 @@
 #include "lists/gridview.h"
 
-#include "lists/gridtable.h"
+#include "lists/listmodel.h"
+#include "lists/shownlist.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
 
-GridView::GridView(GridTable& table, QWidget* parent) : QTableView(parent), m_table(table)
+GridView::GridView(ShownList& list, QWidget* parent) : QTableView(parent), m_list(list)
 {
-    setModel(&m_table);
+    setModel(&list.sorted());
+    // The list's own selection: what the operator chooses here is what its commands act on.
+    QItemSelectionModel* own = selectionModel();
+    setSelectionModel(&list.selection());
+    delete own;
     setFrameShape(QFrame::NoFrame);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -32,67 +37,42 @@ GridView::GridView(GridTable& table, QWidget* parent) : QTableView(parent), m_ta
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSortIndicatorShown(false);
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
-        m_table.headerClicked(column);
+        m_list.sorted().headerClicked(column);
         showSortMark();
     });
 
-    connect(&m_table, &GridTable::columnsRebuilt, this, &GridView::applyColumns);
-    // The focused row is the selected one. Qt's current index will not do: the view puts it on
-    // the first row by itself whenever it regains the keyboard focus (a menu closed, Tab), and
-    // moves it to a neighbour when its row is removed, so a command would hit a row nobody chose.
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        const QItemSelection selected = selectionModel()->selection();
-        m_table.setFocusedRow(selected.isEmpty() ? -1 : selected.first().top());
-    });
-    connect(&m_table, &GridTable::focusedRowChanged, this, &GridView::showFocusedRow);
-    applyColumns();
-}
-
-void GridView::applyColumns()
-{
-    const auto& columns = m_table.columns();
+    const QList<ListColumn>& columns = list.rows().columns();
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-        setColumnWidth(i, columns[static_cast<size_t>(i)].width);
-        setColumnHidden(i, !columns[static_cast<size_t>(i)].visible);
+        setColumnWidth(i, columns.at(i).width);
+        setColumnHidden(i, !columns.at(i).visible);
     }
-}
-
-void GridView::showFocusedRow(int row)
-{
-    if (row < 0) {
-        selectionModel()->clear();
-        return;
-    }
-    const QModelIndex at = m_table.index(row, 0);
-    if (!selectionModel()->isRowSelected(row, QModelIndex()))
-        selectionModel()->select(at, QItemSelectionModel::ClearAndSelect
-                                         | QItemSelectionModel::Rows);
 }
 
 void GridView::showSortMark()
 {
-    if (m_table.sortColumn() < 0)
+    const ListSortModel& sorted = m_list.sorted();
+    if (sorted.sortColumn() < 0)
         return;
     horizontalHeader()->setSortIndicatorShown(true);
-    horizontalHeader()->setSortIndicator(m_table.sortColumn(), m_table.sortOrder());
+    horizontalHeader()->setSortIndicator(sorted.sortColumn(), sorted.sortOrder());
 }
 
 void GridView::mouseMoveEvent(QMouseEvent* event)
 {
-    m_table.setHotRow(rowAt(event->position().toPoint().y()));
+    m_list.sorted().setHotRow(rowAt(event->position().toPoint().y()));
     QTableView::mouseMoveEvent(event);
 }
 
 void GridView::leaveEvent(QEvent* event)
 {
-    m_table.setHotRow(-1);
+    m_list.sorted().setHotRow(-1);
     QTableView::leaveEvent(event);
 }
 
 void GridView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
 {
     // When the current row goes, Qt moves the current index to a neighbour and, with single
-    // selection, selects it: a stopped playing row would hand the focus to the next plan.
+    // selection, selects it: a stopped playing row would hand the choice to the next plan.
     const QModelIndex current = currentIndex();
     if (current.isValid() && current.row() >= start && current.row() <= end)
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);

@@ -2,16 +2,16 @@
 
 #include <QTableView>
 
-class GridTable;
+class ShownList;
 
-// A list view over a GridTable: the table's columns (widths, hidden ones), whole-row single
-// selection as the table's focused row (the row the operator chose, or none), the row under the
-// mouse as the table's hot row, and header clicks forwarded to the table's sort.
+// A list view over a shown list: its model's columns (widths, hidden ones), whole-row single
+// selection as the list's chosen row (the row the operator chose, or none), the row under the
+// mouse as the hot row, and header clicks forwarded to the list's sort.
 class GridView : public QTableView {
     Q_OBJECT
 public:
-    GridView(GridTable& table, QWidget* parent = nullptr);
-    GridTable& table() const { return m_table; }
+    explicit GridView(ShownList& list, QWidget* parent = nullptr);
+    ShownList& list() const { return m_list; }
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -19,10 +19,7 @@ protected:
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 private:
-    void applyColumns();
-    // Selects the table's focused row, or nothing.
-    void showFocusedRow(int row);
     void showSortMark();
 
-    GridTable& m_table;
+    ShownList& m_list;
 };

@@ -1,8 +1,9 @@
 #pragma once
 
-class GridTable;
+#include <QList>
+#include <QString>
 
-// Cell indexes of the plan layout, shared by the four plan lists and the playing list.
+// Column indexes of the plan layout, shared by the four plan lists and the playing list.
 namespace plancol {
 constexpr int kSerial = 0, kId = 1, kPlanType = 2, kStatus = 3, kPlanName = 4, kPlayDate = 5,
               kBeginTime = 6, kEndTime = 7, kMusicUrl = 8, kLimitBeginDate = 9, kLimitEndDate = 10;
@@ -17,7 +18,14 @@ constexpr int kSerial = 0, kId = 1, kCreateTime = 2, kPlanType = 3, kStatus = 4,
               kLimitEndDate = 11;
 }
 
-// Replace a list's header columns with its layout.
-void buildPlanColumns(GridTable& table);
-void buildHolidayColumns(GridTable& table);
-void buildLogColumns(GridTable& table);
+// One header column of a list: its caption, its width in pixels, and whether it is shown.
+struct ListColumn {
+    QString caption;
+    int width = 0;
+    bool visible = true;
+};
+
+// The header columns of each list, in column order.
+const QList<ListColumn>& planColumns();
+const QList<ListColumn>& holidayColumns();
+const QList<ListColumn>& logColumns();

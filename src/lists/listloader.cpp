@@ -1,113 +1,91 @@
 #include "lists/listloader.h"
 
-#include "lists/gridtable.h"
-#include "lists/listlayouts.h"
+#include "lists/loglistmodel.h"
 #include "store/database.h"
+#include "store/planrecord.h"
 #include "store/statements.h"
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
 
+#include <QHash>
 #include <algorithm>
 #include <array>
-#include <vector>
-
-#include <deque>
-#include <optional>
+#include <iterator>
 
 namespace {
-// A log record is a plan row stamped with its CreateTime, its status the plan's end.
-const QStringList kLogFields =
-    QStringList{kPlanColumnNames.first(), QStringLiteral("CreateTime")} + kPlanColumnNames.mid(1);
+
+// The number written in the digits of text[from, from + count); -1 for anything but digits.
+int digitsAt(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The "yyyy-MM-dd HH:mm:ss" stamp, read by its fixed places: a big log has a hundred thousand
+// of them, and a format parser takes many times as long. Anything else reads as no date.
+void readStamp(QStringView stamp, LogRecord& record)
+{
+    if (stamp.size() != 19 || stamp.at(4) != u'-' || stamp.at(7) != u'-' || stamp.at(10) != u' '
+        || stamp.at(13) != u':' || stamp.at(16) != u':')
+        return;
+    const int parts[] = {digitsAt(stamp, 0, 4),  digitsAt(stamp, 5, 2),  digitsAt(stamp, 8, 2),
+                         digitsAt(stamp, 11, 2), digitsAt(stamp, 14, 2), digitsAt(stamp, 17, 2)};
+    if (std::find(std::begin(parts), std::end(parts), -1) != std::end(parts))
+        return;
+    record.createDate = QDate(parts[0], parts[1], parts[2]);
+    record.createTime = QTime(parts[3], parts[4], parts[5]);
+}
+
+// The texts of a record that are read into typed values: all but the name and the music path.
+struct TypedTexts {
+    std::array<QString, 7> texts;
+    bool operator==(const TypedTexts&) const = default;
+};
+
+size_t qHash(const TypedTexts& key, size_t seed = 0)
+{
+    return qHashRange(key.texts.begin(), key.texts.end(), seed);
+}
+
 } // namespace
 
-void ListLoader::fill(GridTable& table, ResultTable& result, const QStringList& fields)
+void ListLoader::loadLogList(LogListModel& log, const std::optional<QDate>& day)
 {
-    // Built aside and handed over whole; the cells share the result's texts, nothing is copied.
-    std::deque<GridTable::Row> rows;
-    for (int row = 0; !result.eof(); ++row, result.next()) {
-        GridTable::Row& cells = rows.emplace_back();
-        cells.set(0, QString::number(row + 1));
-        for (qsizetype f = 0; f < fields.size(); ++f)
-            cells.set(static_cast<size_t>(f) + 1, result.fieldText(fields.at(f)));
+    ResultTable result = m_db.query(statements::selectLog(
+        day ? std::optional<QString>(day->toString(vocab::kDateFormat)) : std::nullopt));
+    // A log record is a plan row stamped with its CreateTime, its status the plan's end; the
+    // plan's own ID is not kept. The name and the music path are read as they are; the other
+    // texts repeat from record to record (the same plans ring day after day), so each set of
+    // them is read into typed values once.
+    QHash<TypedTexts, Plan> read;
+    QList<LogRecord> records;
+    records.reserve(result.rowCount());
+    for (; !result.eof(); result.next()) {
+        const TypedTexts typed{{result.fieldText(QStringLiteral("PlanType")),
+                                result.fieldText(QStringLiteral("Status")),
+                                result.fieldText(QStringLiteral("PlayDate")),
+                                result.fieldText(QStringLiteral("BeginTime")),
+                                result.fieldText(QStringLiteral("EndTime")),
+                                result.fieldText(QStringLiteral("LimitBeginDate")),
+                                result.fieldText(QStringLiteral("LimitEndDate"))}};
+        auto found = read.constFind(typed);
+        if (found == read.constEnd()) {
+            const auto& [type, status, playDate, begin, end, limitBegin, limitEnd] = typed.texts;
+            found = read.insert(typed, storedtexts::planFrom({QString(), type, status, QString(), playDate,
+                                                              begin, end, QString(), limitBegin, limitEnd}));
+        }
+        LogRecord& record = records.emplace_back();
+        record.id = result.fieldText(QStringLiteral("ID")).toLongLong();
+        readStamp(result.fieldText(QStringLiteral("CreateTime")), record);
+        record.plan = *found;
+        record.plan.name = result.fieldText(QStringLiteral("PlanName"));
+        record.plan.musicUrl = result.fieldText(QStringLiteral("MusicUrl"));
     }
-    table.setRows(std::move(rows));
-}
-
-
-QString ListLoader::loadLogList(GridTable& log, const QString& day)
-{
-    ResultTable result = m_db.query(
-        statements::selectLog(day.isEmpty() ? std::nullopt : std::optional<QString>(day)));
-    const QString newest = result.fieldText(QStringLiteral("CreateTime"));
-    fill(log, result, kLogFields);
-    return newest;
-}
-
-PlanRecord readPlanRow(const GridTable& table, int row)
-{
-    using namespace plancol;
-    return {table.cell(kId, row),        table.cell(kPlanType, row),  table.cell(kStatus, row),
-            table.cell(kPlanName, row),  table.cell(kPlayDate, row),  table.cell(kBeginTime, row),
-            table.cell(kEndTime, row),   table.cell(kMusicUrl, row),  table.cell(kLimitBeginDate, row),
-            table.cell(kLimitEndDate, row)};
-}
-
-GridTable::Row planRowCells(const Plan& plan, int serial, PlanStatus shownStatus)
-{
-    PlanRecord record = storedtexts::recordOf(plan);
-    if (shownStatus != plan.status)
-        record.status = storedtexts::statusText(shownStatus);
-    GridTable::Row cells;
-    cells.set(plancol::kSerial, QString::number(serial));
-    const QStringList fields = record.fields();
-    for (qsizetype f = 0; f < fields.size(); ++f)
-        cells.set(static_cast<size_t>(plancol::kId + f), fields.at(f));
-    return cells;
-}
-
-void showPlans(GridTable& table, const QList<Plan>& plans)
-{
-    std::deque<GridTable::Row> rows;
-    for (const Plan& plan : plans)
-        rows.push_back(planRowCells(plan, static_cast<int>(rows.size()) + 1, plan.status));
-    table.setRows(std::move(rows));
-}
-
-void showHolidays(GridTable& table, const QList<Holiday>& holidays, const QList<Workday>& workdays)
-{
-    std::vector<std::array<QString, 7>> texts;
-    texts.reserve(static_cast<size_t>(holidays.size() + workdays.size()));
-    for (const Holiday& holiday : holidays) {
-        const storedtexts::HolidayRecord record = storedtexts::recordOf(holiday);
-        texts.push_back({QString(), record.id, record.status, record.name, record.beginDate,
-                         record.endDate, vocab::kDayOff});
-    }
-    for (const Workday& workday : workdays) {
-        const storedtexts::WorkdayRecord record = storedtexts::recordOf(workday);
-        texts.push_back({QString(), record.id, record.status, record.name, record.date, record.date,
-                         vocab::kWorkday + QLatin1Char(' ') + vocab::kFollowsPrefix + record.follows});
-    }
-    // Each kind comes by date from the store; the two are merged by date, holidays first.
-    std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
-        return a[holidaycol::kBeginDate] < b[holidaycol::kBeginDate];
-    });
-    std::deque<GridTable::Row> rows;
-    for (std::array<QString, 7>& row : texts) {
-        row[holidaycol::kSerial] = QString::number(rows.size() + 1);
-        GridTable::Row& cells = rows.emplace_back();
-        for (size_t column = 0; column < row.size(); ++column)
-            cells.set(column, row[column]);
-    }
-    table.setRows(std::move(rows));
-}
-
-std::optional<HolidayListRow> holidayListRow(const GridTable& table, int row)
-{
-    if (row < 0 || row >= table.rowCount())
-        return std::nullopt;
-    bool isNumber = false;
-    const qint64 id = table.cell(holidaycol::kId, row).toLongLong(&isNumber);
-    if (!isNumber)
-        return std::nullopt;
-    return HolidayListRow{table.cell(holidaycol::kKind, row) != vocab::kDayOff, id};
+    log.setRecords(std::move(records));
 }

@@ -1,9 +1,8 @@
 #include "log/runlog.h"
 
 #include "core/clock.h"
-#include "lists/gridtable.h"
-#include "lists/listlayouts.h"
 #include "lists/listloader.h"
+#include "lists/loglistmodel.h"
 #include "store/database.h"
 #include "store/recordwriter.h"
 #include "store/statements.h"
@@ -11,15 +10,20 @@
 #include "store/storeerror.h"
 #include "store/vocabulary.h"
 
+#include <utility>
+
+namespace {
+// A record's place in the store's order, which is that of its stamp's text.
+std::pair<QDate, QTime> storeOrder(const LogRecord& record) { return {record.createDate, record.createTime}; }
+} // namespace
+
 const QString RunLog::kTipToday = QStringLiteral("↓ 今天运行日志 (筛选: 请在列表框中点击鼠标右键)");
 const QString RunLog::kTipAll = QStringLiteral("↓ 全部运行日志 (筛选: 请在列表框中点击鼠标右键)");
 
-RunLog::RunLog(Database& db, ListLoader& loader, GridTable& logList, const Clock& clock,
+RunLog::RunLog(Database& db, ListLoader& loader, LogListModel& logList, const Clock& clock,
                RecordWriter& writer, QObject* parent)
     : QObject(parent), m_db(db), m_loader(loader), m_logList(logList), m_clock(clock), m_writer(writer)
 {
-    // An operator's sort leaves query order; the next record then reloads the list.
-    connect(&m_logList, &QAbstractItemModel::layoutChanged, this, [this] { m_shownInQueryOrder = false; });
 }
 
 void RunLog::writeRunLog(const Plan& ended, PlanStatus end)
@@ -27,54 +31,55 @@ void RunLog::writeRunLog(const Plan& ended, PlanStatus end)
     // The record holds the plan's texts as the store held them.
     const PlanRecord plan = storedtexts::recordOf(ended);
     const QString endStatus = storedtexts::statusText(end);
-    const QString createTime = m_clock.now().toString(vocab::kStampFormat);
-    StatementGroup record{statements::insertLog(createTime, plan, endStatus)};
+    const QDateTime now = m_clock.now();
+    StatementGroup record{statements::insertLog(now.toString(vocab::kStampFormat), plan, endStatus)};
     const bool once = ended.type == PlanType::Once;
     if (once)
         record << statements::updatePlanStatus(endStatus, plan.id);
-    m_writer.write(record, [this, once, createTime, plan, endStatus] {
-        const QString id = QString::number(m_db.lastInsertId());
+    // What a reload would read back: the plan's texts, no plan ID, the end as its status.
+    PlanRecord logged = plan;
+    logged.id.clear();
+    logged.status = endStatus;
+    // To the second, as the stamp is stored and read back.
+    const LogRecord shown{0, now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()),
+                          storedtexts::planFrom(logged)};
+    m_writer.write(record, [this, once, shown] {
         if (once)
             Q_EMIT onceStatusWritten();
-        showRecord({id, createTime, plan.planType, endStatus, plan.planName, plan.playDate,
-                    plan.beginTime, plan.endTime, plan.musicUrl, plan.limitBeginDate,
-                    plan.limitEndDate});
+        LogRecord landed = shown;
+        landed.id = m_db.lastInsertId();
+        showRecord(landed);
     });
 }
 
-void RunLog::showRecord(const QStringList& cells)
+void RunLog::showRecord(const LogRecord& record)
 {
-    const QString today = m_clock.now().date().toString(vocab::kDateFormat);
-    const QString& createTime = cells.at(1);
+    const QDate today = m_clock.now().date();
     // Newest first, and a record of the same second as others before them, as the store's sort
     // gives it; a clock set back or a list showing something else is reloaded.
-    const bool inPlace = m_logTip == kTipToday && m_shownLoaded && m_shownDay == today
-                         && m_shownInQueryOrder && createTime.startsWith(today)
-                         && m_newestShown <= createTime;
+    const bool inPlace = m_view == View::Today && m_shownLoaded && m_shownDay == today
+                         && record.createDate == today
+                         && (!m_newestShown || *m_newestShown <= storeOrder(record));
     if (!inPlace) {
-        loadRunLog(true);
+        loadRunLog(View::Today);
         return;
     }
-    m_logList.beginUpdate();
-    m_logList.insertRows(0, 1);
-    for (int c = 0; c < cells.size(); ++c)
-        m_logList.setCell(c + 1, 0, cells.at(c));
-    for (int row = 0; row < m_logList.rowCount(); ++row)
-        m_logList.setCell(logcol::kSerial, row, QString::number(row + 1));
-    m_logList.endUpdate();
-    m_newestShown = createTime;
+    m_logList.prepend(record);
+    m_newestShown = storeOrder(record);
 }
 
-void RunLog::loadRunLog(bool todayOnly)
+void RunLog::loadRunLog(View view)
 {
-    m_logTip = todayOnly ? kTipToday : kTipAll;
-    Q_EMIT logTipChanged(m_logTip);
-    const QString day = todayOnly ? m_clock.now().date().toString(vocab::kDateFormat) : QString();
+    m_view = view;
+    Q_EMIT logTipChanged(logTip());
+    const std::optional<QDate> day =
+        view == View::Today ? std::optional<QDate>(m_clock.now().date()) : std::nullopt;
     m_shownLoaded = false;
-    m_newestShown = m_loader.loadLogList(m_logList, day);
+    m_loader.loadLogList(m_logList, day);
+    const LogRecord* newest = m_logList.recordAt(0);
+    m_newestShown = newest ? std::optional(storeOrder(*newest)) : std::nullopt;
     m_shownLoaded = true;
     m_shownDay = day;
-    m_shownInQueryOrder = true;
 }
 
 void RunLog::deleteAllRunLog()
@@ -88,5 +93,5 @@ void RunLog::deleteAllRunLog()
         throw;
     }
     m_logList.clear();
-    m_newestShown.clear();
+    m_newestShown.reset();
 }

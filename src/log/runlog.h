@@ -2,13 +2,17 @@
 
 #include "domain/plan.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <optional>
+#include <utility>
 
 class Clock;
 class Database;
-class GridTable;
 class ListLoader;
+class LogListModel;
+struct LogRecord;
 class RecordWriter;
 
 // The record of every plan that left the playing list, and the log list that shows it: today's
@@ -16,10 +20,13 @@ class RecordWriter;
 class RunLog : public QObject {
     Q_OBJECT
 public:
+    // What the log list shows.
+    enum class View { Today, All };
+
     static const QString kTipToday;
     static const QString kTipAll;
 
-    RunLog(Database& db, ListLoader& loader, GridTable& logList, const Clock& clock,
+    RunLog(Database& db, ListLoader& loader, LogListModel& logList, const Clock& clock,
            RecordWriter& writer, QObject* parent = nullptr);
 
     // Records the plan with its end status, stamped with the present time, and shows today's
@@ -28,12 +35,14 @@ public:
     // it never loses it.
     void writeRunLog(const Plan& plan, PlanStatus endStatus);
     // Switches the caption first, then reloads the chosen view.
-    void loadRunLog(bool todayOnly);
+    void loadRunLog(View view);
     // Deletes every record and empties the list, whatever the outcome of the delete; a refused
     // delete then escapes as StoreError.
     void deleteAllRunLog();
 
-    const QString& logTip() const { return m_logTip; }
+    View view() const { return m_view; }
+    // The log list's caption.
+    const QString& logTip() const { return m_view == View::Today ? kTipToday : kTipAll; }
 
 Q_SIGNALS:
     void logTipChanged(const QString& tip);
@@ -42,21 +51,20 @@ Q_SIGNALS:
 
 private:
     // Shows a record that has just landed as today's view would after a reload: the list is
-    // brought up to date in place when it already shows today's records in query order, else
-    // reloaded. A big log then costs nothing at a plan's end.
-    void showRecord(const QStringList& cells);
+    // brought up to date in place when it already shows today's records, else reloaded. A big
+    // log then costs nothing at a plan's end.
+    void showRecord(const LogRecord& record);
 
     Database& m_db;
     ListLoader& m_loader;
-    GridTable& m_logList;
+    LogListModel& m_logList;
     const Clock& m_clock;
     RecordWriter& m_writer;
-    QString m_logTip = kTipToday;
-    // What the list holds: loaded whole for this day (empty for all records), untouched since
+    View m_view = View::Today;
+    // What the list holds: loaded whole for this day (none for all records), untouched since
     // but for records shown in place.
     bool m_shownLoaded = false;
-    QString m_shownDay;
-    bool m_shownInQueryOrder = false;
-    // The CreateTime of the newest record the list shows; empty when it shows none.
-    QString m_newestShown;
+    std::optional<QDate> m_shownDay;
+    // The stamp of the newest record the list shows; none when it shows none.
+    std::optional<std::pair<QDate, QTime>> m_newestShown;
 };

@@ -1,8 +1,6 @@
 #include "model/listcommands.h"
 
 #include "core/prompter.h"
-#include "lists/gridtable.h"
-#include "lists/listloader.h"
 #include "service/planservice.h"
 #include "model/mainmodel.h"
 #include "store/storedtexts.h"
@@ -18,9 +16,10 @@ const QString kGap = QStringLiteral("\r\r");
 const QString kYesOrNo = QStringLiteral("选择【是】继续删除，选择【否】取消操作。");
 } // namespace
 
-QString ListCommands::deleteAllPlansQuestion(const QString& planType)
+QString ListCommands::deleteAllPlansQuestion(PlanType type)
 {
-    return kDeleteAllPlansHead + planType + kDeleteAllPlansTail + kCannotUndo + kGap + kYesOrNo;
+    return kDeleteAllPlansHead + storedtexts::planTypeText(type) + kDeleteAllPlansTail + kCannotUndo
+           + kGap + kYesOrNo;
 }
 
 QString ListCommands::deleteAllHolidaysQuestion()
@@ -28,39 +27,34 @@ QString ListCommands::deleteAllHolidaysQuestion()
     return kDeleteAllHolidaysHead + kCannotUndo + kGap + kYesOrNo;
 }
 
-void ListCommands::deletePlans(const QString& planType, bool selectedOnly)
+std::optional<qint64> ListCommands::chosenPlanId(PlanType type) const
 {
-    const std::optional<PlanType> type = storedtexts::planTypeFrom(planType);
-    if (!type)
-        return;
+    const Plan* plan = m_model.planList(type).planAt(m_model.shownPlans(type).chosenRow());
+    return plan ? std::optional<qint64>(plan->id) : std::nullopt;
+}
+
+void ListCommands::deletePlans(PlanType type, bool selectedOnly)
+{
     std::optional<qint64> id;
     if (selectedOnly) {
-        id = m_model.planList(planType)->focusedId();
+        id = chosenPlanId(type);
         if (!id)
             return;
-    } else if (!m_model.prompter().confirm(deleteAllPlansQuestion(planType))) {
+    } else if (!m_model.prompter().confirm(deleteAllPlansQuestion(type))) {
         return;
     }
-    m_model.planService().deletePlans(*type, id);
+    m_model.planService().deletePlans(type, id);
 }
 
-void ListCommands::updateSelectedPlanStatus(const QString& planType, const QString& status)
+void ListCommands::updateSelectedPlanStatus(PlanType type, PlanStatus status)
 {
-    const std::optional<PlanType> type = storedtexts::planTypeFrom(planType);
-    if (!type)
-        return;
-    const std::optional<qint64> id = m_model.planList(planType)->focusedId();
-    if (!id)
-        return;
-    m_model.planService().setPlanStatus(*type, id, storedtexts::statusFrom(status));
+    if (const std::optional<qint64> id = chosenPlanId(type))
+        m_model.planService().setPlanStatus(type, id, status);
 }
 
-void ListCommands::updateAllPlansStatus(const QString& planType, const QString& status)
+void ListCommands::updateAllPlansStatus(PlanType type, PlanStatus status)
 {
-    const std::optional<PlanType> type = storedtexts::planTypeFrom(planType);
-    if (!type)
-        return;
-    m_model.planService().setPlanStatus(*type, std::nullopt, storedtexts::statusFrom(status));
+    m_model.planService().setPlanStatus(type, std::nullopt, status);
 }
 
 void ListCommands::updateHolidayStatus(bool enable, bool selectedOnly)
@@ -73,11 +67,11 @@ void ListCommands::updateHolidayStatus(bool enable, bool selectedOnly)
             service.setWorkdayStatus(std::nullopt, status);
         return;
     }
-    if (const std::optional<HolidayListRow> row = focusedHolidayRow()) {
-        if (row->workday)
-            service.setWorkdayStatus(row->id, status);
+    if (const HolidayEntry* entry = chosenHoliday()) {
+        if (entry->kind() == HolidayKind::Workday)
+            service.setWorkdayStatus(entry->id(), status);
         else
-            service.setHolidayStatus(row->id, status);
+            service.setHolidayStatus(entry->id(), status);
     }
 }
 
@@ -90,16 +84,15 @@ void ListCommands::deleteHolidays(bool selectedOnly)
             service.deleteWorkdays(std::nullopt);
         return;
     }
-    if (const std::optional<HolidayListRow> row = focusedHolidayRow()) {
-        if (row->workday)
-            service.deleteWorkdays(row->id);
+    if (const HolidayEntry* entry = chosenHoliday()) {
+        if (entry->kind() == HolidayKind::Workday)
+            service.deleteWorkdays(entry->id());
         else
-            service.deleteHolidays(row->id);
+            service.deleteHolidays(entry->id());
     }
 }
 
-std::optional<HolidayListRow> ListCommands::focusedHolidayRow() const
+const HolidayEntry* ListCommands::chosenHoliday() const
 {
-    const GridTable& list = m_model.holidayList();
-    return holidayListRow(list, list.focusedRow());
+    return m_model.holidayList().entryAt(m_model.shownHolidays().chosenRow());
 }

@@ -3,7 +3,6 @@
 #include "core/clock.h"
 #include "core/datetext.h"
 #include "core/prompter.h"
-#include "lists/listlayouts.h"
 #include "model/texts.h"
 #include "schedule/bellgrace.h"
 #include "schedule/mediaplayer.h"
@@ -77,12 +76,7 @@ MainModel::MainModel(const Devices& devices, QObject* parent)
       m_volume(devices.volume),
       m_shutdown(devices.power, devices.prompter)
 {
-    for (GridTable* list : {&m_once, &m_day, &m_week, &m_month, &m_playing})
-        buildPlanColumns(*list);
-    m_queueView = std::make_unique<QueueView>(m_queue, m_playing);
     m_service.setClock(&devices.clock);
-    buildHolidayColumns(m_holidays);
-    buildLogColumns(m_log);
 
     setUpTimer(m_tmrDateTime, 1000);
     setUpTimer(m_tmrCheckPlan, 333);
@@ -125,12 +119,6 @@ MainModel::MainModel(const Devices& devices, QObject* parent)
 
 MainModel::~MainModel() = default;
 
-GridTable* MainModel::planList(const QString& planType)
-{
-    const int index = vocab::planTypeIndex(planType);
-    return index < 0 ? nullptr : m_planLists[static_cast<size_t>(index)];
-}
-
 bool MainModel::guarded(const std::function<void()>& action)
 {
     try {
@@ -146,11 +134,7 @@ bool MainModel::guarded(const std::function<void()>& action)
     return false;
 }
 
-bool MainModel::loadPlanList(const QString& planType)
-{
-    const int index = vocab::planTypeIndex(planType);
-    return index >= 0 && load(static_cast<Load>(index));
-}
+bool MainModel::loadPlanList(PlanType type) { return load(static_cast<Load>(indexOf(type))); }
 
 bool MainModel::loadHolidayList() { return load(Load::Holidays); }
 
@@ -181,7 +165,7 @@ void MainModel::runLoad(Load which)
         if (type == PlanType::Once)
             m_book.setOnceGone(planstore::oncePlansGoneOn(m_devices.db, m_devices.clock.now().date()));
         m_book.setPlans(type, planstore::plans(m_devices.db, type));
-        showPlans(*m_planLists[index], m_book.plans(type));
+        m_planLists[index]->setPlans(m_book.plans(type));
         return;
     }
     switch (which) {
@@ -191,14 +175,14 @@ void MainModel::runLoad(Load which)
         QList<Workday> workdays = planstore::workdays(m_devices.db);
         m_book.setHolidays(std::move(holidays));
         m_book.setWorkdays(std::move(workdays));
-        showHolidays(m_holidays, m_book.holidays(), m_book.workdays());
+        m_holidays.setEntries(m_book.holidays(), m_book.workdays());
         break;
     }
     case Load::Playing:
         restorePlayingList();
         break;
     case Load::Log:
-        m_runLog.loadRunLog(true);
+        m_runLog.loadRunLog(RunLog::View::Today);
         break;
     default: // the plan lists, above
         break;
@@ -537,21 +521,15 @@ void MainModel::checkTodaysMusicFiles()
 
 void MainModel::stopThisPlan()
 {
-    const int row = m_playing.focusedRow();
+    const int row = m_shownPlaying.chosenRow();
     if (row >= 0)
         guarded([this, row] { m_playback->stopRow(row); });
 }
 
-void MainModel::testPlay(const GridTable& planList)
+void MainModel::testPlay(PlanType type)
 {
-    const std::optional<qint64> id = planList.focusedId();
-    for (size_t i = 0; id && i < m_planLists.size(); ++i) {
-        if (m_planLists[i] != &planList)
-            continue;
-        if (const Plan* plan = m_book.plan(kPlanTypeOrder[i], *id))
-            m_playback->testPlay(plan->musicUrl);
-        return;
-    }
+    if (const Plan* plan = planList(type).planAt(shownPlans(type).chosenRow()))
+        m_playback->testPlay(plan->musicUrl);
 }
 
 void MainModel::tmrCheckPlayingTimer()

@@ -3,9 +3,12 @@
 #include "core/datetext.h"
 #include "domain/planbook.h"
 #include "domain/playqueue.h"
-#include "lists/queueview.h"
-#include "lists/gridtable.h"
+#include "lists/holidaylistmodel.h"
 #include "lists/listloader.h"
+#include "lists/loglistmodel.h"
+#include "lists/planlistmodel.h"
+#include "lists/playinglistmodel.h"
+#include "lists/shownlist.h"
 #include "log/runlog.h"
 #include "schedule/bellforecast.h"
 #include "schedule/dueplanchecker.h"
@@ -50,18 +53,23 @@ public:
     explicit MainModel(const Devices& devices, QObject* parent = nullptr);
     ~MainModel() override;
 
-    GridTable& onceList() { return m_once; }
-    GridTable& dayList() { return m_day; }
-    GridTable& weekList() { return m_week; }
-    GridTable& monthList() { return m_month; }
-    GridTable& holidayList() { return m_holidays; }
-    // The playing list's table: what the operator sees of the queue.
-    GridTable& playingList() { return m_playing; }
+    // The lists' rows.
+    PlanListModel& planList(PlanType type) { return *m_planLists[static_cast<size_t>(indexOf(type))]; }
+    PlanListModel& onceList() { return m_once; }
+    PlanListModel& dayList() { return m_day; }
+    PlanListModel& weekList() { return m_week; }
+    PlanListModel& monthList() { return m_month; }
+    HolidayListModel& holidayList() { return m_holidays; }
+    // What the operator sees of the queue.
+    PlayingListModel& playingList() { return m_playing; }
     // The playing list itself.
     PlayQueue& queue() { return m_queue; }
-    GridTable& logList() { return m_log; }
-    // The plan list of a plan type; null for any other text.
-    GridTable* planList(const QString& planType);
+    LogListModel& logList() { return m_log; }
+    // The lists as shown: their order and the operator's chosen row, which the commands act on.
+    ShownList& shownPlans(PlanType type) { return *m_shownPlans[static_cast<size_t>(indexOf(type))]; }
+    ShownList& shownHolidays() { return m_shownHolidays; }
+    ShownList& shownPlaying() { return m_shownPlaying; }
+    ShownList& shownLog() { return m_shownLog; }
 
     // The plans and holidays as last loaded: what the scheduler reads.
     const PlanBook& book() const { return m_book; }
@@ -132,15 +140,15 @@ public:
     ShutdownScheduler& shutdown() { return m_shutdown; }
     // 停止所选计划: ends the playing list's selected row as stopped by the operator.
     void stopThisPlan();
-    // 试听: plays the music of the plan selected in a plan list; nothing without a selection.
+    // 试听: plays the music of the plan chosen in the type's list; nothing without a choice.
     // A file that cannot be opened throws MediaError.
-    void testPlay(const GridTable& planList);
+    void testPlay(PlanType type);
     // Rereads the timed shutdown and restart settings.
     void loadShutdownSettings();
 
     // Reload one list from the store. A load that fails is reported and tried again every
     // second until it succeeds; the list keeps its rows meanwhile. True when it loaded now.
-    bool loadPlanList(const QString& planType);
+    bool loadPlanList(PlanType type);
     bool loadHolidayList();
 
     RecordWriter& recordWriter() { return m_writer; }
@@ -160,7 +168,7 @@ Q_SIGNALS:
 
 private:
     // The lists loaded from the store; a failed load is tried again until it succeeds.
-    // The plan lists first, in the order of vocab::kPlanTypes.
+    // The plan lists first, in the order of kPlanTypeOrder.
     enum class Load { Once, Daily, Weekly, Monthly, Holidays, Playing, Log };
     bool load(Load which);
     void runLoad(Load which);
@@ -185,18 +193,26 @@ private:
 
     Devices m_devices;
     PlanBook m_book;
-    GridTable m_once{GridTable::Palette::Plans};
-    GridTable m_day{GridTable::Palette::Plans};
-    GridTable m_week{GridTable::Palette::Plans};
-    GridTable m_month{GridTable::Palette::Plans};
-    // In the order of vocab::kPlanTypes.
-    const std::array<GridTable*, vocab::kPlanTypeCount> m_planLists{&m_once, &m_day, &m_week, &m_month};
-    GridTable m_holidays{GridTable::Palette::Plans};
+    PlanListModel m_once;
+    PlanListModel m_day;
+    PlanListModel m_week;
+    PlanListModel m_month;
+    // In the order of kPlanTypeOrder.
+    const std::array<PlanListModel*, kPlanTypeCount> m_planLists{&m_once, &m_day, &m_week, &m_month};
+    ShownList m_shownOnce{m_once, true};
+    ShownList m_shownDay{m_day, true};
+    ShownList m_shownWeek{m_week, true};
+    ShownList m_shownMonth{m_month, true};
+    const std::array<ShownList*, kPlanTypeCount> m_shownPlans{&m_shownOnce, &m_shownDay, &m_shownWeek,
+                                                              &m_shownMonth};
+    HolidayListModel m_holidays;
+    ShownList m_shownHolidays{m_holidays, true};
     PlayQueue m_queue;
-    // Shown in queue order, whatever a header click asks.
-    GridTable m_playing{GridTable::Palette::Playing, false};
-    std::unique_ptr<QueueView> m_queueView;
-    GridTable m_log{GridTable::Palette::Playing};
+    PlayingListModel m_playing{m_queue};
+    // Shown in queue order, whatever a header click asks: the head row is the one that plays.
+    ShownList m_shownPlaying{m_playing, false};
+    LogListModel m_log;
+    ShownList m_shownLog{m_log, true};
     ListLoader m_loader;
     RecordWriter m_writer;
     PlanService m_service;

@@ -176,7 +176,7 @@ void DayTimeline::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     const Plan& plan = m_forecast.todayBells().at(index).plan;
-    Q_EMIT planActivated(storedtexts::planTypeText(plan.type), QString::number(plan.id));
+    Q_EMIT planActivated(plan.type, plan.id);
 }
 
 void DayTimeline::paintLegend(QPainter& painter, const QRect& row)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/plan.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -23,7 +25,7 @@ public:
     QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
-    void planActivated(const QString& planType, const QString& id);
+    void planActivated(PlanType type, qint64 id);
 
 protected:
     bool event(QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "widgets/silentplandelegate.h"
 
 #include "core/texthelpers.h"
+#include "lists/listmodel.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -11,10 +12,16 @@ SilentPlanDelegate::SilentPlanDelegate(Reason reason, QObject* parent)
 {
 }
 
+QString SilentPlanDelegate::reasonOf(const QModelIndex& index) const
+{
+    const QVariant plan = index.data(ListModel::PlanRole);
+    return plan.isValid() ? m_reason(plan.value<Plan>()) : QString();
+}
+
 void SilentPlanDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (m_reason(index.row()).isEmpty())
+    if (reasonOf(index).isEmpty())
         return;
     option->font.setStrikeOut(true);
     // A mid grey: set apart from the ringing rows, still readable on the hot row's highlight.
@@ -25,7 +32,7 @@ bool SilentPlanDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                    const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     if (event && index.isValid()) {
-        const QString reason = m_reason(index.row());
+        const QString reason = reasonOf(index);
         if (!reason.isEmpty()) {
             QToolTip::showText(event->globalPos(), texthelpers::plainToolTip(reason), view);
             return true;

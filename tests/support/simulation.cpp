@@ -61,11 +61,11 @@ void Simulation::runUntil(const QDateTime& until)
     }
 }
 
-QStringList Simulation::column(GridTable& table, int col) const
+QStringList Simulation::column(const QAbstractItemModel& list, int col)
 {
     QStringList cells;
-    for (int row = 0; row < table.rowCount(); ++row)
-        cells << table.cell(col, row);
+    for (int row = 0; row < list.rowCount(); ++row)
+        cells << list.index(row, col).data().toString();
     return cells;
 }
 

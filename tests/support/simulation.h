@@ -36,7 +36,8 @@ public:
     void runUntil(const QDateTime& until);
     void runFor(qint64 ms) { runUntil(clock.now().addMSecs(ms)); }
 
-    QStringList column(GridTable& table, int column) const;
+    // The texts a list's column shows, in the list's own order.
+    static QStringList column(const QAbstractItemModel& list, int column);
     // "name:status" of every stored log record, oldest first.
     QStringList logRecords();
     QString storedStatus(const QString& id);
