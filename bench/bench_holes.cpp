@@ -116,7 +116,7 @@ int main(int argc, char** argv)
     NoPower power;
     const IniFile config(dir.filePath(vocab::kConfigFile));
     MainModel model({clock, db, prompter, player, volume, power, config});
-    model.formShow();
+    model.loadAll();
     model.startTimers();
 
     std::vector<std::unique_ptr<QProcess>> busy;

@@ -63,7 +63,7 @@ public:
           m_config(dir + QLatin1Char('/') + vocab::kConfigFile),
           m_model({m_clock, m_db, m_prompter, m_player, m_volume, m_power, m_config})
     {
-        m_model.formShow();
+        m_model.loadAll();
         m_model.startTimers();
     }
 

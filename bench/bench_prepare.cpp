@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     NoPower power;
     const IniFile config(dir.filePath(vocab::kConfigFile));
     MainModel model({clock, db, prompter, player, volume, power, config});
-    model.formShow();
+    model.loadAll();
 
     std::vector<double> before, atSecond, all;
     for (int run = 0; run < runs; ++run) {
@@ -113,7 +113,7 @@ int main(int argc, char** argv)
             const qint64 tickMs = QDateTime::currentMSecsSinceEpoch();
             QElapsedTimer timer;
             timer.start();
-            model.tmrCheckPlanTimer();
+            model.checkPlans();
             const double ms = double(timer.nsecsElapsed()) / 1e6;
             all.push_back(ms);
             if (tickMs < beginMs)

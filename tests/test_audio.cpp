@@ -582,14 +582,14 @@ TEST_F(AudioTest, AFifoAsAPlansMusicFailsItsRowAndTheNextBellRings)
             vocab::kUnlimited, vocab::kUnlimited}));
     }
     MainModel model({clock, data.db(), prompter, player, volume, power, config});
-    model.formShow();
+    model.loadAll();
     MonitorRecorder recorder;
     ASSERT_TRUE(recorder.start());
     const size_t before = recorder.mark();
 
     for (int tick = 0; tick < 9; ++tick) {
         clock.set(clock.now().addMSecs(333));
-        model.tmrCheckPlanTimer();
+        model.checkPlans();
         QCoreApplication::processEvents();
     }
     // Told twice: in the start's look at today's music files, and when its bell failed. The

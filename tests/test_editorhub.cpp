@@ -57,7 +57,7 @@ struct EditorHubTest : ::testing::Test {
 TEST_F(EditorHubTest, AddAndEditCommandsSetCaptionsAndShowTheTypesEditor)
 {
     sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:05:00"), t("/m/a.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
     const std::tuple<PlanType, const char*, const char*> types[] = {
         {PlanType::Once, "mniAddOnce", "mniEditOnce"},
         {PlanType::Daily, "mniAddDay", "mniEditDay"},
@@ -98,7 +98,7 @@ TEST_F(EditorHubTest, DoubleClickEditsTheChosenRow)
 {
     sim.addPlan(kPlanTypeMonthly, t("pay day"), t("每月 15 号"), t("08:00:00"), t("08:05:00"), t("/m/a.mp3"));
     sim.data.exec(statements::insertHoliday(t("spring"), t("2016-02-07"), t("2016-02-13")));
-    sim.model->formShow();
+    sim.model->loadAll();
 
     sim.model->shownPlans(PlanType::Monthly).choose(0);
     Q_EMIT window.monthView()->doubleClicked(window.monthView()->model()->index(0, 4));
@@ -128,7 +128,7 @@ TEST_F(EditorHubTest, OpeningAnEditorStartsWithACleanHintLine)
 {
     sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:05:00"), t("/m/a.mp3"));
     sim.data.exec(statements::insertHoliday(t("spring"), t("2016-02-07"), t("2016-02-13")));
-    sim.model->formShow();
+    sim.model->loadAll();
     sim.prompter.unanswered = true; // the music file of the added plan does not exist
     // The list's first row is the one an edit opens; a reload after an add forgets the choice.
     const auto open = [&](std::optional<PlanType> list, const char* command) {
@@ -212,7 +212,7 @@ TEST_F(EditorHubTest, EachMenuActsOnItsOwnList)
     for (const QString* type : {&kPlanTypeOnce, &kPlanTypeDaily, &kPlanTypeWeekly, &kPlanTypeMonthly})
         sim.addPlan(*type, t("p"), kPlayDateDaily, t("08:00:00"), t("08:05:00"), t("/m/a.mp3"));
     sim.data.exec(statements::insertHoliday(t("h"), t("2016-05-01"), t("2016-05-01")));
-    sim.model->formShow();
+    sim.model->loadAll();
 
     sim.prompter.answers = {true};
     trigger(PlanType::Monthly, "mniDeleteAllMonth");
@@ -240,7 +240,7 @@ TEST_F(EditorHubTest, EachMenuActsOnItsOwnList)
 TEST_F(EditorHubTest, ARowWhosePlanLeftTheStoreChangesNothing)
 {
     sim.addPlan(kPlanTypeOnce, t("gone"), t("2016-02-11"), t("08:00:00"), t("08:05:00"), t("/m/a.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
     // Deleted behind the list's back: the row's ID names no stored plan any more.
     sim.data.exec(QStringLiteral("delete from tb_Plan"));
     sim.model->shownPlans(PlanType::Once).choose(0);
@@ -323,7 +323,7 @@ TEST_F(EditorHubTest, AStoredDateThatCannotBeReadIsReportedAndTheEditorStaysShut
         sim.data.exec(QStringLiteral("delete from tb_Plan"));
         sim.data.exec(QStringLiteral("delete from tb_Holiday"));
         sim.data.exec(t(c.fixture));
-        sim.model->formShow();
+        sim.model->loadAll();
         sim.prompter.reports.clear();
         GridView* view = c.planType ? (*c.planType == PlanType::Once     ? window.onceView()
                                        : *c.planType == PlanType::Daily ? window.dayView()
@@ -345,7 +345,7 @@ TEST_F(EditorHubTest, AStoredDateThatCannotBeReadIsReportedAndTheEditorStaysShut
 // become holidays (all or none), the list shows them and a box says what became of the file.
 TEST_F(EditorHubTest, ImportCalendarAddsTheFilesHolidaysAndSaysWhatBecameOfThem)
 {
-    sim.model->formShow();
+    sim.model->loadAll();
     window.show();
     window.planTabs()->setCurrentWidget(window.holidayView());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

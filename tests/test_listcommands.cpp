@@ -76,7 +76,7 @@ TEST_F(ListCommandsTest, SingleRowCommandsWithoutAChosenRowDoNothing)
     plan(kPlanTypeDaily, "a", "08:00:00");
     plan(kPlanTypeDaily, "b", "09:00:00", kStatusDisabled);
     holiday("h", "2016-05-01");
-    sim.model->formShow();
+    sim.model->loadAll();
     const QStringList plansBefore = storedPlans(kPlanTypeDaily);
     const QStringList holidaysBefore = storedHolidays();
 
@@ -107,7 +107,7 @@ TEST_F(ListCommandsTest, SingleRowCommandsActOnTheChosenPlanAndReload)
     plan(kPlanTypeWeekly, "a", "08:00:00");
     plan(kPlanTypeWeekly, "b", "09:00:00");
     plan(kPlanTypeWeekly, "c", "10:00:00");
-    sim.model->formShow();
+    sim.model->loadAll();
     PlanListModel& week = list(PlanType::Weekly);
     ShownList& shown = sim.model->shownPlans(PlanType::Weekly);
 
@@ -137,7 +137,7 @@ TEST_F(ListCommandsTest, DeleteAllAsksAndOnYesRemovesEveryPlanOfTheTypeOnly)
     plan(kPlanTypeOnce, "done", "08:00:00", kStatusCompleted);
     plan(kPlanTypeOnce, "stopped", "08:00:00", kStatusStoppedByUser);
     plan(kPlanTypeDaily, "daily", "08:00:00");
-    sim.model->formShow();
+    sim.model->loadAll();
     const QString question = t("即将删除【一次性定时播放】的全部计划，删除后不能恢复！\r\r"
                                "选择【是】继续删除，选择【否】取消操作。");
 
@@ -174,7 +174,7 @@ TEST_F(ListCommandsTest, AllPlansStatusLeavesQueuedAndFinishedOncePlansAlone)
     plan(kPlanTypeOnce, "done", "08:00:00", kStatusCompleted);
     plan(kPlanTypeOnce, "stopped", "08:00:00", kStatusStoppedByUser);
     plan(kPlanTypeDaily, "daily", "08:00:00");
-    sim.model->formShow();
+    sim.model->loadAll();
 
     commands.updateAllPlansStatus(PlanType::Once, PlanStatus::Enabled);
     EXPECT_EQ(storedPlans(kPlanTypeOnce), (QStringList{t("done:成功完成"), t("off:已启用"), t("on:已启用"),
@@ -193,7 +193,7 @@ TEST_F(ListCommandsTest, FailedStatusUpdateKeepsTheListFailedDeleteStillReloads)
 {
     plan(kPlanTypeDaily, "a", "08:00:00");
     holiday("h", "2016-05-01");
-    sim.model->formShow();
+    sim.model->loadAll();
     refuse("update", "tb_Plan");
     refuse("update", "tb_Holiday");
     refuse("delete", "tb_Plan");
@@ -234,7 +234,7 @@ TEST_F(ListCommandsTest, HolidayCommands)
     holiday("a", "2016-01-01");
     holiday("b", "2016-05-01", kStatusDisabled);
     holiday("c", "2016-10-01");
-    sim.model->formShow();
+    sim.model->loadAll();
     HolidayListModel& holidays = sim.model->holidayList();
     ShownList& shown = sim.model->shownHolidays();
 

@@ -114,16 +114,17 @@ TEST(ClockTitle, BeijingTimeOnlyAtUtcPlusEight)
 TEST_F(MainWindowTest, TimersExistWithTheirIntervals)
 {
     open();
-    const std::pair<QTimer*, int> timers[] = {{&sim.model->tmrDateTime(), 1000},
-                                              {&sim.model->tmrCheckPlan(), 333},
-                                              {&sim.model->tmrCheckPlaying(), 333},
-                                              {&sim.model->tmrMusicPlayTime(), 1000},
-                                              {&sim.model->tmrShutdown(), 1000}};
-    for (const auto& [timer, interval] : timers) {
-        EXPECT_EQ(timer->interval(), interval);
-        EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
+    using Timer = MainModel::Timer;
+    const std::pair<Timer, int> timers[] = {{Timer::Clock, 1000},
+                                            {Timer::PlanCheck, 333},
+                                            {Timer::PlayingCheck, 333},
+                                            {Timer::MusicCountdown, 1000},
+                                            {Timer::Shutdown, 1000}};
+    for (const auto& [which, interval] : timers) {
+        EXPECT_EQ(sim.model->timer(which).interval(), interval);
+        EXPECT_EQ(sim.model->timer(which).timerType(), Qt::PreciseTimer);
     }
-    EXPECT_FALSE(sim.model->tmrMusicPlayTime().isActive());
+    EXPECT_FALSE(sim.model->timer(MainModel::Timer::MusicCountdown).isActive());
 }
 
 TEST_F(MainWindowTest, ClosingAsksAndNoKeepsEverythingRunning)
@@ -138,7 +139,7 @@ TEST_F(MainWindowTest, ClosingAsksAndNoKeepsEverythingRunning)
     EXPECT_FALSE(window->close());
     EXPECT_EQ(sim.prompter.questions, QStringList{QStringLiteral("是否要关闭软件？\r\r选择【是】关闭软件，选择【否】取消操作")});
     EXPECT_TRUE(sim.player.playing);
-    EXPECT_TRUE(sim.model->tmrMusicPlayTime().isActive());
+    EXPECT_TRUE(sim.model->timer(MainModel::Timer::MusicCountdown).isActive());
 
     sim.prompter.answers = {true};
     EXPECT_TRUE(window->close());
@@ -168,7 +169,7 @@ TEST_F(MainWindowTest, ClosingEndsThePlayingBellAndLogsItAndTheQueuedRepeatingBe
     // The next start rings the Once plan still queued, and never the one that was playing.
     window.reset();
     sim.restart();
-    sim.model->formShow();
+    sim.model->loadAll();
     EXPECT_EQ(sim.column(sim.model->playingList(), plancol::kPlanName), QStringList{QStringLiteral("notice")});
     sim.runFor(1000);
     EXPECT_EQ(sim.player.openFile, QStringLiteral("/m/c.mp3"));
@@ -194,7 +195,7 @@ TEST_F(MainWindowTest, ClosingAsksAboutRecordsTheStoreCannotTakeOnlyOnceTheBells
     EXPECT_TRUE(sim.prompter.questions.last().startsWith(QStringLiteral("有 2 条运行记录尚未写入数据库")))
         << sim.prompter.questions.last().toStdString();
     // Called off: the scheduler runs on, and the records keep waiting for the store.
-    EXPECT_TRUE(sim.model->tmrCheckPlan().isActive());
+    EXPECT_TRUE(sim.model->timer(MainModel::Timer::PlanCheck).isActive());
     EXPECT_EQ(sim.model->recordWriter().waitingCount(), 2);
 
     other.release();
@@ -202,7 +203,7 @@ TEST_F(MainWindowTest, ClosingAsksAboutRecordsTheStoreCannotTakeOnlyOnceTheBells
     EXPECT_TRUE(window->close());
     EXPECT_EQ(sim.prompter.questions.size(), 3);
     EXPECT_EQ(sim.logRecords(), (QStringList{QStringLiteral("assembly:用户终止播放"), QStringLiteral("bell:用户终止播放")}));
-    EXPECT_FALSE(sim.model->tmrCheckPlan().isActive());
+    EXPECT_FALSE(sim.model->timer(MainModel::Timer::PlanCheck).isActive());
 }
 
 TEST_F(MainWindowTest, HeaderClicksSortAndTheTabStripOpensTheShownListsMenu)
@@ -290,7 +291,7 @@ TEST_F(MainWindowTest, VolumeSlidersShowTheDeviceAndTimedShutdownRunsFromTheSett
     sim.prompter.answers = {false};
     for (int tick = 0; tick < 4; ++tick) {
         sim.clock.advanceMs(1000);
-        sim.model->tmrShutdownTimer();
+        sim.model->checkShutdown();
     }
     EXPECT_EQ(sim.power.commands, (QStringList{QStringLiteral("shutdown"), QStringLiteral("abort")}));
 }

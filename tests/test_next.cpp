@@ -139,11 +139,11 @@ TEST_P(NextAgainstScheduler, ListsExactlyTheBellsTheSchedulerRings)
     // ten seconds at a time still sees each bell in its own second.
     QStringList rung;
     PlayingListModel& playing = sim.model->playingList();
-    sim.model->formShow();
+    sim.model->loadAll();
     const QDateTime until = from.addDays(c.days);
     for (QDateTime t = from.addMSecs(MainModel::kCheckPhaseMs); t < until; t = t.addSecs(10)) {
         sim.clock.set(t);
-        sim.model->tmrCheckPlanTimer();
+        sim.model->checkPlans();
         const QString second = t.addMSecs(-t.time().msec()).toString(kStampFormat);
         for (int row = 0; row < playing.rowCount(); ++row) {
             const PlanRecord plan = storedtexts::recordOf(playing.rowAt(row)->plan);

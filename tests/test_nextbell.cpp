@@ -75,7 +75,7 @@ struct NextBellTest : ::testing::Test {
     void tickAt(const char* stamp)
     {
         sim.clock.set(at(stamp));
-        sim.model->tmrDateTimeTimer();
+        sim.model->showClock();
     }
     void addLimitedDaily(const char* name, const char* begin, const char* limitBegin, const char* limitEnd)
     {

@@ -55,7 +55,7 @@ TEST_F(PlaybackTest, ShortMusicCountsDownAndEndsCompleted)
 {
     sim.player.lengthOf.insert(t("/m/short.mp3"), 3400);
     sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/short.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
 
     sim.runUntil(at("2016-02-10 08:00:00.100"));
     EXPECT_EQ(playingStatuses(), QStringList{kStatusPlaying});
@@ -85,7 +85,7 @@ TEST_F(PlaybackTest, EndTimeCutsLongMusicAndTheNextPlanWaitsItsTurn)
     sim.player.defaultLengthMs = 10 * 60 * 1000;
     sim.addPlan(kPlanTypeDaily, t("first"), kPlayDateDaily, t("08:00:00"), t("08:05:00"), t("/m/a.mp3"));
     sim.addPlan(kPlanTypeDaily, t("second"), kPlayDateDaily, t("08:01:00"), t("08:02:00"), t("/m/b.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
 
     sim.runUntil(at("2016-02-10 08:01:00.500"));
     EXPECT_EQ(playingNames(), (QStringList{t("first"), t("second")}));
@@ -107,7 +107,7 @@ TEST_F(PlaybackTest, MusicThatHasSoundedEndsItsRowThenAndTheNextStartsAtOnce)
     sim.player.lengthOf.insert(t("/m/a.mp3"), 1000);
     sim.addPlan(kPlanTypeDaily, t("first"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/a.mp3"));
     sim.addPlan(kPlanTypeDaily, t("second"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/b.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
     sim.runUntil(at("2016-02-10 08:00:00.100"));
     ASSERT_EQ(playingStatuses(), (QStringList{kStatusPlaying, kStatusWaiting}));
 
@@ -135,7 +135,7 @@ TEST_F(PlaybackTest, TheComingBellsFileIsPreparedSecondsBeforeItsSecondAndTheOne
     sim.addPlan(kPlanTypeDaily, t("first"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/a.mp3"));
     sim.addPlan(kPlanTypeDaily, t("second"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/b.mp3"));
     sim.addPlan(kPlanTypeDaily, t("later"), kPlayDateDaily, t("08:00:05"), t("08:10:00"), t("/m/c.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
 
     // Read in the background, a long file has a few seconds to be ready.
     sim.runUntil(at("2016-02-10 07:59:56.500"));
@@ -158,7 +158,7 @@ TEST_F(PlaybackTest, AFailureThePlayerTellsOfEndsItsRowAtOnceAndTheNextBellRings
 {
     sim.addPlan(kPlanTypeDaily, t("first"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/a.mp3"));
     sim.addPlan(kPlanTypeDaily, t("second"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/b.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
     sim.runUntil(at("2016-02-10 08:00:00.100"));
     ASSERT_EQ(playingStatuses(), (QStringList{kStatusPlaying, kStatusWaiting}));
 
@@ -182,7 +182,7 @@ TEST_F(PlaybackTest, LateNewsOfAnEndedMusicEndsNothing)
 {
     sim.addPlan(kPlanTypeDaily, t("first"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/a.mp3"));
     sim.addPlan(kPlanTypeDaily, t("second"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/b.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
     sim.runUntil(at("2016-02-10 08:00:00.100"));
 
     // The first's music sounds out just as the operator stops it; the second starts before
@@ -207,7 +207,7 @@ TEST_F(PlaybackTest, LateNewsOfAnEndedMusicEndsNothing)
 TEST_F(PlaybackTest, ATestListenThatSoundsOutWithNothingPlayingLeavesListAndLogAlone)
 {
     sim.addPlan(kPlanTypeWeekly, t("bell"), t("周一"), t("09:00:00"), t("09:30:00"), t("/m/a.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
     ShownList& week = sim.model->shownPlans(PlanType::Weekly);
     week.choose(0);
     sim.model->testPlay(PlanType::Weekly);
@@ -222,7 +222,7 @@ TEST_F(PlaybackTest, PauseKeepsTheCountdownAndPlayResumes)
 {
     sim.player.defaultLengthMs = 5 * 60 * 1000;
     sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:30:00"), t("/m/a.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
     sim.runUntil(at("2016-02-10 08:03:00.200"));
     const qint64 before = display().remainingMs;
 
@@ -246,7 +246,7 @@ TEST_F(PlaybackTest, ATestListenDuringABellEndsTheBellAsStoppedAndNeverEndsARowB
     sim.player.lengthOf.insert(t("/m/listen.mp3"), 2000);
     sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:30:00"), t("/m/a.mp3"));
     sim.addPlan(kPlanTypeWeekly, t("tune"), t("周一"), t("09:00:00"), t("09:30:00"), t("/m/listen.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
     sim.runUntil(at("2016-02-10 08:00:05.000"));
     ASSERT_EQ(playingStatuses(), QStringList{kStatusPlaying});
 
@@ -273,7 +273,7 @@ TEST_F(PlaybackTest, ATestListenWhileABellIsPausedPlaysTheTestedFileNotTheBell)
 {
     sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:30:00"), t("/m/a.mp3"));
     sim.addPlan(kPlanTypeWeekly, t("tune"), t("周一"), t("09:00:00"), t("09:30:00"), t("/m/listen.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
     sim.runUntil(at("2016-02-10 08:00:05.000"));
     playback().buttonClicked(Playback::kPause);
 
@@ -288,7 +288,7 @@ TEST_F(PlaybackTest, ATestListenWhileABellIsPausedPlaysTheTestedFileNotTheBell)
 TEST_F(PlaybackTest, TheStopButtonDuringATestListenOnlySilencesThePlayer)
 {
     sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:30:00"), t("/m/a.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
     ShownList& day = sim.model->shownPlans(PlanType::Daily);
     day.choose(0);
     sim.model->testPlay(PlanType::Daily);
@@ -296,7 +296,7 @@ TEST_F(PlaybackTest, TheStopButtonDuringATestListenOnlySilencesThePlayer)
 
     playback().buttonClicked(Playback::kStop);
     EXPECT_TRUE(sim.player.openFile.isEmpty());
-    EXPECT_FALSE(sim.model->tmrMusicPlayTime().isActive());
+    EXPECT_FALSE(sim.model->timer(MainModel::Timer::MusicCountdown).isActive());
     EXPECT_EQ(labels(), (QStringList{kZeroTime, kZeroTime, kZeroTime}));
     EXPECT_FALSE(display().playEnabled || display().pauseEnabled || display().stopEnabled);
     EXPECT_TRUE(sim.logRecords().isEmpty());
@@ -313,7 +313,7 @@ TEST_F(PlaybackTest, APausedRowEndsAtItsEndTimeAsStoppedByTheOperatorAndTheNextS
     const QString onceId = sim.addPlan(kPlanTypeOnce, t("paused"), kDay, t("08:00:00"), t("08:01:00"), t("/m/a.mp3"));
     // Due shortly before the paused row's end: it starts then, within its grace.
     sim.addPlan(kPlanTypeDaily, t("next"), kPlayDateDaily, t("08:00:55"), t("08:30:00"), t("/m/b.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
     sim.runUntil(at("2016-02-10 08:00:40.000"));
     ASSERT_EQ(playingStatuses(), QStringList{kStatusPlaying});
     playback().buttonClicked(Playback::kPause);
@@ -342,7 +342,7 @@ TEST_F(PlaybackTest, ARowThatCanNoLongerRingInItsTimeIsMissedWithoutSoundingAndT
     sim.addPlan(kPlanTypeWeekly, t("brief"), t("周三"), t("08:02:00"), t("08:05:00"), t("/m/c.mp3"));
     sim.addPlan(kPlanTypeDaily, t("later"), kPlayDateDaily, t("08:03:00"), t("08:30:00"), t("/m/d.mp3"));
     sim.addPlan(kPlanTypeDaily, t("next"), kPlayDateDaily, t("08:04:55"), t("08:30:00"), t("/m/e.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
     sim.runUntil(at("2016-02-10 08:04:56.000"));
     ASSERT_EQ(playingNames(), (QStringList{t("long"), t("short"), t("brief"), t("later"), t("next")}));
 
@@ -369,7 +369,7 @@ TEST_F(PlaybackTest, StopForExitEndsThePlayingRowLogsQueuedRepeatingRowsAndKeeps
     sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:01"), t("08:30:00"), t("/m/b.mp3"));
     const QString waitingId = sim.addPlan(kPlanTypeOnce, t("notice"), kDay, t("08:00:02"), t("08:30:00"), t("/m/c.mp3"));
     sim.addPlan(kPlanTypeMonthly, t("pay"), t("每月 10 号"), t("08:00:03"), t("08:30:00"), t("/m/d.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
     sim.runUntil(at("2016-02-10 08:00:04.000"));
     ASSERT_EQ(playingNames(), (QStringList{t("assembly"), t("bell"), t("notice"), t("pay")}));
 
@@ -382,7 +382,7 @@ TEST_F(PlaybackTest, StopForExitEndsThePlayingRowLogsQueuedRepeatingRowsAndKeeps
 
     // The next start restores the queued Once plan and rings it; the ended one never again.
     sim.restart();
-    sim.model->formShow();
+    sim.model->loadAll();
     EXPECT_EQ(playingNames(), QStringList{t("notice")});
     sim.runFor(1000);
     EXPECT_EQ(sim.player.openFile, t("/m/c.mp3"));
@@ -426,7 +426,7 @@ TEST_F(PlaybackTest, StopSelectedPlanPlayingOrWaiting)
     const QString onceId = sim.addPlan(kPlanTypeOnce, t("once"), kDay, t("08:00:01"), t("08:30:00"), t("/m/b.mp3"));
     sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:30:00"), t("/m/a.mp3"));
     sim.addPlan(kPlanTypeDaily, t("third"), kPlayDateDaily, t("08:00:02"), t("08:30:00"), t("/m/c.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
     sim.runUntil(at("2016-02-10 08:00:03.000"));
     ShownList& playing = sim.model->shownPlaying();
     ASSERT_EQ(playingNames(), (QStringList{t("bell"), t("once"), t("third")}));
@@ -460,7 +460,7 @@ TEST_F(PlaybackTest, UnplayableFileFailsItsRowAndTheNextStarts)
     sim.player.unplayable.insert(t("/m/missing.mp3"));
     const QString onceId = sim.addPlan(kPlanTypeOnce, t("gone"), kDay, t("08:00:00"), t("08:30:00"), t("/m/missing.mp3"));
     sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:00"), t("08:30:00"), t("/m/a.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
 
     sim.runUntil(at("2016-02-10 08:00:00.100"));
     EXPECT_EQ(sim.prompter.reports, QStringList{t("cannot open /m/missing.mp3")});
@@ -476,7 +476,7 @@ TEST_F(PlaybackTest, TestListenPlaysWithoutTouchingListOrLog)
 {
     sim.player.lengthOf.insert(t("/m/a.mp3"), 225000);
     sim.addPlan(kPlanTypeWeekly, t("bell"), t("周一"), t("09:00:00"), t("09:30:00"), t("/m/a.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
     ShownList& week = sim.model->shownPlans(PlanType::Weekly);
     sim.model->testPlay(PlanType::Weekly); // nothing chosen
     EXPECT_TRUE(sim.player.calls.isEmpty());
@@ -500,7 +500,7 @@ TEST_F(PlaybackTest, QueuedOncePlansAreRestoredWithinTheirGraceMissedAfterItAndR
     const QString over = sim.addPlan(kPlanTypeOnce, t("over"), kDay, t("07:00:00"), t("07:30:00"), t("/m/e.mp3"), kStatusPlaying);
     // Cut off by a power failure as it began: still within its grace, so it rings now.
     const QString cut = sim.addPlan(kPlanTypeOnce, t("cut"), kDay, t("07:59:45"), t("08:20:00"), t("/m/f.mp3"), kStatusPlaying);
-    sim.model->formShow();
+    sim.model->loadAll();
     EXPECT_EQ(playingNames(), QStringList{t("cut")});
     EXPECT_EQ(playingStatuses(), QStringList{kStatusWaiting});
 
@@ -533,7 +533,7 @@ TEST_F(PlaybackTest, AOncePlanTurnedAwayIsReportedAndLoggedMissed)
     sim.player.defaultLengthMs = 10 * 60 * 1000;
     sim.addPlan(kPlanTypeOnce, t("bell"), kDay, t("07:59:45"), t("09:30:00"), t("/m/a.mp3"), kStatusWaiting);
     const QString second = sim.addPlan(kPlanTypeOnce, t("bell"), kDay, t("08:00:00"), t("08:10:00"), t("/m/b.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
     sim.runUntil(at("2016-02-10 08:00:01.000"));
 
     EXPECT_EQ(playingNames(), QStringList{t("bell")});
@@ -559,13 +559,13 @@ TEST(CheckTimer, IsPreciseAndItsFirstTickOfASecondStandsJustAfterTheSecondBegins
     EXPECT_LE(MainModel::kCheckPhaseMs, 2);
 
     Simulation sim{QDateTime::fromMSecsSinceEpoch(kSecond + 700)};
-    QTimer& timer = sim.model->tmrCheckPlan();
+    const QTimer& timer = sim.model->timer(MainModel::Timer::PlanCheck);
     sim.model->startTimers();
     EXPECT_EQ(timer.timerType(), Qt::PreciseTimer);
     EXPECT_EQ(timer.interval(), 300 + MainModel::kCheckPhaseMs);
     // Each tick places the next one; the timer stays precise.
     sim.clock.set(QDateTime::fromMSecsSinceEpoch(kSecond + 1000 + MainModel::kCheckPhaseMs));
-    sim.model->tmrCheckPlanTimer();
+    sim.model->checkPlans();
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(timer.timerType(), Qt::PreciseTimer);
     EXPECT_EQ(timer.interval(), 333);
@@ -581,7 +581,7 @@ struct MissedBellsTest : PlaybackTest {
         onceId = sim.addPlan(kPlanTypeOnce, t("会"), kDay, t("08:01:00"), t("08:10:00"), t("/m/b.mp3"));
         sim.addPlan(kPlanTypeDaily, t("课"), kPlayDateDaily, t("08:02:00"), t("08:10:00"), t("/m/c.mp3"));
         sim.addPlan(kPlanTypeDaily, t("晚"), kPlayDateDaily, t("08:03:00"), t("08:10:00"), t("/m/d.mp3"));
-        sim.model->formShow();
+        sim.model->loadAll();
         sim.runUntil(at("2016-02-10 07:59:58.000"));
     }
     QString missedReport(const char* cause)
@@ -628,7 +628,7 @@ TEST_F(MissedBellsTest, OffTheNextStartLogsWhatCameDueMeanwhileAndNothingThatRan
     ASSERT_EQ(sim.logRecords(), QStringList{t("早:成功完成")});
     sim.restart();
     sim.clock.advanceMs(2 * 60 * 1000 + 32000); // 08:03:02
-    sim.model->formShow();
+    sim.model->loadAll();
     sim.runFor(1000);
     EXPECT_EQ(sim.logRecords(), (QStringList{t("早:成功完成"), t("会:错过播放"), t("课:错过播放")}));
     EXPECT_EQ(sim.storedStatus(onceId), kStatusMissed);
@@ -643,7 +643,7 @@ TEST_F(MissedBellsTest, OffTheNextStartLogsWhatCameDueMeanwhileAndNothingThatRan
     sim.restart();
     sim.prompter.reports.clear();
     sim.clock.set(at("2016-02-11 07:00:00.000"));
-    sim.model->formShow();
+    sim.model->loadAll();
     sim.runFor(1000);
     EXPECT_EQ(sim.logRecords().size(), 4);
     EXPECT_TRUE(sim.prompter.reports.isEmpty());

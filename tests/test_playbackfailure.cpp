@@ -37,7 +37,7 @@ TEST_F(PlaybackFailureTest, TheRowEndsFailedWithAReportAndTheNextPlanPlays)
                                        t("08:10:00"), t("/m/a.mp3"));
     sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("08:00:25"), t("08:30:00"),
                 t("/m/b.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
 
     sim.runUntil(at("2016-02-10 08:00:30.000"));
     ASSERT_EQ(playing(plancol::kStatus), (QStringList{kStatusPlaying, kStatusWaiting}));
@@ -62,7 +62,7 @@ TEST_F(PlaybackFailureTest, ATestListenThatStopsIsReportedAndTouchesNoList)
 {
     sim.addPlan(kPlanTypeDaily, t("bell"), kPlayDateDaily, t("09:00:00"), t("09:30:00"),
                 t("/m/a.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
     sim.model->shownPlans(PlanType::Daily).choose(0);
     sim.model->testPlay(PlanType::Daily);
     sim.runFor(2000);
@@ -72,7 +72,7 @@ TEST_F(PlaybackFailureTest, ATestListenThatStopsIsReportedAndTouchesNoList)
     sim.runFor(1000);
     EXPECT_EQ(sim.prompter.reports, QStringList{kBreakdown});
     EXPECT_TRUE(sim.player.openFile.isEmpty());
-    EXPECT_FALSE(sim.model->tmrMusicPlayTime().isActive());
+    EXPECT_FALSE(sim.model->timer(MainModel::Timer::MusicCountdown).isActive());
     EXPECT_TRUE(sim.logRecords().isEmpty());
     EXPECT_EQ(sim.model->dayList().rowCount(), 1);
 }
@@ -89,7 +89,7 @@ TEST_F(PlaybackFailureTest, AShortBellIsJudgedByWhetherItSoundedNotByItsCountdow
     sim.addPlan(kPlanTypeDaily, t("stalled"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/a.mp3"));
     sim.addPlan(kPlanTypeDaily, t("sounded"), kPlayDateDaily, t("08:00:10"), t("08:10:00"), t("/m/b.mp3"));
     sim.addPlan(kPlanTypeDaily, t("silent"), kPlayDateDaily, t("08:00:20"), t("08:10:00"), t("/m/c.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
 
     sim.runUntil(at("2016-02-10 08:00:02.500"));
     EXPECT_EQ(playing(plancol::kPlanName), QStringList{t("stalled")}) << "the countdown's zero decides nothing";
@@ -113,7 +113,7 @@ TEST_F(PlaybackFailureTest, AFailureWhilePausedEndsTheRowFailed)
 {
     sim.player.defaultLengthMs = 5 * 60 * 1000;
     sim.addPlan(kPlanTypeDaily, t("assembly"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/a.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
     sim.runUntil(at("2016-02-10 08:00:05.000"));
     playback().buttonClicked(Playback::kPause);
     ASSERT_TRUE(sim.player.paused);

@@ -42,7 +42,7 @@ TEST_P(BusyStoreTest, RecordsWrittenWhileTheStoreIsHeldLandInOrderOnceItIsFree)
     sim.player.lengthOf.insert(t("/m/short.mp3"), 1000);
     sim.addPlan(kPlanTypeDaily, t("daily"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/short.mp3"));
     const QString once = sim.addPlan(kPlanTypeOnce, t("once"), t("2016-02-10"), t("08:00:00"), t("08:10:00"), t("/m/short.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
 
     StoreHolder other(sim.data.databasePath(), TempData::kKey);
     ASSERT_TRUE(exclusive ? other.holdExclusive() : other.holdRead());
@@ -75,7 +75,7 @@ TEST(BusyStore, ListsThatFailToLoadAtTheStartAreRetriedAndNoBellOfTheWaitIsLost)
     StoreHolder other(sim.data.databasePath(), TempData::kKey);
     ASSERT_TRUE(other.holdExclusive());
 
-    sim.model->formShow();
+    sim.model->loadAll();
     EXPECT_EQ(sim.prompter.reports.size(), 1); // one report, not one a list
     EXPECT_FALSE(sim.model->listsReady());
     sim.runUntil(at("2016-02-10 07:59:57.000"));
@@ -109,7 +109,7 @@ TEST(BusyStore, ClosingWithRecordsStillWaitingAsksBeforeTheyAreLost)
     Simulation sim(at("2016-02-10 07:59:50.000"));
     sim.player.lengthOf.insert(t("/m/short.mp3"), 1000);
     sim.addPlan(kPlanTypeDaily, t("daily"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/short.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
     StoreHolder other(sim.data.databasePath(), TempData::kKey);
     ASSERT_TRUE(other.holdExclusive());
     sim.runUntil(at("2016-02-10 08:00:04.000"));
@@ -160,7 +160,7 @@ TEST_P(UnreadableKeyTest, RecordsWaitForTheKeyAndLandOnceItCanBeReadAgain)
     sim.player.lengthOf.insert(t("/m/short.mp3"), 1000);
     sim.addPlan(kPlanTypeDaily, t("daily"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/short.mp3"));
     const QString once = sim.addPlan(kPlanTypeOnce, t("once"), t("2016-02-10"), t("08:00:00"), t("08:10:00"), t("/m/short.mp3"));
-    sim.model->formShow();
+    sim.model->loadAll();
 
     const QString config = sim.data.configPath();
     const QString aside = config + QStringLiteral(".aside");

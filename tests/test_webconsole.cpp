@@ -123,7 +123,7 @@ struct WebConsoleTest : ::testing::Test {
         tone = QDir(musicDir.path()).filePath(QStringLiteral("tone.mp3"));
         ASSERT_EQ(headless::makeTone(tone, 1), QString());
         QFile::remove(tone + QStringLiteral(".wav"));
-        sim.model->formShow();
+        sim.model->loadAll();
         web = std::make_unique<ConsoleBeside>(sim);
         ASSERT_NE(web->start(QStringLiteral("127.0.0.1:0")).port(), 0) << web->problems.join(QLatin1Char('\n')).toStdString();
         client = std::make_unique<WebClient>(QStringLiteral("http://127.0.0.1:%1").arg(port()));
@@ -446,7 +446,7 @@ TEST_F(WebConsoleTest, StateShowsTheNextBellTodayAndThePlayingListWhoseRowsStop)
 {
     sim.addPlan(kPlanTypeDaily, t("早读"), kPlayDateDaily, t("07:00:10"), t("07:30:00"), tone);
     sim.addPlan(kPlanTypeDaily, t("午休"), kPlayDateDaily, t("12:00:00"), t("12:30:00"), tone);
-    sim.model->formShow();
+    sim.model->loadAll();
     ASSERT_EQ(client->login(kPassword).status, 200);
 
     QJsonObject state = client->get(QStringLiteral("/api/state")).object();

@@ -439,7 +439,7 @@ struct WorkdayWindow : ::testing::Test {
         hub = std::make_unique<EditorHub>(*window, *sim.model, files);
         window->resize(1280, 720);
         window->show();
-        sim.model->formShow();
+        sim.model->loadAll();
         QCoreApplication::processEvents();
     }
     HolidayEditor* editor() { return window->findChild<HolidayEditor*>(); }
@@ -607,7 +607,7 @@ TEST(WorkdayWeek, AWholeWeekWithAMakeUpSaturdayThroughTheScheduler)
         listed << fields.value(0).left(10) + QLatin1Char(' ') + fields.value(3);
     }
 
-    sim.model->formShow();
+    sim.model->loadAll();
     sim.runUntil(QDateTime(QDate(2016, 2, 15), QTime(12, 0)));
 
     QStringList rang;

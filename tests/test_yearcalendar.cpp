@@ -60,7 +60,7 @@ struct YearCalendarTest : ::testing::Test {
                     t("/m/e.mp3"));
         sim.addPlan(kPlanTypeOnce, t("家长会"), t("2016-02-06"), t("07:30:00"), t("08:30:00"),
                     t("/m/f.mp3"));
-        sim.model->formShow();
+        sim.model->loadAll();
         window = std::make_unique<MainWindow>(*sim.model);
         hub = std::make_unique<EditorHub>(*window, *sim.model, files);
         window->show();

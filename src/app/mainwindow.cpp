@@ -419,7 +419,7 @@ void MainWindow::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    m_model.formShow();
+    m_model.loadAll();
     m_planTabs->setCurrentIndex(0);
 }
 

@@ -100,11 +100,11 @@ int runHeadless(const QString& dataDir, const HeadlessCompanion& companion)
 
     write(QCoreApplication::translate("Headless", "running without a screen on the Data folder %1")
               .arg(dataDir));
-    model.formShow();
+    model.loadAll();
     model.startTimers();
     // The watchdog hears from the plan check itself, after its work: a user-interface thread that
     // hangs stops the pings, and the service manager starts the scheduler again.
-    QObject::connect(&model.tmrCheckPlan(), &QTimer::timeout, &model, [&service] { service.alive(); });
+    QObject::connect(&model, &MainModel::plansChecked, &model, [&service] { service.alive(); });
     SchedulerControl control(model, dataDir);
     if (!control.listen())
         prompter.write(QCoreApplication::translate("Headless", "the web console cannot reach this scheduler: %1")

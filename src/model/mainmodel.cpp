@@ -78,16 +78,16 @@ MainModel::MainModel(const Devices& devices, QObject* parent)
 {
     m_service.setClock(&devices.clock);
 
-    setUpTimer(m_tmrDateTime, 1000);
-    setUpTimer(m_tmrCheckPlan, 333);
-    setUpTimer(m_tmrCheckPlaying, 333);
-    setUpTimer(m_tmrMusicPlayTime, 1000);
-    setUpTimer(m_tmrShutdown, 1000);
-    connect(&m_tmrDateTime, &QTimer::timeout, this, &MainModel::tmrDateTimeTimer);
-    connect(&m_tmrCheckPlan, &QTimer::timeout, this, &MainModel::tmrCheckPlanTimer);
-    connect(&m_tmrCheckPlaying, &QTimer::timeout, this, &MainModel::tmrCheckPlayingTimer);
-    connect(&m_tmrMusicPlayTime, &QTimer::timeout, this, &MainModel::tmrMusicPlayTimeTimer);
-    connect(&m_tmrShutdown, &QTimer::timeout, this, &MainModel::tmrShutdownTimer);
+    setUpTimer(m_clockTimer, 1000);
+    setUpTimer(m_planCheckTimer, 333);
+    setUpTimer(m_playingCheckTimer, 333);
+    setUpTimer(m_musicCountdownTimer, 1000);
+    setUpTimer(m_shutdownTimer, 1000);
+    connect(&m_clockTimer, &QTimer::timeout, this, &MainModel::showClock);
+    connect(&m_planCheckTimer, &QTimer::timeout, this, &MainModel::checkPlans);
+    connect(&m_playingCheckTimer, &QTimer::timeout, this, &MainModel::checkPlaying);
+    connect(&m_musicCountdownTimer, &QTimer::timeout, this, &MainModel::countDownMusic);
+    connect(&m_shutdownTimer, &QTimer::timeout, this, &MainModel::checkShutdown);
 
     auto report = [this](const QString& text) { m_devices.prompter.report(text); };
     m_checker = std::make_unique<DuePlanChecker>(
@@ -95,7 +95,7 @@ MainModel::MainModel(const Devices& devices, QObject* parent)
         [this](const Plan& plan) { writeOnceStatus(vocab::kStatusWaiting, plan.id); },
         report);
     m_playback = std::make_unique<Playback>(
-        m_queue, devices.player, m_runLog, m_tmrMusicPlayTime, devices.clock, report,
+        m_queue, devices.player, m_runLog, m_musicCountdownTimer, devices.clock, report,
         [this](const Plan& plan, const QDate& day) { return bellgrace::lateness(plan, day, m_devices.clock.now()); },
         [](const QList<Plan>& plans, const QList<bellgrace::Lateness>& reasons) {
             return texts::kOverduePlans + overdueLines(plans, reasons);
@@ -248,7 +248,7 @@ void MainModel::restorePlayingList()
         const QDate day = plan.day.date();
         const bellgrace::Lateness why = bellgrace::lateness(plan, day, now);
         const bool inTime = why == bellgrace::Lateness::InTime;
-        if (inTime && QDateTime(day, plan.begin) > now) {
+        if (inTime && PlanRules::momentVerdict(plan, now) == PlanRules::Verdict::Rings) {
             // Queued for a moment still to come (the clock was set back since): back to its
             // list, to be queued again at its second rather than ring early.
             writeOnceStatus(vocab::kStatusEnabled, plan.id);
@@ -331,7 +331,7 @@ void MainModel::writeHeartbeat(bool now)
     }
 }
 
-void MainModel::formShow()
+void MainModel::loadAll()
 {
     // A broken store is one report, not seven: the loads after the first failure wait for the
     // retry. The plan checks cover the seconds from now on once the lists are in.
@@ -369,18 +369,18 @@ int MainModel::msToNextCheck(qint64 msecsSinceEpoch)
 
 void MainModel::startTimers()
 {
-    m_tmrDateTime.start();
-    m_tmrCheckPlan.start(msToNextCheck(m_devices.clock.now()));
-    m_tmrCheckPlaying.start();
-    m_tmrShutdown.start();
-    tmrDateTimeTimer();
+    m_clockTimer.start();
+    m_planCheckTimer.start(msToNextCheck(m_devices.clock.now()));
+    m_playingCheckTimer.start();
+    m_shutdownTimer.start();
+    showClock();
 }
 
 void MainModel::stopForExit()
 {
     // Nothing starts, rings or shuts down while the program goes; the music timer is the
     // playback's own.
-    for (QTimer* timer : {&m_tmrDateTime, &m_tmrCheckPlan, &m_tmrCheckPlaying, &m_tmrShutdown}) {
+    for (QTimer* timer : {&m_clockTimer, &m_planCheckTimer, &m_playingCheckTimer, &m_shutdownTimer}) {
         if (timer->isActive())
             m_stoppedForExit.push_back(timer);
         timer->stop();
@@ -393,8 +393,8 @@ void MainModel::resumeAfterStop()
 {
     const std::vector<QTimer*> timers = std::exchange(m_stoppedForExit, {});
     for (QTimer* timer : timers) {
-        if (timer == &m_tmrCheckPlan)
-            m_tmrCheckPlan.start(msToNextCheck(m_devices.clock.now()));
+        if (timer == &m_planCheckTimer)
+            m_planCheckTimer.start(msToNextCheck(m_devices.clock.now()));
         else
             timer->start();
     }
@@ -439,7 +439,24 @@ bool MainModel::confirmClose()
     return false;
 }
 
-void MainModel::tmrDateTimeTimer()
+const QTimer& MainModel::timer(Timer which) const
+{
+    switch (which) {
+    case Timer::Clock:
+        return m_clockTimer;
+    case Timer::PlanCheck:
+        return m_planCheckTimer;
+    case Timer::PlayingCheck:
+        return m_playingCheckTimer;
+    case Timer::MusicCountdown:
+        return m_musicCountdownTimer;
+    case Timer::Shutdown:
+        break;
+    }
+    return m_shutdownTimer;
+}
+
+void MainModel::showClock()
 {
     Q_EMIT clockTextChanged(clockText());
     m_forecast->tick();
@@ -455,7 +472,7 @@ quint64 MainModel::checkedListsRevision() const
     return m_book.revision();
 }
 
-void MainModel::tmrCheckPlanTimer()
+void MainModel::checkPlans()
 {
     // Three ticks a second: an idle one costs next to nothing. The local time (a time-zone
     // lookup) is taken only when there is work for it.
@@ -480,7 +497,7 @@ void MainModel::tmrCheckPlanTimer()
         }
     }
     // Start a due plan in the same tick rather than up to a period later.
-    tmrCheckPlayingTimer();
+    checkPlaying();
     // Once a second, late in it, while nothing plays: the rules are asked only then.
     const qint64 ms = m_devices.clock.msecsSinceEpoch();
     if (listsReady() && ms % 1000 >= kPrepareFromMs && m_queue.isEmpty()
@@ -493,8 +510,9 @@ void MainModel::tmrCheckPlanTimer()
         m_heartbeatDue = false;
         writeHeartbeat(true);
     }
-    if (m_tmrCheckPlan.isActive())
-        m_tmrCheckPlan.start(msToNextCheck(m_devices.clock.msecsSinceEpoch()));
+    if (m_planCheckTimer.isActive())
+        m_planCheckTimer.start(msToNextCheck(m_devices.clock.msecsSinceEpoch()));
+    Q_EMIT plansChecked();
 }
 
 void MainModel::checkTodaysMusicFiles()
@@ -532,17 +550,17 @@ void MainModel::testPlay(PlanType type)
         m_playback->testPlay(plan->musicUrl);
 }
 
-void MainModel::tmrCheckPlayingTimer()
+void MainModel::checkPlaying()
 {
     guarded([this] { m_playback->checkPlaying(); });
 }
 
-void MainModel::tmrMusicPlayTimeTimer()
+void MainModel::countDownMusic()
 {
     guarded([this] { m_playback->musicTick(); });
 }
 
-void MainModel::tmrShutdownTimer()
+void MainModel::checkShutdown()
 {
     guarded([this] { m_shutdown.tick(m_devices.clock.now()); });
 }

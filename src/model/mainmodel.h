@@ -80,15 +80,15 @@ public:
     const Clock& clock() const { return m_devices.clock; }
     Database& database() { return m_devices.db; }
 
-    QTimer& tmrDateTime() { return m_tmrDateTime; }
-    QTimer& tmrCheckPlan() { return m_tmrCheckPlan; }
-    QTimer& tmrCheckPlaying() { return m_tmrCheckPlaying; }
-    QTimer& tmrMusicPlayTime() { return m_tmrMusicPlayTime; }
-    QTimer& tmrShutdown() { return m_tmrShutdown; }
+    // The model's timers, read only: what runs and how often. Only the model starts and stops
+    // them; tests move the clock and call the operation a timer would.
+    enum class Timer { Clock, PlanCheck, PlayingCheck, MusicCountdown, Shutdown };
+    const QTimer& timer(Timer which) const;
 
-    // First showing of the window: loads every list from the store and the timed settings.
-    void formShow();
-    // Starts the timers that run from the start; tests drive the tick slots by hand instead.
+    // The start (the window's first showing, the headless run): loads every list from the
+    // store and the timed settings.
+    void loadAll();
+    // Starts the timers that run from the start; tests call their operations by hand instead.
     void startTimers();
     // The program is stopping: the timers stop; the row that plays (or is paused) and the rows
     // of repeating plans still waiting end as stopped by the operator, and their records are
@@ -156,15 +156,23 @@ public:
     bool listsReady() const;
 
 
-public Q_SLOTS:
-    void tmrDateTimeTimer();
-    void tmrCheckPlanTimer();
-    void tmrCheckPlayingTimer();
-    void tmrMusicPlayTimeTimer();
-    void tmrShutdownTimer();
+    // What the timers do, each at its interval.
+    // Every second: the clock's text.
+    void showClock();
+    // Three times a second, a few ms into each third: the due plans are queued and the playing
+    // list looked at.
+    void checkPlans();
+    // Three times a second: the head of the playing list starts or ends.
+    void checkPlaying();
+    // Every second while music plays: its countdown.
+    void countDownMusic();
+    // Every second: the timed shutdown and restart.
+    void checkShutdown();
 
 Q_SIGNALS:
     void clockTextChanged(const QString& text);
+    // A plan check has run: the scheduler is alive (the service watchdog's feed).
+    void plansChecked();
 
 private:
     // The lists loaded from the store; a failed load is tried again until it succeeds.
@@ -239,11 +247,11 @@ private:
     std::set<Load> m_notYetLoaded{Load::Once,     Load::Daily,    Load::Weekly, Load::Monthly,
                                   Load::Holidays, Load::Playing};
 
-    QTimer m_tmrDateTime;
-    QTimer m_tmrCheckPlan;
-    QTimer m_tmrCheckPlaying;
-    QTimer m_tmrMusicPlayTime;
-    QTimer m_tmrShutdown;
+    QTimer m_clockTimer;
+    QTimer m_planCheckTimer;
+    QTimer m_playingCheckTimer;
+    QTimer m_musicCountdownTimer;
+    QTimer m_shutdownTimer;
     // The timers that ran when stopForExit stopped them.
     std::vector<QTimer*> m_stoppedForExit;
     VolumeControl m_volume;

@@ -35,7 +35,7 @@ QString Simulation::addPlan(const QString& type, const QString& name, const QStr
 
 void Simulation::runUntil(const QDateTime& until)
 {
-    QTimer& music = model->tmrMusicPlayTime();
+    const QTimer& music = model->timer(MainModel::Timer::MusicCountdown);
     while (clock.now() < until) {
         const qint64 now = clock.now().toMSecsSinceEpoch();
         const qint64 step = std::min<qint64>(333, until.toMSecsSinceEpoch() - now);
@@ -46,14 +46,14 @@ void Simulation::runUntil(const QDateTime& until)
         if (music.isActive() && m_nextMusicTickMs >= 0 && m_nextMusicTickMs <= next) {
             clock.set(QDateTime::fromMSecsSinceEpoch(m_nextMusicTickMs));
             m_nextMusicTickMs += 1000;
-            model->tmrMusicPlayTimeTimer();
+            model->countDownMusic();
             if (!music.isActive())
                 m_nextMusicTickMs = -1;
             continue;
         }
         clock.set(QDateTime::fromMSecsSinceEpoch(next));
         const bool wasActive = music.isActive();
-        model->tmrCheckPlanTimer();
+        model->checkPlans();
         if (music.isActive() && (!wasActive || m_nextMusicTickMs < 0))
             m_nextMusicTickMs = next + 1000;
         if (!music.isActive())

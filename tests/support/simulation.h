@@ -25,7 +25,7 @@ public:
     std::unique_ptr<MainModel> model;
 
     // The program started again on the same store and devices: a new model; the caller shows
-    // it (formShow) as the window would.
+    // it (loadAll) as the window would.
     void restart();
 
     // Stores a plan (Enabled unless given) and returns its ID.
