@@ -2,6 +2,7 @@
 #include "lists/listlayouts.h"
 #include "log/runlog.h"
 #include "model/mainmodel.h"
+#include "model/missedbells.h"
 #include "schedule/playback.h"
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
@@ -416,7 +417,7 @@ TEST(OverduePolicy, ABellRingsWithinItsGraceOnItsOwnDayOrNotAtAll)
         const Plan plan = storedtexts::planFrom(
             {t("1"), t(c.type), kStatusWaiting, t("p"), t(c.date), t(c.begin), t(c.end), t("/m/a.mp3"), kUnlimited, kUnlimited});
         const auto lateness = bellgrace::lateness(plan, QDate::fromString(t(c.day), Qt::ISODate), at(c.now));
-        EXPECT_EQ(MainModel::latenessText(lateness), t(c.why))
+        EXPECT_EQ(MissedBells::latenessText(lateness), t(c.why))
             << c.type << " " << c.begin << " at " << c.now;
     }
 }

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/datetext.h"
 #include "core/prompter.h"
+#include "model/missedbells.h"
 #include "model/texts.h"
 #include "schedule/bellgrace.h"
 #include "schedule/mediaplayer.h"
@@ -38,20 +39,6 @@ void prepareComingBell(PlanRules& rules, MediaPlayer& player, const QDateTime& n
             return;
         }
     }
-}
-
-// One line for each plan that could not ring in time, with its reason.
-QString overdueLines(const QList<Plan>& plans, const QList<bellgrace::Lateness>& reasons)
-{
-    QStringList lines;
-    for (qsizetype i = 0; i < plans.size(); ++i) {
-        const Plan& plan = plans.at(i);
-        lines << texts::kOverdueOnce.arg(storedtexts::planTypeText(plan.type), plan.name,
-                                         storedtexts::fieldText(plan, PlanField::PlayDate),
-                                         storedtexts::fieldText(plan, PlanField::BeginTime),
-                                         MainModel::latenessText(reasons.at(i)));
-    }
-    return lines.join(QLatin1Char('\r'));
 }
 
 void setUpTimer(QTimer& timer, int intervalMs)
@@ -98,21 +85,18 @@ MainModel::MainModel(const Devices& devices, QObject* parent)
         m_queue, devices.player, m_runLog, m_musicCountdownTimer, devices.clock, report,
         [this](const Plan& plan, const QDate& day) { return bellgrace::lateness(plan, day, m_devices.clock.now()); },
         [](const QList<Plan>& plans, const QList<bellgrace::Lateness>& reasons) {
-            return texts::kOverduePlans + overdueLines(plans, reasons);
+            return texts::kOverduePlans + MissedBells::overdueLines(plans, reasons);
         });
     connect(&m_runLog, &RunLog::onceStatusWritten, this, [this] { load(Load::Once); });
+    m_missed = std::make_unique<MissedBells>(devices.clock, devices.db, devices.prompter, m_runLog, *m_checker);
     m_checker->setSkippedNotifier([this](const QDateTime& from, const QDateTime& until) {
-        // Steady time that went by with the wall clock was a pause; wall time without it, a jump.
-        const qint64 wallGap = m_devices.clock.msecsSinceEpoch() - m_checkedWallMs;
-        const qint64 steadyGap = m_devices.clock.steadyMs() - m_checkedSteadyMs;
-        const bool paused = m_checkedWallMs >= 0 && std::abs(wallGap - steadyGap) < kJumpToleranceMs;
-        accountMissed(from, until, paused ? MissedCause::Asleep : MissedCause::ClockJump);
+        m_missed->accountSkipped(from, until);
     });
     m_checker->setTurnedAwayNotifier(
         [this](const Plan& plan) { m_runLog.writeRunLog(plan, Playback::statusOf(Playback::End::Missed)); });
     // Once a bell is queued, the next start must not count it missed: the heartbeat says so,
     // written at the end of the tick in which the bell starts.
-    connect(&m_queue, &PlayQueue::rowAppended, this, [this] { m_heartbeatDue = true; });
+    connect(&m_queue, &PlayQueue::rowAppended, this, [this] { m_missed->bellQueued(); });
     m_forecast = std::make_unique<BellForecast>(m_checker->rules(), devices.clock);
     connect(m_forecast.get(), &BellForecast::changed, this, &MainModel::checkTodaysMusicFiles);
 }
@@ -205,39 +189,6 @@ void MainModel::writeOnceStatus(const QString& status, qint64 id)
                    [this] { load(Load::Once); });
 }
 
-QString MainModel::missedCauseText(MissedCause cause)
-{
-    switch (cause) {
-    case MissedCause::NotRunning:
-        return texts::kMissedNotRunning;
-    case MissedCause::Asleep:
-        return texts::kMissedAsleep;
-    case MissedCause::ClockJump:
-        return texts::kMissedClockJump;
-    }
-    return {};
-}
-
-QString MainModel::latenessText(bellgrace::Lateness lateness)
-{
-    using bellgrace::Lateness;
-    switch (lateness) {
-    case Lateness::InTime:
-        return {};
-    case Lateness::GracePassed:
-        return texts::kOverdueGracePassed;
-    case Lateness::EndTimePassed:
-        return texts::kOverdueEndTimePassed;
-    case Lateness::DayPassed:
-        return texts::kOverduePlayDatePassed;
-    case Lateness::DayAhead:
-        return texts::kOverduePlayDateAhead;
-    case Lateness::DayUnreadable:
-        return texts::kOverduePlayDateUnreadable;
-    }
-    return {};
-}
-
 void MainModel::restorePlayingList()
 {
     const QDateTime now = m_devices.clock.now();
@@ -266,77 +217,14 @@ void MainModel::restorePlayingList()
     }
     m_queue.reset(rows);
     if (!overdue.isEmpty())
-        m_devices.prompter.report(texts::kOverdueOncePlans + overdueLines(overdue, reasons));
-}
-
-void MainModel::accountMissed(const QDateTime& from, const QDateTime& until, MissedCause cause)
-{
-    const QList<PlanRules::Bell> bells = m_checker->rules().bellsBetween(from, until);
-    if (bells.isEmpty())
-        return;
-    QStringList lines;
-    for (const PlanRules::Bell& bell : bells) {
-        // A Once plan is stored as missed with its record.
-        m_runLog.writeRunLog(bell.plan, Playback::statusOf(Playback::End::Missed));
-        m_checker->markMissed(bell.plan, bell.date);
-        lines << texts::kOverdueOnce.arg(storedtexts::planTypeText(bell.plan.type), bell.plan.name,
-                                         datetext::dateToText(bell.date), datetext::timeToText(bell.begin), missedCauseText(cause));
-    }
-    m_devices.prompter.reportItems(texts::kMissedBells, lines);
-}
-
-void MainModel::accountSinceLastRun()
-{
-    std::optional<QDateTime> alive;
-    try {
-        ResultTable row = m_devices.db.query(statements::selectHeartbeat());
-        if (!row.eof())
-            alive = QDateTime::fromString(row.fieldText(QStringLiteral("AliveTime")), datetext::kStampFormat);
-    } catch (const StoreError& error) {
-        // A store busy for now is asked again at the next check (the window to look at stays
-        // the same); one without the table, an older version's, knows no last run.
-        if (error.isTransient())
-            return;
-    }
-    m_lastRunAccounted = true;
-    if (!alive || !alive->isValid() || !m_coveredFrom.isValid())
-        return;
-    // The bells of the last seconds before the start may still ring, within their grace, unless
-    // the last run looked at their seconds already; those before were missed.
-    const QDateTime start = QDateTime::fromSecsSinceEpoch(m_coveredFrom.toSecsSinceEpoch());
-    const QDateTime catchUpFrom = std::max(alive->addSecs(1), start.addSecs(-bellgrace::kGraceSeconds));
-    if (catchUpFrom >= start)
-        return; // the clock was set back since: nothing came due meanwhile
-    m_checker->coverFrom(catchUpFrom);
-    const QDateTime from = std::max(alive->addSecs(1), start.addDays(-kMissedDaysBack));
-    if (from < catchUpFrom)
-        accountMissed(from, catchUpFrom, MissedCause::NotRunning);
-}
-
-void MainModel::writeHeartbeat(bool now)
-{
-    const QDateTime checked = m_checker->lastChecked();
-    if (!checked.isValid() || !m_lastRunAccounted)
-        return;
-    const qint64 second = checked.toSecsSinceEpoch();
-    if (second == m_heartbeatSecond || (!now && m_heartbeatSecond >= 0 && std::abs(second - m_heartbeatSecond) < 60))
-        return;
-    // Not one of the records that wait for the store: a heartbeat the store cannot take now is
-    // simply written later, and a store without its table (read-only, or busy when it was to be
-    // added) keeps none.
-    try {
-        m_devices.db.exec(statements::writeHeartbeat(checked.toString(datetext::kStampFormat)));
-        m_heartbeatSecond = second;
-    } catch (const StoreError&) {
-    }
+        m_devices.prompter.report(texts::kOverdueOncePlans + MissedBells::overdueLines(overdue, reasons));
 }
 
 void MainModel::loadAll()
 {
     // A broken store is one report, not seven: the loads after the first failure wait for the
     // retry. The plan checks cover the seconds from now on once the lists are in.
-    m_coveredFrom = m_devices.clock.now();
-    m_checker->coverFrom(m_coveredFrom);
+    m_missed->startCovering(m_devices.clock.now());
     for (const Load which : {Load::Once, Load::Daily, Load::Weekly, Load::Monthly, Load::Holidays,
                              Load::Playing, Load::Log}) {
         if (m_failedLoads.empty())
@@ -386,7 +274,7 @@ void MainModel::stopForExit()
         timer->stop();
     }
     guarded([this] { m_playback->stopForExit(); });
-    writeHeartbeat(true);
+    m_missed->writeHeartbeat(true);
 }
 
 void MainModel::resumeAfterStop()
@@ -486,14 +374,11 @@ void MainModel::checkPlans()
             retryFailedLoads();
         }
         if (needsCheck(second)) {
-            if (!m_lastRunAccounted)
-                accountSinceLastRun();
+            m_missed->accountSinceLastRunOnce();
             guarded([&] { m_checker->check(now); });
             m_checkedSecond = second;
             m_checkedRevision = checkedListsRevision();
-            m_checkedWallMs = m_devices.clock.msecsSinceEpoch();
-            m_checkedSteadyMs = m_devices.clock.steadyMs();
-            writeHeartbeat(false);
+            m_missed->checked();
         }
     }
     // Start a due plan in the same tick rather than up to a period later.
@@ -506,10 +391,7 @@ void MainModel::checkPlans()
         const QDateTime now = m_devices.clock.now();
         guarded([&] { prepareComingBell(m_checker->rules(), m_devices.player, now); });
     }
-    if (m_heartbeatDue) {
-        m_heartbeatDue = false;
-        writeHeartbeat(true);
-    }
+    m_missed->tickEnded();
     if (m_planCheckTimer.isActive())
         m_planCheckTimer.start(msToNextCheck(m_devices.clock.msecsSinceEpoch()));
     Q_EMIT plansChecked();

@@ -31,6 +31,7 @@ class Clock;
 class Database;
 class IniFile;
 class MediaPlayer;
+class MissedBells;
 class PowerCommands;
 class Prompter;
 class VolumeDevice;
@@ -107,24 +108,12 @@ public:
     // The first check of a second, this far into it: the precise timer fires at the millisecond
     // it is set for or a little later, never before, so a bell starts within a couple of ms.
     static constexpr int kCheckPhaseMs = 1;
-    // How far back a start looks for the bells it was not there for.
-    static constexpr int kMissedDaysBack = 7;
-    // Wall time and steady time may part by this much between two checks before the difference
-    // counts as a clock set forward rather than a pause.
-    static constexpr qint64 kJumpToleranceMs = 5000;
     // The closing question; true when the operator answered Yes, and then the model has stopped
     // for the exit (stopForExit), its records made. Records still waiting for the store are tried
     // once more, and the operator is asked again before they would be lost; a No there calls the
     // close off and the model runs on.
     bool confirmClose();
 
-    // The words for why a queued plan can no longer ring in time (bellgrace::lateness, the one
-    // rule for Once plans restored at the start and for every row about to start); empty for
-    // InTime.
-    static QString latenessText(bellgrace::Lateness lateness);
-    // Why bells went by without the program looking at their second.
-    enum class MissedCause { NotRunning, Asleep, ClockJump };
-    static QString missedCauseText(MissedCause cause);
 
     // Runs an operator or timer action, reporting any failure instead of letting it escape into
     // the event loop. False when the action failed (and was reported): a caller with an outcome
@@ -191,13 +180,6 @@ private:
     bool needsCheck(qint64 second) const;
     // Reports today's coming bells whose music file will not play, once a day.
     void checkTodaysMusicFiles();
-    // Logs the bells due from `from` up to `until` (not included) as missed and tells the
-    // operator, with the cause.
-    void accountMissed(const QDateTime& from, const QDateTime& until, MissedCause cause);
-    // At the first check: the bells due since the last second the previous run looked at.
-    void accountSinceLastRun();
-    // Stores the last second looked at, at most once a minute unless `now`.
-    void writeHeartbeat(bool now);
 
     Devices m_devices;
     PlanBook m_book;
@@ -231,15 +213,6 @@ private:
     // The second the plan check last looked at, and the state of its lists then: a tick in the
     // same second over the same lists would find nothing new.
     qint64 m_checkedSecond = -1;
-    // The wall clock and the steady time at the last check: a gap in one but not the other is a
-    // clock set forward, a gap in both a pause (asleep, or the program stopped).
-    qint64 m_checkedWallMs = -1;
-    qint64 m_checkedSteadyMs = -1;
-    // Whether the bells since the last run were accounted for; the second the start covers from.
-    bool m_lastRunAccounted = false;
-    QDateTime m_coveredFrom;
-    qint64 m_heartbeatSecond = -1; // the last second written as the heartbeat
-    bool m_heartbeatDue = false;   // a bell was queued in this tick
     QDate m_musicCheckedDay; // the day whose music files were last looked at
     quint64 m_checkedRevision = 0;
     // Lists the plan check needs that have not loaded yet: it waits for them, so it never works
@@ -257,6 +230,8 @@ private:
     VolumeControl m_volume;
     ShutdownScheduler m_shutdown;
     std::unique_ptr<DuePlanChecker> m_checker;
+    // The bells that could not ring, and the heartbeat the next start counts them from.
+    std::unique_ptr<MissedBells> m_missed;
     std::unique_ptr<Playback> m_playback;
     std::unique_ptr<BellForecast> m_forecast;
 };
