@@ -8,6 +8,8 @@
 #include "store/vocabulary.h"
 #include "support/rawfile.h"
 #include "support/tempdata.h"
+#include "support/commandrun.h"
+#include "support/testtexts.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -17,14 +19,7 @@ using namespace vocab;
 
 namespace {
 
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-struct Outcome {
-    int status = -1;
-    QString out, err;
+struct Outcome : CommandOutcome {
     QStringList errLines() const { return err.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 };
 
@@ -33,11 +28,7 @@ Outcome import(const QString& dataDir, const QString& file)
     Invocation invocation;
     invocation.mode = Invocation::Mode::Import;
     invocation.file = file;
-    ManualClock clock(QDateTime(QDate(2025, 9, 1), QTime(7, 0)));
-    Outcome run;
-    QTextStream out(&run.out), err(&run.err);
-    run.status = runCommand(invocation, dataDir, clock, out, err);
-    return run;
+    return {runCommandCapturing(invocation, dataDir, ManualClock(QDateTime(QDate(2025, 9, 1), QTime(7, 0))))};
 }
 
 // The stored holidays, by begin date: "name|status|begin|end".
@@ -81,39 +72,39 @@ TEST(CalendarImport, EachAllDayEventBecomesAnEnabledHolidayFromItsStartToTheDayB
         {"DTEND is the day after the last",
          calendar(event({"UID:1", "SUMMARY:国庆", "DTSTART;VALUE=DATE:20251001",
                          "DTEND;VALUE=DATE:20251008"})),
-         {s("国庆|已启用|2025-10-01|2025-10-07")}},
+         {t("国庆|已启用|2025-10-01|2025-10-07")}},
         {"no end and no duration is one day",
          calendar(event({"SUMMARY:元旦", "DTSTART;VALUE=DATE:20260101"})),
-         {s("元旦|已启用|2026-01-01|2026-01-01")}},
+         {t("元旦|已启用|2026-01-01|2026-01-01")}},
         {"DTEND on DTSTART is one day",
          calendar(
              event({"SUMMARY:元旦", "DTSTART;VALUE=DATE:20260101", "DTEND;VALUE=DATE:20260101"})),
-         {s("元旦|已启用|2026-01-01|2026-01-01")}},
+         {t("元旦|已启用|2026-01-01|2026-01-01")}},
         {"DURATION in days, in weeks, of no day",
          calendar(event({"SUMMARY:清明", "DTSTART;VALUE=DATE:20260404", "DURATION:P3D"}) +
                   event({"SUMMARY:春节", "DTSTART;VALUE=DATE:20260216", "DURATION:P1W"}) +
                   event({"SUMMARY:校庆", "DTSTART;VALUE=DATE:20260520", "DURATION:P0D"})),
-         {s("春节|已启用|2026-02-16|2026-02-22"), s("清明|已启用|2026-04-04|2026-04-06"),
-          s("校庆|已启用|2026-05-20|2026-05-20")}},
+         {t("春节|已启用|2026-02-16|2026-02-22"), t("清明|已启用|2026-04-04|2026-04-06"),
+          t("校庆|已启用|2026-05-20|2026-05-20")}},
         {"folded lines, one fold inside a character",
          calendar("BEGIN:VEVENT\r\nSUMMARY:春\xe8\r\n \x8a\x82\r\n\tlong\r\nDTSTART;VALUE=DA\r\n"
                   " TE:20260216\r\nEND:VEVENT\r\n"),
-         {s("春节long|已启用|2026-02-16|2026-02-16")}},
+         {t("春节long|已启用|2026-02-16|2026-02-16")}},
         {"escaped texts",
          calendar(event(
              {"SUMMARY:国庆\\, 长假\\; 调休\\\\ 一\\n二\\N三", "DTSTART;VALUE=DATE:20251001"})),
-         {s("国庆, 长假; 调休\\ 一\n二\n三|已启用|2025-10-01|2025-10-01")}},
+         {t("国庆, 长假; 调休\\ 一\n二\n三|已启用|2025-10-01|2025-10-01")}},
         {"UTF-8 names beyond Chinese, a language parameter",
          calendar(event({"SUMMARY;LANGUAGE=fr:Fête nationale 🇫🇷", "DTSTART;VALUE=DATE:20260714"})),
-         {s("Fête nationale 🇫🇷|已启用|2026-07-14|2026-07-14")}},
+         {t("Fête nationale 🇫🇷|已启用|2026-07-14|2026-07-14")}},
         {"LF line ends and a byte-order mark",
          "\xEF\xBB\xBF" + calendar(event({"SUMMARY:劳动节", "DTSTART;VALUE=DATE:20260501",
                                           "DTEND;VALUE=DATE:20260506"}))
                               .replace("\r\n", "\n"),
-         {s("劳动节|已启用|2026-05-01|2026-05-05")}},
+         {t("劳动节|已启用|2026-05-01|2026-05-05")}},
         {"a date without VALUE=DATE, names in small letters",
          calendar("begin:vevent\r\nsummary:端午\r\ndtstart:20260619\r\nend:vevent\r\n"),
-         {s("端午|已启用|2026-06-19|2026-06-19")}},
+         {t("端午|已启用|2026-06-19|2026-06-19")}},
         {"two calendars; a zone, a to-do and an alarm are no holidays",
          calendar("BEGIN:VTIMEZONE\r\nTZID:Asia/Shanghai\r\nBEGIN:STANDARD\r\n"
                   "DTSTART:19700101T000000\r\nTZOFFSETFROM:+0800\r\nTZOFFSETTO:+0800\r\n"
@@ -122,7 +113,7 @@ TEST(CalendarImport, EachAllDayEventBecomesAnEnabledHolidayFromItsStartToTheDayB
                   event({"SUMMARY:中秋", "DTSTART;VALUE=DATE:20250925", "BEGIN:VALARM",
                          "ACTION:DISPLAY", "TRIGGER:-PT15M", "END:VALARM"})) +
              calendar(event({"SUMMARY:重阳", "DTSTART;VALUE=DATE:20251029"})),
-         {s("中秋|已启用|2025-09-25|2025-09-25"), s("重阳|已启用|2025-10-29|2025-10-29")}},
+         {t("中秋|已启用|2025-09-25|2025-09-25"), t("重阳|已启用|2025-10-29|2025-10-29")}},
         {"a calendar without events", calendar(""), {}},
     };
     for (const GoodFile& c : cases) {
@@ -133,8 +124,8 @@ TEST(CalendarImport, EachAllDayEventBecomesAnEnabledHolidayFromItsStartToTheDayB
         const Outcome run = import(data.dir(), file);
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_EQ(run.err, QString());
-        EXPECT_EQ(run.out, c.stored.size() == 1 ? s("imported 1 holiday\n")
-                                                : s("imported %1 holidays\n").arg(c.stored.size()));
+        EXPECT_EQ(run.out, c.stored.size() == 1 ? t("imported 1 holiday\n")
+                                                : t("imported %1 holidays\n").arg(c.stored.size()));
         EXPECT_EQ(holidays(data.db()), c.stored);
     }
 }
@@ -205,9 +196,9 @@ TEST_P(CalendarRefusal, ABadEventIsNamedByTheLineItBeginsOnAndNothingIsStored)
     const BadEvent& bad = GetParam();
     TempData data;
     data.exec(
-        statements::importHoliday(s("寒假"), kStatusEnabled, s("2026-01-20"), s("2026-02-20")));
+        statements::importHoliday(t("寒假"), kStatusEnabled, t("2026-01-20"), t("2026-02-20")));
     data.exec(statements::insertWorkday(storedtexts::WorkdayRecord{
-        QString(), kStatusEnabled, s("春节调休"), s("2026-02-14"), s("周一")}));
+        QString(), kStatusEnabled, t("春节调休"), t("2026-02-14"), t("周一")}));
     const QStringList before = holidays(data.db());
     const QByteArray file =
         calendar(event({"SUMMARY:元旦", "DTSTART;VALUE=DATE:20260101"}) + bad.event +
@@ -219,7 +210,7 @@ TEST_P(CalendarRefusal, ABadEventIsNamedByTheLineItBeginsOnAndNothingIsStored)
     const Outcome run = import(data.dir(), path);
     EXPECT_EQ(run.status, kExitFailure);
     EXPECT_EQ(run.errLines(),
-              (QStringList{path + s(":8: ") + s(bad.reason), s("zivevediza: nothing imported")}));
+              (QStringList{path + t(":8: ") + t(bad.reason), t("zivevediza: nothing imported")}));
     EXPECT_EQ(run.out, QString());
     EXPECT_EQ(holidays(data.db()), before);
 }
@@ -243,10 +234,10 @@ TEST(CalendarImport, EveryBadEventIsReportedNotOnlyTheFirst)
     EXPECT_EQ(run.status, kExitFailure);
     EXPECT_EQ(
         run.errLines(),
-        (QStringList{path + s(":4: DTSTART has a time of day: only all-day events (VALUE=DATE) are "
+        (QStringList{path + t(":4: DTSTART has a time of day: only all-day events (VALUE=DATE) are "
                               "holidays"),
-                     path + s(":15: the event has no name (SUMMARY)"),
-                     s("zivevediza: nothing imported")}));
+                     path + t(":15: the event has no name (SUMMARY)"),
+                     t("zivevediza: nothing imported")}));
     EXPECT_EQ(holidays(data.db()), QStringList());
 }
 
@@ -291,8 +282,8 @@ TEST(CalendarImport, AFileThatIsNoCalendarIsRefusedWithItsLine)
         ASSERT_TRUE(writeRawFile(path, c.bytes));
         const Outcome run = import(data.dir(), path);
         EXPECT_EQ(run.status, kExitFailure);
-        EXPECT_EQ(run.errLines(), (QStringList{path + s(":%1: ").arg(c.line) + s(c.reason),
-                                               s("zivevediza: nothing imported")}));
+        EXPECT_EQ(run.errLines(), (QStringList{path + t(":%1: ").arg(c.line) + t(c.reason),
+                                               t("zivevediza: nothing imported")}));
         EXPECT_EQ(holidays(data.db()), QStringList());
     }
 }
@@ -302,7 +293,7 @@ TEST(CalendarImport, AnEventStoredAlreadyOrRepeatedIsSkippedAndSaidSo)
 {
     TempData data;
     data.exec(
-        statements::importHoliday(s("寒假"), kStatusEnabled, s("2026-01-20"), s("2026-02-20")));
+        statements::importHoliday(t("寒假"), kStatusEnabled, t("2026-01-20"), t("2026-02-20")));
     const QString path = QDir(data.dir()).filePath(QStringLiteral("term.ics"));
     ASSERT_TRUE(writeRawFile(
         path, calendar(event({"SUMMARY:寒假", "DTSTART;VALUE=DATE:20260120",
@@ -311,20 +302,20 @@ TEST(CalendarImport, AnEventStoredAlreadyOrRepeatedIsSkippedAndSaidSo)
                        event({"SUMMARY:元旦 ", "DTSTART;VALUE=DATE:20260101", "DURATION:P1D"}))));
     const Outcome run = import(data.dir(), path);
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, s("imported 1 holiday, skipped 2 already there\n"));
+    EXPECT_EQ(run.out, t("imported 1 holiday, skipped 2 already there\n"));
     EXPECT_EQ(run.errLines(),
               (QStringList{
-                  path + s(":4: note: holiday '寒假' from 2026-01-20 to 2026-02-20 exists "
+                  path + t(":4: note: holiday '寒假' from 2026-01-20 to 2026-02-20 exists "
                            "already; skipped"),
-                  path + s(":13: note: holiday '元旦' from 2026-01-01 to 2026-01-01 repeats line "
+                  path + t(":13: note: holiday '元旦' from 2026-01-01 to 2026-01-01 repeats line "
                            "9; skipped")}));
-    EXPECT_EQ(holidays(data.db()), (QStringList{s("元旦|已启用|2026-01-01|2026-01-01"),
-                                                s("寒假|已启用|2026-01-20|2026-02-20")}));
+    EXPECT_EQ(holidays(data.db()), (QStringList{t("元旦|已启用|2026-01-01|2026-01-01"),
+                                                t("寒假|已启用|2026-01-20|2026-02-20")}));
 
     // The same file again adds nothing.
     const Outcome again = import(data.dir(), path);
     EXPECT_EQ(again.status, 0);
-    EXPECT_EQ(again.out, s("imported 0 holidays, skipped 3 already there\n"));
+    EXPECT_EQ(again.out, t("imported 0 holidays, skipped 3 already there\n"));
     EXPECT_EQ(holidays(data.db()).size(), 2);
 }
 
@@ -334,9 +325,9 @@ TEST(CalendarImport, AFileIsACalendarByItsNameEndingInIcsInAnyCase)
     for (const char* name : {"a.ics", "b.ICS", "c.Ics"}) {
         SCOPED_TRACE(name);
         TempData data;
-        const QString path = QDir(data.dir()).filePath(s(name));
+        const QString path = QDir(data.dir()).filePath(t(name));
         ASSERT_TRUE(writeRawFile(path, file));
-        EXPECT_EQ(import(data.dir(), path).out, s("imported 1 holiday\n"));
+        EXPECT_EQ(import(data.dir(), path).out, t("imported 1 holiday\n"));
     }
     // Any other name is read as CSV, and this is no CSV.
     TempData data;

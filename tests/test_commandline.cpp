@@ -17,6 +17,8 @@
 #include "support/writelimit.h"
 #include "support/rawfile.h"
 #include "support/tempdata.h"
+#include "support/commandrun.h"
+#include "support/testtexts.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -39,14 +41,9 @@ using Mode = Invocation::Mode;
 
 namespace {
 
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 QStringList args(const char* line)
 {
-    return s(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return t(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 struct Good {
@@ -88,10 +85,10 @@ TEST(CommandLine, ReadsEveryCommandWithItsOptions)
         ASSERT_TRUE(parsed.invocation) << c.line << ": " << parsed.error.toStdString();
         const Invocation& inv = *parsed.invocation;
         EXPECT_EQ(inv.mode, c.mode) << c.line;
-        EXPECT_EQ(inv.dataDir, s(c.dataDir)) << c.line;
+        EXPECT_EQ(inv.dataDir, t(c.dataDir)) << c.line;
         EXPECT_EQ(inv.days, c.days) << c.line;
         EXPECT_EQ(inv.allLog, c.all) << c.line;
-        EXPECT_EQ(inv.file, s(c.file)) << c.line;
+        EXPECT_EQ(inv.file, t(c.file)) << c.line;
         EXPECT_FALSE(inv.from.isValid()) << c.line;
         EXPECT_TRUE(inv.webListen.isEmpty()) << c.line;
     }
@@ -100,15 +97,15 @@ TEST(CommandLine, ReadsEveryCommandWithItsOptions)
                              "--web 127.0.0.1:8080 --headless --data-dir /d", "web --web 127.0.0.1:8080"}) {
         const ParsedCommandLine parsed = parseCommandLine(args(line));
         ASSERT_TRUE(parsed.invocation) << line;
-        EXPECT_EQ(parsed.invocation->webListen, s("127.0.0.1:8080")) << line;
+        EXPECT_EQ(parsed.invocation->webListen, t("127.0.0.1:8080")) << line;
     }
     // The time is one argument with a blank inside.
     const ParsedCommandLine from =
-        parseCommandLine({s("next"), s("--from"), s("2025-09-01 07:30:00")});
+        parseCommandLine({t("next"), t("--from"), t("2025-09-01 07:30:00")});
     ASSERT_TRUE(from.invocation);
     EXPECT_EQ(from.invocation->from, QDateTime(QDate(2025, 9, 1), QTime(7, 30)));
     // Seconds may be left out.
-    const ParsedCommandLine minute = parseCommandLine({s("next"), s("--from"), s("2025-09-01 07:30")});
+    const ParsedCommandLine minute = parseCommandLine({t("next"), t("--from"), t("2025-09-01 07:30")});
     ASSERT_TRUE(minute.invocation);
     EXPECT_EQ(minute.invocation->from, QDateTime(QDate(2025, 9, 1), QTime(7, 30)));
 }
@@ -127,8 +124,8 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow)
         args("next --days 3661"),
         args("next --days x"),
         args("next --from"),
-        {s("next"), s("--from"), s("2025-09-01")},
-        {s("next"), s("--from"), s("2025-02-30 07:00:00")},
+        {t("next"), t("--from"), t("2025-09-01")},
+        {t("next"), t("--from"), t("2025-02-30 07:00:00")},
         args("export"),
         args("export a.csv b.csv"),
         args("export a.csv --days 3"),
@@ -160,9 +157,10 @@ TEST(CommandLine, AStoreErrorEndsWithStatusOneAndTheStoresOwnText)
         Invocation invocation;
         invocation.mode = mode;
         ManualClock clock(QDateTime(QDate(2025, 9, 1), QTime(7, 0)));
-        QString outText, errText;
-        QTextStream out(&outText), err(&errText);
-        EXPECT_EQ(runCommand(invocation, data.dir(), clock, out, err), kExitFailure);
+        const CommandOutcome run = runCommandCapturing(invocation, data.dir(), clock);
+        const QString& outText = run.out;
+        const QString& errText = run.err;
+        EXPECT_EQ(run.status, kExitFailure);
         EXPECT_TRUE(errText.startsWith(
             QStringLiteral("Failed to open database \"%1\"").arg(data.databasePath())))
             << errText.toStdString();
@@ -175,34 +173,35 @@ TEST(CommandLine, AStoreErrorEndsWithStatusOneAndTheStoresOwnText)
 TEST(CommandLine, PlansHolidaysAndLogAreTabLinesUnderAHeader)
 {
     TempData data;
-    data.exec(statements::importPlan({QString(), kPlanTypeDaily, kStatusEnabled, s("a\tb"),
-                                      kPlayDateDaily, s("08:00:00"), s("08:01:00"), s("C:\\m.mp3"),
+    data.exec(statements::importPlan({QString(), kPlanTypeDaily, kStatusEnabled, t("a\tb"),
+                                      kPlayDateDaily, t("08:00:00"), t("08:01:00"), t("C:\\m.mp3"),
                                       kUnlimited, kUnlimited}));
     data.exec(
-        statements::importHoliday(s("假\n期"), kStatusEnabled, s("2025-10-01"), s("2025-10-07")));
-    const PlanRecord logged{QString(),      kPlanTypeDaily, kStatusEnabled, s("铃"),
-                            kPlayDateDaily, s("08:00:00"),  s("08:01:00"),  s("/m.mp3"),
+        statements::importHoliday(t("假\n期"), kStatusEnabled, t("2025-10-01"), t("2025-10-07")));
+    const PlanRecord logged{QString(),      kPlanTypeDaily, kStatusEnabled, t("铃"),
+                            kPlayDateDaily, t("08:00:00"),  t("08:01:00"),  t("/m.mp3"),
                             kUnlimited,     kUnlimited};
-    data.exec(statements::insertLog(s("2025-08-31 08:01:00"), logged, kStatusCompleted));
-    data.exec(statements::insertLog(s("2025-09-01 08:01:00"), logged, kStatusStoppedByUser));
-    data.exec(statements::insertLog(s("2025-09-01 09:01:00"), logged, kStatusCompleted));
+    data.exec(statements::insertLog(t("2025-08-31 08:01:00"), logged, kStatusCompleted));
+    data.exec(statements::insertLog(t("2025-09-01 08:01:00"), logged, kStatusStoppedByUser));
+    data.exec(statements::insertLog(t("2025-09-01 09:01:00"), logged, kStatusCompleted));
 
     const auto run = [&](Mode mode, bool all = false) {
         Invocation invocation;
         invocation.mode = mode;
         invocation.allLog = all;
         ManualClock clock(QDateTime(QDate(2025, 9, 1), QTime(10, 0)));
-        QString outText, errText;
-        QTextStream out(&outText), err(&errText);
-        EXPECT_EQ(runCommand(invocation, data.dir(), clock, out, err), 0) << errText.toStdString();
+        const CommandOutcome run = runCommandCapturing(invocation, data.dir(), clock);
+        const QString& outText = run.out;
+        const QString& errText = run.err;
+        EXPECT_EQ(run.status, 0) << errText.toStdString();
         return outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     };
-    EXPECT_EQ(run(Mode::Plans), (QStringList{s("ID\tPlanType\tStatus\tPlanName\tPlayDate\tBeginTime"
+    EXPECT_EQ(run(Mode::Plans), (QStringList{t("ID\tPlanType\tStatus\tPlanName\tPlayDate\tBeginTime"
                                                "\tEndTime\tMusicUrl\tLimitBeginDate\tLimitEndDate"),
-                                             s("1\t每天定时播放\t已启用\ta\\tb\t每天\t08:00:00\t08:"
+                                             t("1\t每天定时播放\t已启用\ta\\tb\t每天\t08:00:00\t08:"
                                                "01:00\tC:\\\\m.mp3\t不限制\t不限制")}));
-    EXPECT_EQ(run(Mode::Holidays), (QStringList{s("ID\tHolidayName\tStatus\tBeginDate\tEndDate"),
-                                                s("1\t假\\n期\t已启用\t2025-10-01\t2025-10-07")}));
+    EXPECT_EQ(run(Mode::Holidays), (QStringList{t("ID\tHolidayName\tStatus\tBeginDate\tEndDate"),
+                                                t("1\t假\\n期\t已启用\t2025-10-01\t2025-10-07")}));
     const auto stamps = [](const QStringList& lines) {
         QStringList first;
         for (const QString& line : lines.mid(1))
@@ -210,10 +209,10 @@ TEST(CommandLine, PlansHolidaysAndLogAreTabLinesUnderAHeader)
                          line.section(QLatin1Char('\t'), 3, 3);
         return first;
     };
-    EXPECT_EQ(stamps(run(Mode::Log)), (QStringList{s("2025-09-01 09:01:00 成功完成"),
-                                                   s("2025-09-01 08:01:00 用户终止播放")}));
+    EXPECT_EQ(stamps(run(Mode::Log)), (QStringList{t("2025-09-01 09:01:00 成功完成"),
+                                                   t("2025-09-01 08:01:00 用户终止播放")}));
     EXPECT_EQ(stamps(run(Mode::Log, true)).size(), 3);
-    EXPECT_EQ(stamps(run(Mode::Log, true)).last(), s("2025-08-31 08:01:00 成功完成"));
+    EXPECT_EQ(stamps(run(Mode::Log, true)).last(), t("2025-08-31 08:01:00 成功完成"));
 }
 
 // The places a Data folder can come from.
@@ -226,7 +225,7 @@ protected:
     }
     DataFolder::Places places(const char* requested = "", const char* xdg = "xdg") const
     {
-        return {s(requested).isEmpty() ? QString() : path(requested), path("prefix/bin"),
+        return {t(requested).isEmpty() ? QString() : path(requested), path("prefix/bin"),
                 path(xdg), path("home")};
     }
     static inline const QByteArray kTemplateKey = QByteArrayLiteral("abcdefg");
@@ -273,7 +272,7 @@ TEST_F(DataFolderChoice, TheFirstStartMakesTheUsersFolderFromTheInstalledTemplat
     EXPECT_TRUE(QFile::permissions(path("xdg/zivevediza/Data/Data.dll")) & QFile::WriteOwner);
     EXPECT_EQ(QDir(path("xdg/zivevediza"))
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{s("Data")});
+              QStringList{t("Data")});
     EXPECT_TRUE(opens(made.path));
 
     // Later starts keep what the user has, even a folder that lost its database.
@@ -303,7 +302,7 @@ TEST_F(DataFolderChoice, AMadeFolderHasARandomKeyOfItsOwnInAPrivateSettingsFile)
         EXPECT_EQ(QFile::permissions(config), QFile::ReadOwner | QFile::WriteOwner
                                                   | QFile::ReadUser | QFile::WriteUser);
         // The other settings come along as the template has them.
-        EXPECT_EQ(IniFile(config).readString(kSectionMain, kKeyAutorun), s("0"));
+        EXPECT_EQ(IniFile(config).readString(kSectionMain, kKeyAutorun), t("0"));
         // The template's key opens it no more.
         Database withTemplateKey(QDir(folder->path).filePath(kDatabaseFile),
                                  [] { return kTemplateKey; });
@@ -340,7 +339,7 @@ TEST_F(DataFolderChoice, AFirstStartThatFailsHalfWayLeavesNothing)
     ASSERT_TRUE(writeRawFile(config, "[Database]\nKey=wrong00\n"));
     const DataFolder failed = DataFolder::resolve(places());
     EXPECT_NE(failed.error, QString());
-    EXPECT_FALSE(failed.error.contains(s("wrong00"))) << "the error shows a key";
+    EXPECT_FALSE(failed.error.contains(t("wrong00"))) << "the error shows a key";
     EXPECT_FALSE(QFile::exists(path("xdg/zivevediza/Data")));
     EXPECT_EQ(QDir(path("xdg/zivevediza"))
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -367,9 +366,9 @@ TEST_F(DataFolderChoice, AFirstStartThatCannotReadOrWriteSaysWhatAndWhy)
         QString says;
     } faults[] = {
         {"the disk fills while the store is copied", rlim_t(4096),
-         s("/Data.dll: ") + tooLarge},
+         t("/Data.dll: ") + tooLarge},
         {"the template's settings are a FIFO", std::nullopt,
-         s("cannot read %1: it is not a regular file").arg(templateConfig)},
+         t("cannot read %1: it is not a regular file").arg(templateConfig)},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
@@ -377,7 +376,7 @@ TEST_F(DataFolderChoice, AFirstStartThatCannotReadOrWriteSaysWhatAndWhy)
         {
             std::unique_ptr<WriteLimit> limit;
             std::unique_ptr<Fifo> fifo;
-            const QString asideConfig = templateConfig + s(".aside");
+            const QString asideConfig = templateConfig + t(".aside");
             if (fault.writeLimit) {
                 limit = std::make_unique<WriteLimit>(*fault.writeLimit);
             } else {
@@ -393,7 +392,7 @@ TEST_F(DataFolderChoice, AFirstStartThatCannotReadOrWriteSaysWhatAndWhy)
             }
         }
         EXPECT_TRUE(failed.error.contains(fault.says)) << failed.error.toStdString();
-        EXPECT_FALSE(failed.error.contains(s("Database key"))) << failed.error.toStdString();
+        EXPECT_FALSE(failed.error.contains(t("Database key"))) << failed.error.toStdString();
         EXPECT_EQ(QDir(path("xdg/zivevediza"))
                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList());
@@ -424,7 +423,7 @@ TEST(ConfigNarrowingRefused, ALinkOrAnotherUsersFileIsLeftAsItIsAndSaysWhy)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempData data;
-        const QString target = QDir(data.dir()).filePath(s("elsewhere.ini"));
+        const QString target = QDir(data.dir()).filePath(t("elsewhere.ini"));
         ASSERT_TRUE(QFile::rename(data.configPath(), target));
         ASSERT_TRUE(QFile::setPermissions(target, c.mode));
         if (c.link) {
@@ -443,7 +442,7 @@ TEST(ConfigNarrowingRefused, ALinkOrAnotherUsersFileIsLeftAsItIsAndSaysWhy)
         if (*c.says) {
             ASSERT_EQ(reports.size(), 1);
             EXPECT_TRUE(reports.first().contains(data.configPath())) << reports.first().toStdString();
-            EXPECT_TRUE(reports.first().contains(s(c.says))) << reports.first().toStdString();
+            EXPECT_TRUE(reports.first().contains(t(c.says))) << reports.first().toStdString();
         } else {
             EXPECT_EQ(reports, QStringList());
         }
@@ -470,9 +469,9 @@ TEST_P(ConfigNarrowing, ASettingsFileOthersCanReadIsMadePrivateWithOneReport)
         Invocation invocation;
         invocation.mode = Mode::Holidays;
         ManualClock clock(QDateTime(QDate(2025, 9, 1), QTime(7, 0)));
-        QString outText, errText;
-        QTextStream out(&outText), err(&errText);
-        EXPECT_EQ(runCommand(invocation, data.dir(), clock, out, err), 0) << errText.toStdString();
+        const CommandOutcome run = runCommandCapturing(invocation, data.dir(), clock);
+        const QString& errText = run.err;
+        EXPECT_EQ(run.status, 0) << errText.toStdString();
         const bool reported = start == 0 && GetParam().narrowed;
         EXPECT_EQ(errText.count(QLatin1Char('\n')), reported ? 1 : 0) << errText.toStdString();
         if (reported) {
@@ -510,7 +509,7 @@ TEST_F(DataFolderChoice, AFolderBesideTheExecutableWinsAndDataDirWinsOverAll)
 TEST_F(DataFolderChoice, WithoutXdgDataHomeTheFolderIsUnderHome)
 {
     DataFolder::Places noXdg = places();
-    for (const QString& unusable : {QString(), s("relative/path")}) {
+    for (const QString& unusable : {QString(), t("relative/path")}) {
         noXdg.xdgDataHome = unusable;
         EXPECT_EQ(DataFolder::resolve(noXdg).path, path("home/.local/share/zivevediza/Data"));
     }
@@ -540,10 +539,10 @@ QStringList contentLines(const QByteArray& file)
     return unfolded.split(QStringLiteral("\r\n"));
 }
 
-Plan dailyPlan(const QString& name, const QString& musicUrl = s("/m.mp3"))
+Plan dailyPlan(const QString& name, const QString& musicUrl = t("/m.mp3"))
 {
-    return storedtexts::planFrom({s("7"), kPlanTypeDaily, kStatusEnabled, name, kPlayDateDaily,
-                                  s("08:00:00"), s("08:10:00"), musicUrl, kUnlimited, kUnlimited});
+    return storedtexts::planFrom({t("7"), kPlanTypeDaily, kStatusEnabled, name, kPlayDateDaily,
+                                  t("08:00:00"), t("08:10:00"), musicUrl, kUnlimited, kUnlimited});
 }
 
 const QDateTime kStamp(QDate(2025, 3, 1), QTime(0, 0), Qt::UTC);
@@ -552,25 +551,25 @@ TEST(Calendar, OneEventPerBellInLocalTimeWithItsZone)
 {
     const QTimeZone berlin("Europe/Berlin");
     ASSERT_TRUE(berlin.isValid());
-    const Plan plan = dailyPlan(s("早操, \"bell\"; one\ntwo"));
+    const Plan plan = dailyPlan(t("早操, \"bell\"; one\ntwo"));
     // Both sides of the change to summer time.
     const QList<ComingBells::Bell> bells = {
         {QDateTime(QDate(2025, 3, 29), QTime(8, 0), berlin).toLocalTime(), plan},
         {QDateTime(QDate(2025, 3, 30), QTime(8, 0), berlin).toLocalTime(), plan}};
     const QStringList lines = contentLines(icalendar::calendar(bells, berlin, kStamp));
-    EXPECT_EQ(lines.count(s("BEGIN:VEVENT")), 2);
+    EXPECT_EQ(lines.count(t("BEGIN:VEVENT")), 2);
     // The zone's name needs no quotes: no ':' ';' or ',' in it.
-    EXPECT_TRUE(lines.contains(s("DTSTART;TZID=Europe/Berlin:20250329T080000")));
-    EXPECT_TRUE(lines.contains(s("DTEND;TZID=Europe/Berlin:20250330T081000")));
-    EXPECT_TRUE(lines.contains(s("SUMMARY:早操\\, \"bell\"\\; one\\ntwo")));
-    EXPECT_TRUE(lines.contains(s("UID:7-20250329T070000@zivevediza")));
-    EXPECT_TRUE(lines.contains(s("TZID:Europe/Berlin")));
-    EXPECT_TRUE(lines.contains(s("DTSTART:20250330T020000")));
-    EXPECT_TRUE(lines.contains(s("TZOFFSETFROM:+0100")));
-    EXPECT_TRUE(lines.contains(s("TZOFFSETTO:+0200")));
-    EXPECT_TRUE(lines.contains(s("DTSTAMP:20250301T000000Z")));
-    EXPECT_TRUE(lines.first() == s("BEGIN:VCALENDAR") &&
-                lines.at(lines.size() - 2) == s("END:VCALENDAR") && lines.last().isEmpty());
+    EXPECT_TRUE(lines.contains(t("DTSTART;TZID=Europe/Berlin:20250329T080000")));
+    EXPECT_TRUE(lines.contains(t("DTEND;TZID=Europe/Berlin:20250330T081000")));
+    EXPECT_TRUE(lines.contains(t("SUMMARY:早操\\, \"bell\"\\; one\\ntwo")));
+    EXPECT_TRUE(lines.contains(t("UID:7-20250329T070000@zivevediza")));
+    EXPECT_TRUE(lines.contains(t("TZID:Europe/Berlin")));
+    EXPECT_TRUE(lines.contains(t("DTSTART:20250330T020000")));
+    EXPECT_TRUE(lines.contains(t("TZOFFSETFROM:+0100")));
+    EXPECT_TRUE(lines.contains(t("TZOFFSETTO:+0200")));
+    EXPECT_TRUE(lines.contains(t("DTSTAMP:20250301T000000Z")));
+    EXPECT_TRUE(lines.first() == t("BEGIN:VCALENDAR") &&
+                lines.at(lines.size() - 2) == t("END:VCALENDAR") && lines.last().isEmpty());
 }
 
 TEST(Calendar, TextValuesLeaveOutControlCharactersAndTheZoneParameterIsQuoted)
@@ -579,11 +578,11 @@ TEST(Calendar, TextValuesLeaveOutControlCharactersAndTheZoneParameterIsQuoted)
         QString text, summary;
     };
     const std::vector<Case> cases = {
-        {s("a\x1b]0;t\x07z"), s("SUMMARY:a]0\\;tz")},
-        {QString(QChar(0)) + s("\x01\x08\x0b\x0c\x1f\x7f铃"), s("SUMMARY:铃")},
-        {s("tab\tkept"), s("SUMMARY:tab\tkept")},
-        {s("one\r\ntwo\rthree\nfour"), s("SUMMARY:one\\ntwo\\nthree\\nfour")},
-        {s("back\\slash, comma"), s("SUMMARY:back\\\\slash\\, comma")},
+        {t("a\x1b]0;t\x07z"), t("SUMMARY:a]0\\;tz")},
+        {QString(QChar(0)) + t("\x01\x08\x0b\x0c\x1f\x7f铃"), t("SUMMARY:铃")},
+        {t("tab\tkept"), t("SUMMARY:tab\tkept")},
+        {t("one\r\ntwo\rthree\nfour"), t("SUMMARY:one\\ntwo\\nthree\\nfour")},
+        {t("back\\slash, comma"), t("SUMMARY:back\\\\slash\\, comma")},
     };
     // A zone whose name holds a ':' (and would end the parameter there unquoted).
     const QTimeZone fixed = QTimeZone(5 * 3600 + 30 * 60);
@@ -592,14 +591,14 @@ TEST(Calendar, TextValuesLeaveOutControlCharactersAndTheZoneParameterIsQuoted)
         SCOPED_TRACE(c.text.toStdString());
         const QList<ComingBells::Bell> bells = {
             {QDateTime(QDate(2025, 3, 29), QTime(8, 0), fixed).toLocalTime(),
-             dailyPlan(c.text, s("/m\x01.mp3"))}};
+             dailyPlan(c.text, t("/m\x01.mp3"))}};
         const QStringList lines = contentLines(icalendar::calendar(bells, fixed, kStamp));
         EXPECT_TRUE(lines.contains(c.summary)) << lines.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(lines.contains(s("DTSTART;TZID=\"UTC+05:30\":20250329T080000")));
-        EXPECT_TRUE(lines.contains(s("TZID:UTC+05:30")));
-        EXPECT_TRUE(lines.contains(s("DESCRIPTION:每天定时播放\\n/m.mp3")));
+        EXPECT_TRUE(lines.contains(t("DTSTART;TZID=\"UTC+05:30\":20250329T080000")));
+        EXPECT_TRUE(lines.contains(t("TZID:UTC+05:30")));
+        EXPECT_TRUE(lines.contains(t("DESCRIPTION:每天定时播放\\n/m.mp3")));
     }
-    EXPECT_EQ(icalendar::plainText(s("a\r\nb\rc\x1b")), s("a\nb\nc"));
+    EXPECT_EQ(icalendar::plainText(t("a\r\nb\rc\x1b")), t("a\nb\nc"));
 }
 
 TEST(Calendar, LongLinesFoldWithoutSplittingACharacter)
@@ -610,7 +609,7 @@ TEST(Calendar, LongLinesFoldWithoutSplittingACharacter)
         const QByteArray file = icalendar::calendar(
             {{QDateTime(QDate(2025, 3, 29), QTime(8, 0)), dailyPlan(name)}}, QTimeZone(), kStamp);
         EXPECT_GE(file.count("\r\n "), 2);
-        EXPECT_TRUE(contentLines(file).contains(s("SUMMARY:") + name));
+        EXPECT_TRUE(contentLines(file).contains(t("SUMMARY:") + name));
     }
 }
 
@@ -638,9 +637,9 @@ TEST(Calendar, TheExportIsTheCalendarOfTheComingBells)
     invocation.file = QDir(data.dir()).filePath(QStringLiteral("bells.ics"));
     const QDateTime now(QDate(2025, 3, 1), QTime(2, 30, 0, 500));
     ManualClock clock(now);
-    QString outText, errText;
-    QTextStream out(&outText), err(&errText);
-    ASSERT_EQ(runCommand(invocation, data.dir(), clock, out, err), 0) << errText.toStdString();
+    const CommandOutcome run = runCommandCapturing(invocation, data.dir(), clock);
+    const QString& errText = run.err;
+    ASSERT_EQ(run.status, 0) << errText.toStdString();
 
     ComingBells coming(data.db(), [](const QString&) {});
     const QList<ComingBells::Bell> bells = coming.between(now, now.addDays(100));

@@ -7,6 +7,7 @@
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
 #include "support/printers.h"
+#include "support/testtexts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,6 @@ using namespace vocab;
 
 namespace {
 
-QDateTime at(const char* stamp)
-{
-    return QDateTime::fromString(QString::fromLatin1(stamp), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-}
 
 // The plans and the playing list of one window, with a checker over them.
 struct Lists {

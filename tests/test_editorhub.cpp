@@ -12,6 +12,7 @@
 #include "support/listclicks.h"
 #include "support/rawfile.h"
 #include "support/simulation.h"
+#include "support/testtexts.h"
 
 #include <QAction>
 #include <QLabel>
@@ -28,7 +29,6 @@ using namespace vocab;
 
 namespace {
 
-QString t(const char* text) { return QString::fromUtf8(text); }
 
 struct EditorHubTest : ::testing::Test {
     Simulation sim{QDateTime(QDate(2016, 2, 10), QTime(7, 0))};

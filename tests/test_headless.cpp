@@ -17,6 +17,7 @@
 #include "support/webclient.h"
 #include "settings/inifile.h"
 #include "web/passwordhash.h"
+#include "support/testtexts.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
@@ -39,11 +40,6 @@ using namespace vocab;
 namespace {
 
 const QString kProgram = QStringLiteral(ZV_PROGRAM);
-
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 QStringList logged(Database& db)
 {
@@ -80,12 +76,12 @@ TEST_P(StopSignal, EndsThePlayingBellAsStoppedByTheOperatorAndRecordsIt)
     const QString tone = QDir(data.dir()).filePath(QStringLiteral("tone.mp3"));
     const QString made = headless::makeTone(tone, 60);
     ASSERT_TRUE(made.isEmpty()) << made.toStdString();
-    data.exec(statements::importPlan({QString(), kPlanTypeOnce, kStatusWaiting, s("上课铃"), today,
-                                      begin, s("23:59:59"), tone, kUnlimited, kUnlimited}));
+    data.exec(statements::importPlan({QString(), kPlanTypeOnce, kStatusWaiting, t("上课铃"), today,
+                                      begin, t("23:59:59"), tone, kUnlimited, kUnlimited}));
     // Queued behind it: a Once plan still waiting stays queued for the next start.
     const QString next = due.addSecs(1).toString(QStringLiteral("HH:mm:ss"));
-    data.exec(statements::importPlan({QString(), kPlanTypeOnce, kStatusWaiting, s("下课铃"), today,
-                                      next, s("23:59:59"), tone, kUnlimited, kUnlimited}));
+    data.exec(statements::importPlan({QString(), kPlanTypeOnce, kStatusWaiting, t("下课铃"), today,
+                                      next, t("23:59:59"), tone, kUnlimited, kUnlimited}));
 
     QProcess program;
     QStringList arguments{QStringLiteral("--data-dir"), data.dir()};
@@ -108,18 +104,18 @@ TEST_P(StopSignal, EndsThePlayingBellAsStoppedByTheOperatorAndRecordsIt)
     if (!GetParam().window) {
         EXPECT_TRUE(err.contains(QStringLiteral("stopping on"))) << err.toStdString();
         // The journal shows that the bell rang, and how it ended.
-        const QString bell = s("【一次性定时播放】上课铃 ") + begin;
-        EXPECT_TRUE(err.contains(s("bell starts: ") + bell + QLatin1Char(' ') + tone)) << err.toStdString();
-        EXPECT_TRUE(err.contains(s("bell ends: ") + bell + s(" 用户终止播放"))) << err.toStdString();
+        const QString bell = t("【一次性定时播放】上课铃 ") + begin;
+        EXPECT_TRUE(err.contains(t("bell starts: ") + bell + QLatin1Char(' ') + tone)) << err.toStdString();
+        EXPECT_TRUE(err.contains(t("bell ends: ") + bell + t(" 用户终止播放"))) << err.toStdString();
     }
 
-    EXPECT_EQ(logged(data.db()), QStringList{s("上课铃:用户终止播放")});
+    EXPECT_EQ(logged(data.db()), QStringList{t("上课铃:用户终止播放")});
     QStringList statuses;
     for (ResultTable r = data.db().query(QStringLiteral("select * from tb_Plan order by BeginTime"));
          !r.eof(); r.next())
         statuses << r.fieldText(QStringLiteral("PlanName")) + QLatin1Char(':')
                         + r.fieldText(QStringLiteral("Status"));
-    EXPECT_EQ(statuses, (QStringList{s("上课铃:用户终止播放"), s("下课铃:等待播放")}));
+    EXPECT_EQ(statuses, (QStringList{t("上课铃:用户终止播放"), t("下课铃:等待播放")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -467,7 +463,7 @@ TEST(Headless, TheCommandLineSpeaksChineseUnderAChineseLocaleAndEnglishOtherwise
                       headless::speaking(headless::screenlessEnvironment(), c.lang, c.language)),
                   c.status)
             << c.lang << " " << c.arguments.join(QLatin1Char(' ')).toStdString();
-        const QString expected = s(c.starts).replace(QStringLiteral("%1"), csv);
+        const QString expected = t(c.starts).replace(QStringLiteral("%1"), csv);
         EXPECT_TRUE(output.startsWith(expected)) << c.lang << " " << c.language << "\n"
                                                  << output.toStdString();
     }
@@ -484,14 +480,14 @@ TEST(Headless, ItsLinesAreChineseUnderAChineseLocale)
                   {QStringLiteral("--headless"), QStringLiteral("--data-dir"), data.dir()});
     QString seen;
     ASSERT_TRUE(
-        headless::waitForErrorLine(program, s("不用屏幕运行, 数据文件夹 ") + data.dir(), seen))
+        headless::waitForErrorLine(program, t("不用屏幕运行, 数据文件夹 ") + data.dir(), seen))
         << seen.toStdString();
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(headless::kDeadlineMs));
     seen += QString::fromUtf8(program.readAllStandardError());
     EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_TRUE(seen.contains(s(", 正在停止\n"))) << seen.toStdString();
-    EXPECT_TRUE(seen.endsWith(s(" 已停止\n"))) << seen.toStdString();
+    EXPECT_TRUE(seen.contains(t(", 正在停止\n"))) << seen.toStdString();
+    EXPECT_TRUE(seen.endsWith(t(" 已停止\n"))) << seen.toStdString();
 }
 
 } // namespace
@@ -656,7 +652,7 @@ TEST(Headless, AHungOrKilledWebConsoleLeavesTheBellsOnTime)
     ASSERT_TRUE(config.writeString(QStringLiteral("Web"), QStringLiteral("PasswordHash"), passwordhash::hash("Glocke")));
     const QTime first = start.time().addSecs(5), second = start.time().addSecs(9);
     const QString timeFormat = QStringLiteral("HH:mm:ss");
-    for (const auto& [name, begin] : {std::pair{s("铃一"), first}, std::pair{s("铃二"), second}})
+    for (const auto& [name, begin] : {std::pair{t("铃一"), first}, std::pair{t("铃二"), second}})
         data.exec(statements::importPlan({QString(), kPlanTypeDaily, kStatusEnabled, name, kPlayDateDaily,
                                           begin.toString(timeFormat), begin.addSecs(30).toString(timeFormat), tone,
                                           kUnlimited, kUnlimited}));
@@ -675,7 +671,7 @@ TEST(Headless, AHungOrKilledWebConsoleLeavesTheBellsOnTime)
     ASSERT_GT(web, 0);
     // The bell line's time is the second the bell began in.
     const auto startedAt = [&](const QString& name) {
-        const QString text = s("bell starts: 【") + kPlanTypeDaily + s("】") + name;
+        const QString text = t("bell starts: 【") + kPlanTypeDaily + t("】") + name;
         if (!headless::waitForErrorLine(program, text, seen))
             return QString();
         const qsizetype at = seen.indexOf(text);
@@ -683,9 +679,9 @@ TEST(Headless, AHungOrKilledWebConsoleLeavesTheBellsOnTime)
     };
 
     ::kill(web, SIGSTOP);
-    EXPECT_EQ(startedAt(s("铃一")), first.toString(timeFormat)) << seen.toStdString();
+    EXPECT_EQ(startedAt(t("铃一")), first.toString(timeFormat)) << seen.toStdString();
     ::kill(web, SIGKILL);
-    EXPECT_EQ(startedAt(s("铃二")), second.toString(timeFormat)) << seen.toStdString();
+    EXPECT_EQ(startedAt(t("铃二")), second.toString(timeFormat)) << seen.toStdString();
     // Started again after its end.
     const QDeadlineTimer deadline(headless::kDeadlineMs);
     while (seen.count(QStringLiteral("http://127.0.0.1:")) < 2 && program.waitForReadyRead(int(deadline.remainingTime())))
@@ -694,12 +690,12 @@ TEST(Headless, AHungOrKilledWebConsoleLeavesTheBellsOnTime)
     EXPECT_NE(consolePid(), web);
 
     // Both bells played out, and the journal says so.
-    ASSERT_TRUE(headless::waitForErrorLine(program, s("bell ends: 【") + kPlanTypeDaily + s("】铃二"), seen))
+    ASSERT_TRUE(headless::waitForErrorLine(program, t("bell ends: 【") + kPlanTypeDaily + t("】铃二"), seen))
         << seen.toStdString();
-    EXPECT_TRUE(seen.contains(s("bell ends: 【") + kPlanTypeDaily + s("】铃一 ") + first.toString(timeFormat) + s(" 成功完成")))
+    EXPECT_TRUE(seen.contains(t("bell ends: 【") + kPlanTypeDaily + t("】铃一 ") + first.toString(timeFormat) + t(" 成功完成")))
         << seen.toStdString();
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(headless::kDeadlineMs));
     EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_EQ(logged(data.db()), (QStringList{s("铃一:成功完成"), s("铃二:成功完成")}));
+    EXPECT_EQ(logged(data.db()), (QStringList{t("铃一:成功完成"), t("铃二:成功完成")}));
 }

@@ -5,6 +5,7 @@
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
 #include "support/simulation.h"
+#include "support/testtexts.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -15,7 +16,6 @@
 
 namespace {
 
-QString t(const char* text) { return QString::fromUtf8(text); }
 const QDate kToday(2016, 2, 10);
 
 struct HolidayEditorTest : ::testing::Test {

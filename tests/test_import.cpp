@@ -10,6 +10,8 @@
 #include "store/vocabulary.h"
 #include "support/rawfile.h"
 #include "support/tempdata.h"
+#include "support/commandrun.h"
+#include "support/testtexts.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -23,26 +25,14 @@ using namespace vocab;
 
 namespace {
 
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-struct Outcome {
-    int status = -1;
-    QString out, err;
-};
+using Outcome = CommandOutcome;
 
 Outcome command(Invocation::Mode mode, const QString& dataDir, const QString& file)
 {
     Invocation invocation;
     invocation.mode = mode;
     invocation.file = file;
-    ManualClock clock(QDateTime(QDate(2025, 9, 1), QTime(7, 0)));
-    Outcome run;
-    QTextStream out(&run.out), err(&run.err);
-    run.status = runCommand(invocation, dataDir, clock, out, err);
-    return run;
+    return runCommandCapturing(invocation, dataDir, ManualClock(QDateTime(QDate(2025, 9, 1), QTime(7, 0))));
 }
 
 // Every stored plan and holiday as text, without IDs, sorted: what a schedule is.
@@ -79,21 +69,21 @@ TEST(Import, ExportThenImportIntoAnEmptyStoreGivesTheSameSchedule)
 {
     TempData from;
     const std::vector<PlanRecord> plans = {
-        {QString(), kPlanTypeDaily, kStatusEnabled, s("He said \"ring\", twice"), kPlayDateDaily,
-         s("08:00:00"), s("08:00:30"), s("/music/a, b.mp3"), kUnlimited, kUnlimited},
-        {QString(), kPlanTypeWeekly, kStatusDisabled, s("两行\r\n名字"), s("周一、三、五"),
-         s("09:00:00"), s("09:45:00"), s("/音乐/上课铃.mp3"), s("2025-07-01"), s("2025-08-31")},
-        {QString(), kPlanTypeMonthly, kStatusEnabled, s("O'Neil\nline\ttab\\"), s("每月 31 号"),
-         s("12:00:00"), s("12:01:00"), s("\"quoted\".mp3"), kUnlimited, kUnlimited},
-        {QString(), kPlanTypeOnce, kStatusEnabled, s("，中文逗号,"), s("2025-09-01"), s("10:00:00"),
-         s("10:00:10"), s("/m/x.mp3"), kUnlimited, kUnlimited},
+        {QString(), kPlanTypeDaily, kStatusEnabled, t("He said \"ring\", twice"), kPlayDateDaily,
+         t("08:00:00"), t("08:00:30"), t("/music/a, b.mp3"), kUnlimited, kUnlimited},
+        {QString(), kPlanTypeWeekly, kStatusDisabled, t("两行\r\n名字"), t("周一、三、五"),
+         t("09:00:00"), t("09:45:00"), t("/音乐/上课铃.mp3"), t("2025-07-01"), t("2025-08-31")},
+        {QString(), kPlanTypeMonthly, kStatusEnabled, t("O'Neil\nline\ttab\\"), t("每月 31 号"),
+         t("12:00:00"), t("12:01:00"), t("\"quoted\".mp3"), kUnlimited, kUnlimited},
+        {QString(), kPlanTypeOnce, kStatusEnabled, t("，中文逗号,"), t("2025-09-01"), t("10:00:00"),
+         t("10:00:10"), t("/m/x.mp3"), kUnlimited, kUnlimited},
     };
     for (const PlanRecord& plan : plans)
         from.exec(statements::importPlan(plan));
-    from.exec(statements::importHoliday(s("\"国庆\", 长假\n第二行"), kStatusEnabled,
-                                        s("2025-10-01"), s("2025-10-07")));
+    from.exec(statements::importHoliday(t("\"国庆\", 长假\n第二行"), kStatusEnabled,
+                                        t("2025-10-01"), t("2025-10-07")));
     from.exec(
-        statements::importHoliday(s("停用"), kStatusDisabled, s("2025-05-01"), s("2025-05-01")));
+        statements::importHoliday(t("停用"), kStatusDisabled, t("2025-05-01"), t("2025-05-01")));
 
     const QString file = QDir(from.dir()).filePath(QStringLiteral("schedule.csv"));
     const Outcome exported = command(Invocation::Mode::ExportCsv, from.dir(), file);
@@ -102,7 +92,7 @@ TEST(Import, ExportThenImportIntoAnEmptyStoreGivesTheSameSchedule)
     TempData to;
     const Outcome imported = command(Invocation::Mode::Import, to.dir(), file);
     ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
-    EXPECT_EQ(imported.out, s("imported 4 plans and 2 holidays\n"));
+    EXPECT_EQ(imported.out, t("imported 4 plans and 2 holidays\n"));
     EXPECT_EQ(contents(to.db()), contents(from.db()));
     EXPECT_EQ(contents(to.db()).size(), 6);
 }
@@ -120,12 +110,12 @@ TEST(Import, DayTextsTheSchedulerReadsAreImportedAsWritten)
                   "plan,每月定时播放,已启用,d,每月1号,11:00:00,11:01:00,/m.mp3,不限制,不限制,,\r\n"));
     const Outcome run = command(Invocation::Mode::Import, data.dir(), file);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, s("imported 4 plans and 0 holidays\n"));
+    EXPECT_EQ(run.out, t("imported 4 plans and 0 holidays\n"));
     QStringList playDates;
     for (ResultTable r = data.db().query(statements::selectAllPlans()); !r.eof(); r.next())
         playDates << r.fieldText(QStringLiteral("PlayDate"));
     playDates.sort();
-    EXPECT_EQ(playDates, (QStringList{s("周五、一"), s("每周一"), s("每月 1、15 号"), s("每月1号")}));
+    EXPECT_EQ(playDates, (QStringList{t("周五、一"), t("每周一"), t("每月 1、15 号"), t("每月1号")}));
 
     const QString exported = QDir(data.dir()).filePath(QStringLiteral("out.csv"));
     ASSERT_EQ(command(Invocation::Mode::ExportCsv, data.dir(), exported).status, 0);
@@ -137,8 +127,8 @@ TEST(Import, DayTextsTheSchedulerReadsAreImportedAsWritten)
 TEST(Import, TheExportIsUtf8CsvWithAHeaderAndQuotedFieldsWhereNeeded)
 {
     TempData data;
-    data.exec(statements::importHoliday(s("元旦, \"新年\""), kStatusEnabled, s("2026-01-01"),
-                                        s("2026-01-01")));
+    data.exec(statements::importHoliday(t("元旦, \"新年\""), kStatusEnabled, t("2026-01-01"),
+                                        t("2026-01-01")));
     const QString file = QDir(data.dir()).filePath(QStringLiteral("out.csv"));
     ASSERT_EQ(command(Invocation::Mode::ExportCsv, data.dir(), file).status, 0);
     EXPECT_EQ(
@@ -155,22 +145,22 @@ TEST(Import, FieldsThatASpreadsheetWouldRunAreWrittenAsTextAndReadBackExactly)
         QString field, written;
     };
     const std::vector<Case> cases = {
-        {s("=1+1"), s("'=1+1")},
-        {s("=HYPERLINK(\"http://x\",\"y\")"), s("\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"")},
-        {s("+31 6"), s("'+31 6")},
-        {s("-2"), s("'-2")},
-        {s("@SUM(A1)"), s("'@SUM(A1)")},
-        {s("\t=1"), s("'\t=1")},
-        {s("\r=1"), s("\"'\r=1\"")},
+        {t("=1+1"), t("'=1+1")},
+        {t("=HYPERLINK(\"http://x\",\"y\")"), t("\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"")},
+        {t("+31 6"), t("'+31 6")},
+        {t("-2"), t("'-2")},
+        {t("@SUM(A1)"), t("'@SUM(A1)")},
+        {t("\t=1"), t("'\t=1")},
+        {t("\r=1"), t("\"'\r=1\"")},
         // Already a guard before a formula: one more, so that reading takes exactly one off.
-        {s("'=1"), s("''=1")},
-        {s("''-1"), s("'''-1")},
+        {t("'=1"), t("''=1")},
+        {t("''-1"), t("'''-1")},
         // Nothing to guard.
-        {s("'plain"), s("'plain")},
-        {s("a=b"), s("a=b")},
-        {s("'"), s("'")},
+        {t("'plain"), t("'plain")},
+        {t("a=b"), t("a=b")},
+        {t("'"), t("'")},
         {QString(), QString()},
-        {s("早操"), s("早操")},
+        {t("早操"), t("早操")},
     };
     for (const Case& c : cases) {
         const QString written = csv::line({c.field, c.field});
@@ -185,19 +175,19 @@ TEST(Import, FieldsThatASpreadsheetWouldRunAreWrittenAsTextAndReadBackExactly)
     // Through the commands: a schedule of such names exports guarded and imports as it was.
     TempData from;
     from.exec(statements::importPlan({QString(), kPlanTypeDaily, kStatusEnabled,
-                                      s("=cmd|' /C calc'!A0"), kPlayDateDaily, s("08:00:00"),
-                                      s("08:00:30"), s("-m.mp3"), kUnlimited, kUnlimited}));
+                                      t("=cmd|' /C calc'!A0"), kPlayDateDaily, t("08:00:00"),
+                                      t("08:00:30"), t("-m.mp3"), kUnlimited, kUnlimited}));
     from.exec(
-        statements::importHoliday(s("@假期"), kStatusEnabled, s("2025-10-01"), s("2025-10-07")));
+        statements::importHoliday(t("@假期"), kStatusEnabled, t("2025-10-01"), t("2025-10-07")));
     from.exec(
-        statements::importHoliday(s("'+1"), kStatusEnabled, s("2025-11-01"), s("2025-11-01")));
+        statements::importHoliday(t("'+1"), kStatusEnabled, t("2025-11-01"), t("2025-11-01")));
     const QString file = QDir(from.dir()).filePath(QStringLiteral("schedule.csv"));
     ASSERT_EQ(command(Invocation::Mode::ExportCsv, from.dir(), file).status, 0);
     const QString raw = QString::fromUtf8(readRawFile(file));
-    EXPECT_TRUE(raw.contains(s(",'=cmd|' /C calc'!A0,每天,08:00:00,08:00:30,'-m.mp3,")))
+    EXPECT_TRUE(raw.contains(t(",'=cmd|' /C calc'!A0,每天,08:00:00,08:00:30,'-m.mp3,")))
         << raw.toStdString();
-    EXPECT_TRUE(raw.contains(s(",'@假期,"))) << raw.toStdString();
-    EXPECT_TRUE(raw.contains(s(",''+1,"))) << raw.toStdString();
+    EXPECT_TRUE(raw.contains(t(",'@假期,"))) << raw.toStdString();
+    EXPECT_TRUE(raw.contains(t(",''+1,"))) << raw.toStdString();
 
     TempData to;
     const Outcome imported = command(Invocation::Mode::Import, to.dir(), file);
@@ -317,11 +307,11 @@ TEST_P(ImportCheck, ABadRowIsNamedByFileAndLineAndNothingIsImported)
 {
     const BadRow& bad = GetParam();
     TempData data;
-    data.exec(statements::importPlan({QString(), kPlanTypeDaily, kStatusEnabled, s("课间操"),
-                                      kPlayDateDaily, s("10:00:00"), s("10:20:00"), s("/m.mp3"),
+    data.exec(statements::importPlan({QString(), kPlanTypeDaily, kStatusEnabled, t("课间操"),
+                                      kPlayDateDaily, t("10:00:00"), t("10:20:00"), t("/m.mp3"),
                                       kUnlimited, kUnlimited}));
     data.exec(
-        statements::importHoliday(s("寒假"), kStatusEnabled, s("2026-01-20"), s("2026-02-20")));
+        statements::importHoliday(t("寒假"), kStatusEnabled, t("2026-01-20"), t("2026-02-20")));
     const QStringList before = contents(data.db());
 
     // Good rows on lines 2 to 6, the bad one on line 7.
@@ -332,9 +322,9 @@ TEST_P(ImportCheck, ABadRowIsNamedByFileAndLineAndNothingIsImported)
     EXPECT_EQ(run.status, kExitFailure);
     const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << run.err.toStdString();
-    EXPECT_TRUE(lines.at(0).startsWith(file + QStringLiteral(":7: ") + s(bad.reason)))
+    EXPECT_TRUE(lines.at(0).startsWith(file + QStringLiteral(":7: ") + t(bad.reason)))
         << lines.at(0).toStdString();
-    EXPECT_EQ(lines.at(1), s("zivevediza: nothing imported"));
+    EXPECT_EQ(lines.at(1), t("zivevediza: nothing imported"));
     EXPECT_EQ(run.out, QString());
     EXPECT_EQ(contents(data.db()), before);
 }
@@ -354,8 +344,8 @@ TEST(Import, StoresNamesAndPathsAsTheEditorsDo)
     const Outcome run = command(Invocation::Mode::Import, data.dir(), file);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(contents(data.db()),
-              (QStringList{s("国庆|已启用|2025-10-01|2025-10-07"),
-                           s("每天定时播放|已启用|早操|每天|07:00:00|07:10:00|/m/b.mp3|不限制|不限制")}));
+              (QStringList{t("国庆|已启用|2025-10-01|2025-10-07"),
+                           t("每天定时播放|已启用|早操|每天|07:00:00|07:10:00|/m/b.mp3|不限制|不限制")}));
 }
 
 // A music file that is not there now is no reason to refuse a row (it may be copied later), but
@@ -372,12 +362,12 @@ TEST(Import, MusicFilesThatWouldNotPlayAreWarnedOfAndImported)
                   + ",不限制,不限制,,\r\n"));
     const Outcome run = command(Invocation::Mode::Import, data.dir(), file);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.err, file + s(":2: warning: music file '/no/such.mp3' does not exist\n") + file
-                           + s(":3: warning: music file '") + notes + s("' is not an MP3 file\n"));
-    EXPECT_EQ(run.out, s("imported 2 plans and 0 holidays\n"));
+    EXPECT_EQ(run.err, file + t(":2: warning: music file '/no/such.mp3' does not exist\n") + file
+                           + t(":3: warning: music file '") + notes + t("' is not an MP3 file\n"));
+    EXPECT_EQ(run.out, t("imported 2 plans and 0 holidays\n"));
 
     ASSERT_TRUE(writeRawFile(file, kHeader + "holiday,,已启用,国庆,,,,,,,2025-10-01,2025-10-07\r\n"));
-    EXPECT_EQ(command(Invocation::Mode::Import, data.dir(), file).out, s("imported 0 plans and 1 holiday\n"));
+    EXPECT_EQ(command(Invocation::Mode::Import, data.dir(), file).out, t("imported 0 plans and 1 holiday\n"));
 }
 
 // A plan that shares time with another on a day both ring is warned of as the editors warn, and
@@ -388,8 +378,8 @@ TEST(Import, OverlapsOnADayBothRingAreWarnedOfAndImported)
     TempData data;
     const QString music = QDir(data.dir()).filePath(QStringLiteral("bell.mp3"));
     ASSERT_TRUE(writeRawFile(music, QByteArray("ID3") + QByteArray(100, '\0')));
-    data.exec(statements::importPlan({QString(), kPlanTypeDaily, kStatusEnabled, s("课间操"),
-                                      kPlayDateDaily, s("10:00:00"), s("10:20:00"), music,
+    data.exec(statements::importPlan({QString(), kPlanTypeDaily, kStatusEnabled, t("课间操"),
+                                      kPlayDateDaily, t("10:00:00"), t("10:20:00"), music,
                                       kUnlimited, kUnlimited}));
     const QByteArray m = music.toUtf8();
     const QString file = QDir(data.dir()).filePath(QStringLiteral("in.csv"));
@@ -406,10 +396,10 @@ TEST(Import, OverlapsOnADayBothRingAreWarnedOfAndImported)
     const Outcome run = command(Invocation::Mode::Import, data.dir(), file);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.err,
-              file + s(":2: warning: overlaps the 每天定时播放 plan '课间操' (10:00:00 to 10:20:00) on a day both ring\n")
-                  + file + s(":4: warning: overlaps the 每周定时播放 plan '周一课' (08:00:00 to 08:10:00) on a day both ring\n")
-                  + file + s(":8: warning: overlaps the 每天定时播放 plan '课间操' (10:00:00 to 10:20:00) on a day both ring\n")
-                  + file + s(":8: warning: overlaps the 每天定时播放 plan '眼保健操' (10:10:00 to 10:30:00) on a day both ring\n"));
+              file + t(":2: warning: overlaps the 每天定时播放 plan '课间操' (10:00:00 to 10:20:00) on a day both ring\n")
+                  + file + t(":4: warning: overlaps the 每周定时播放 plan '周一课' (08:00:00 to 08:10:00) on a day both ring\n")
+                  + file + t(":8: warning: overlaps the 每天定时播放 plan '课间操' (10:00:00 to 10:20:00) on a day both ring\n")
+                  + file + t(":8: warning: overlaps the 每天定时播放 plan '眼保健操' (10:10:00 to 10:30:00) on a day both ring\n"));
     EXPECT_EQ(contents(data.db()).size(), 7);
 }
 
@@ -576,7 +566,7 @@ TEST(Import, TextThatIsNeitherUtf8NorGb18030IsRefusedWithItsLine)
         ASSERT_TRUE(writeRawFile(file, c.bytes));
         const Outcome run = command(Invocation::Mode::Import, data.dir(), file);
         EXPECT_EQ(run.status, kExitFailure) << c.what;
-        EXPECT_EQ(run.err, file + s(c.error) + s("\nzivevediza: nothing imported\n")) << c.what;
+        EXPECT_EQ(run.err, file + t(c.error) + t("\nzivevediza: nothing imported\n")) << c.what;
         EXPECT_EQ(contents(data.db()), QStringList()) << c.what;
     }
 }
@@ -594,8 +584,8 @@ TEST(Import, FieldsAsLongAsTheEditorsTakeAreImported)
     const Outcome run = command(Invocation::Mode::Import, data.dir(), file);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(contents(data.db()),
-              QStringList(s("每天定时播放|已启用|") + name + s("|每天|08:00:00|08:01:00|") + music
-                          + s("|不限制|不限制")));
+              QStringList(t("每天定时播放|已启用|") + name + t("|每天|08:00:00|08:01:00|") + music
+                          + t("|不限制|不限制")));
 }
 
 // A file too big to hold is refused before it is read: a regular file by its size (this one is

@@ -7,6 +7,7 @@
 #include "store/vocabulary.h"
 #include "support/headlessprocess.h"
 #include "support/rawfile.h"
+#include "support/testtexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,11 +19,6 @@
 using namespace vocab;
 
 namespace {
-
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 class StagedInstall : public ::testing::Test {
 protected:
@@ -72,11 +68,11 @@ TEST_F(StagedInstall, PutsEveryFileInItsPlace)
                              "\nDocumentation=man:zivevediza(1)\n", "\nNoNewPrivileges=yes\n",
                              "\nSystemCallFilter=@system-service\n", "\nRestrictNamespaces=yes\n",
                              "\nMemoryDenyWriteExecute=yes\n", "\nUMask=0077\n"})
-        EXPECT_TRUE(unit.contains(s(line))) << line << unit.toStdString();
+        EXPECT_TRUE(unit.contains(t(line))) << line << unit.toStdString();
     // The web console's own unit: bounded, whatever its clients do.
     const QString web = QString::fromUtf8(readRawFile(staged("/usr/lib/systemd/user/zivevediza-web.service")));
     for (const char* line : {"\nExecStart=/usr/bin/zivevediza web\n", "\nMemoryMax=", "\nLimitNOFILE=", "\nRestartPreventExitStatus=4\n"})
-        EXPECT_TRUE(web.contains(s(line))) << line << web.toStdString();
+        EXPECT_TRUE(web.contains(t(line))) << line << web.toStdString();
 }
 
 // The manual page renders without a warning, and the completion completes the commands.
@@ -115,9 +111,9 @@ TEST_F(StagedInstall, TheManualPageAndTheCompletionWork)
                                    .arg(bashCompletion, staged("/usr/share/bash-completion/completions/zivevediza"));
         QString offered;
         EXPECT_EQ(headless::run(QStringLiteral("bash"),
-                                {QStringLiteral("-c"), script, QStringLiteral("bash"), s(c.line)}, &offered),
+                                {QStringLiteral("-c"), script, QStringLiteral("bash"), t(c.line)}, &offered),
                   0);
-        EXPECT_EQ(offered.trimmed(), s(c.offered)) << c.line;
+        EXPECT_EQ(offered.trimmed(), t(c.offered)) << c.line;
     }
 }
 
@@ -134,8 +130,8 @@ TEST_F(StagedInstall, TheDesktopEntryIsValid)
     EXPECT_EQ(output, QString()) << "warnings or hints";
     const QString entry =
         QString::fromUtf8(readRawFile(staged("/usr/share/applications/zivevediza.desktop")));
-    EXPECT_TRUE(entry.contains(s("\nIcon=zivevediza\n")));
-    EXPECT_TRUE(entry.contains(s("\nExec=zivevediza\n")));
+    EXPECT_TRUE(entry.contains(t("\nIcon=zivevediza\n")));
+    EXPECT_TRUE(entry.contains(t("\nExec=zivevediza\n")));
 }
 
 TEST_F(StagedInstall, TheStagedProgramMakesItsDataFolderAndPlaysWithoutADisplay)
@@ -158,7 +154,7 @@ TEST_F(StagedInstall, TheStagedProgramMakesItsDataFolderAndPlaysWithoutADisplay)
     // The first command makes the user's Data folder from the installed template.
     const QString csv = QDir(user.path()).filePath(QStringLiteral("plan.csv"));
     const QString rows =
-        s("Kind,PlanType,Status,Name,PlayDate,BeginTime,EndTime,MusicUrl,"
+        t("Kind,PlanType,Status,Name,PlayDate,BeginTime,EndTime,MusicUrl,"
           "LimitBeginDate,LimitEndDate,BeginDate,EndDate\r\n"
           "plan,一次性定时播放,已启用,安装后第一声,%1,23:59:58,23:59:59,%2,不限制,不限制,,\r\n")
             .arg(today, tone);
@@ -254,14 +250,14 @@ TEST(InstallPrefix, TheUnitNamesTheProgramAsSystemdReadsItAndDoesNotRestartASeco
         QString output;
         ASSERT_EQ(headless::run(QStringLiteral(ZV_CMAKE),
                                 {QStringLiteral("--install"), QStringLiteral(ZV_BUILD_DIR),
-                                 QStringLiteral("--prefix"), s(c.prefix)},
+                                 QStringLiteral("--prefix"), t(c.prefix)},
                                 &output, env),
                   0)
             << output.toStdString();
         const QString unitFile =
-            stage.path() + s(c.prefix) + QStringLiteral("/lib/systemd/user/zivevediza.service");
+            stage.path() + t(c.prefix) + QStringLiteral("/lib/systemd/user/zivevediza.service");
         const QStringList unit = QString::fromUtf8(readRawFile(unitFile)).split(QLatin1Char('\n'));
-        EXPECT_TRUE(unit.contains(QStringLiteral("ExecStart=") + s(c.execStart)))
+        EXPECT_TRUE(unit.contains(QStringLiteral("ExecStart=") + t(c.execStart)))
             << c.prefix << "\n"
             << unit.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(unit.contains(QStringLiteral("Restart=on-failure")));

@@ -4,6 +4,7 @@
 #include "store/statements.h"
 #include "store/vocabulary.h"
 #include "support/simulation.h"
+#include "support/testtexts.h"
 
 #include <QSignalSpy>
 #include <map>
@@ -15,7 +16,6 @@ using namespace vocab;
 
 namespace {
 
-QString t(const char* text) { return QString::fromUtf8(text); }
 
 
 struct ListCommandsTest : ::testing::Test {

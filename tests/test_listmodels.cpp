@@ -8,6 +8,7 @@
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
 #include "support/printers.h"
+#include "support/testtexts.h"
 
 #include <QAbstractItemModelTester>
 #include <QColor>
@@ -20,7 +21,6 @@ using namespace vocab;
 
 namespace {
 
-QString t(const char* text) { return QString::fromUtf8(text); }
 
 Plan plan(qint64 id, const QString& name, const char* begin = "08:00:00",
           const QString& status = kStatusEnabled, const QString& type = kPlanTypeDaily)

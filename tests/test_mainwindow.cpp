@@ -11,6 +11,7 @@
 #include "support/simulation.h"
 #include "support/storeholder.h"
 #include "widgets/glyphlabel.h"
+#include "support/testtexts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,10 +29,6 @@ using namespace vocab;
 
 namespace {
 
-QDateTime at(const char* stamp)
-{
-    return QDateTime::fromString(QString::fromLatin1(stamp), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
 
 struct MainWindowTest : ::testing::Test {
     Simulation sim{at("2016-02-10 08:30:05")};

@@ -11,6 +11,8 @@
 #include "support/heapwatch.h"
 #include "support/simulation.h"
 #include "support/tempdata.h"
+#include "support/commandrun.h"
+#include "support/testtexts.h"
 
 #include <QIODevice>
 #include <QTextStream>
@@ -39,66 +41,61 @@ struct Case {
     QStringList bells; // "yyyy-MM-dd HH:mm:ss name", in time order
 };
 
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 const std::vector<Case> kCases = {
     {"holidays and excluded ranges",
-     s("2025-05-01 00:00:00"),
+     t("2025-05-01 00:00:00"),
      7,
-     {{kPlanTypeDaily, s("早操"), kPlayDateDaily, s("08:00:00"), kStatusEnabled, s("2025-05-03"),
-       s("2025-05-04")},
-      {kPlanTypeDaily, s("停用"), kPlayDateDaily, s("09:00:00"), kStatusDisabled},
-      {kPlanTypeOnce, s("典礼"), s("2025-05-05"), s("10:00:00")},
-      {kPlanTypeOnce, s("取消"), s("2025-05-02"), s("10:00:00"), kStatusDisabled},
-      {kPlanTypeOnce, s("去年"), s("2024-05-02"), s("10:00:00")}},
-     {{s("劳动节"), s("2025-05-05"), s("2025-05-05")},
-      {s("没放"), s("2025-05-06"), s("2025-05-07"), kStatusDisabled}},
-     {s("2025-05-01 08:00:00 早操"), s("2025-05-02 08:00:00 早操"), s("2025-05-05 10:00:00 典礼"),
-      s("2025-05-06 08:00:00 早操"), s("2025-05-07 08:00:00 早操")}},
+     {{kPlanTypeDaily, t("早操"), kPlayDateDaily, t("08:00:00"), kStatusEnabled, t("2025-05-03"),
+       t("2025-05-04")},
+      {kPlanTypeDaily, t("停用"), kPlayDateDaily, t("09:00:00"), kStatusDisabled},
+      {kPlanTypeOnce, t("典礼"), t("2025-05-05"), t("10:00:00")},
+      {kPlanTypeOnce, t("取消"), t("2025-05-02"), t("10:00:00"), kStatusDisabled},
+      {kPlanTypeOnce, t("去年"), t("2024-05-02"), t("10:00:00")}},
+     {{t("劳动节"), t("2025-05-05"), t("2025-05-05")},
+      {t("没放"), t("2025-05-06"), t("2025-05-07"), kStatusDisabled}},
+     {t("2025-05-01 08:00:00 早操"), t("2025-05-02 08:00:00 早操"), t("2025-05-05 10:00:00 典礼"),
+      t("2025-05-06 08:00:00 早操"), t("2025-05-07 08:00:00 早操")}},
 
     {"weekday and monthly texts, month ends",
-     s("2025-01-27 00:00:00"),
+     t("2025-01-27 00:00:00"),
      40,
-     {{kPlanTypeWeekly, s("周三课"), s("周三"), s("07:30:00")},
-      {kPlanTypeWeekly, s("周末"), s("周六、日"), s("07:40:00"), kStatusEnabled, s("2025-01-27"),
-       s("2025-02-28")},
-      {kPlanTypeMonthly, s("月底"), s("每月 31 号"), s("12:00:00")},
-      {kPlanTypeMonthly, s("二十九"), s("每月 29 号"), s("12:10:00")},
-      {kPlanTypeMonthly, s("月初"), s("每月 1 号"), s("12:20:00")}},
+     {{kPlanTypeWeekly, t("周三课"), t("周三"), t("07:30:00")},
+      {kPlanTypeWeekly, t("周末"), t("周六、日"), t("07:40:00"), kStatusEnabled, t("2025-01-27"),
+       t("2025-02-28")},
+      {kPlanTypeMonthly, t("月底"), t("每月 31 号"), t("12:00:00")},
+      {kPlanTypeMonthly, t("二十九"), t("每月 29 号"), t("12:10:00")},
+      {kPlanTypeMonthly, t("月初"), t("每月 1 号"), t("12:20:00")}},
      {},
-     {s("2025-01-29 07:30:00 周三课"), s("2025-01-29 12:10:00 二十九"),
-      s("2025-01-31 12:00:00 月底"), s("2025-02-01 12:20:00 月初"), s("2025-02-05 07:30:00 周三课"),
-      s("2025-02-12 07:30:00 周三课"), s("2025-02-19 07:30:00 周三课"),
-      s("2025-02-26 07:30:00 周三课"), s("2025-03-01 07:40:00 周末"), s("2025-03-01 12:20:00 月初"),
-      s("2025-03-02 07:40:00 周末"), s("2025-03-05 07:30:00 周三课")}},
+     {t("2025-01-29 07:30:00 周三课"), t("2025-01-29 12:10:00 二十九"),
+      t("2025-01-31 12:00:00 月底"), t("2025-02-01 12:20:00 月初"), t("2025-02-05 07:30:00 周三课"),
+      t("2025-02-12 07:30:00 周三课"), t("2025-02-19 07:30:00 周三课"),
+      t("2025-02-26 07:30:00 周三课"), t("2025-03-01 07:40:00 周末"), t("2025-03-01 12:20:00 月初"),
+      t("2025-03-02 07:40:00 周末"), t("2025-03-05 07:30:00 周三课")}},
 
     {"the clock goes forward: a time that never comes does not ring",
-     s("2025-03-29 12:00:00"),
+     t("2025-03-29 12:00:00"),
      2,
-     {{kPlanTypeDaily, s("两点半"), kPlayDateDaily, s("02:30:00")},
-      {kPlanTypeDaily, s("三点"), kPlayDateDaily, s("03:00:00")}},
+     {{kPlanTypeDaily, t("两点半"), kPlayDateDaily, t("02:30:00")},
+      {kPlanTypeDaily, t("三点"), kPlayDateDaily, t("03:00:00")}},
      {},
-     {s("2025-03-30 03:00:00 三点"), s("2025-03-31 02:30:00 两点半"),
-      s("2025-03-31 03:00:00 三点")}},
+     {t("2025-03-30 03:00:00 三点"), t("2025-03-31 02:30:00 两点半"),
+      t("2025-03-31 03:00:00 三点")}},
 
     {"the clock goes back: a repeated time rings once",
-     s("2025-10-25 12:00:00"),
+     t("2025-10-25 12:00:00"),
      2,
-     {{kPlanTypeDaily, s("两点半"), kPlayDateDaily, s("02:30:00")}},
+     {{kPlanTypeDaily, t("两点半"), kPlayDateDaily, t("02:30:00")}},
      {},
-     {s("2025-10-26 02:30:00 两点半"), s("2025-10-27 02:30:00 两点半")}},
+     {t("2025-10-26 02:30:00 两点半"), t("2025-10-27 02:30:00 两点半")}},
 
     {"from the middle of a day: bells already begun are past",
-     s("2025-06-02 08:00:00"),
+     t("2025-06-02 08:00:00"),
      1,
-     {{kPlanTypeDaily, s("早"), kPlayDateDaily, s("07:59:50")},
-      {kPlanTypeDaily, s("正点"), kPlayDateDaily, s("08:00:00")},
-      {kPlanTypeDaily, s("晚"), kPlayDateDaily, s("20:00:00")}},
+     {{kPlanTypeDaily, t("早"), kPlayDateDaily, t("07:59:50")},
+      {kPlanTypeDaily, t("正点"), kPlayDateDaily, t("08:00:00")},
+      {kPlanTypeDaily, t("晚"), kPlayDateDaily, t("20:00:00")}},
      {},
-     {s("2025-06-02 08:00:00 正点"), s("2025-06-02 20:00:00 晚"), s("2025-06-03 07:59:50 早")}},
+     {t("2025-06-02 08:00:00 正点"), t("2025-06-02 20:00:00 晚"), t("2025-06-03 07:59:50 早")}},
 };
 
 QDateTime stamp(const QString& text)
@@ -128,9 +125,10 @@ TEST_P(NextAgainstScheduler, ListsExactlyTheBellsTheSchedulerRings)
     next.mode = Invocation::Mode::Next;
     next.from = from;
     next.days = c.days;
-    QString outText, errText;
-    QTextStream out(&outText), err(&errText);
-    ASSERT_EQ(runCommand(next, sim.data.dir(), sim.clock, out, err), 0) << errText.toStdString();
+    const CommandOutcome run = runCommandCapturing(next, sim.data.dir(), sim.clock);
+    const QString& outText = run.out;
+    const QString& errText = run.err;
+    ASSERT_EQ(run.status, 0) << errText.toStdString();
     EXPECT_EQ(errText, QString());
     const QStringList listed = outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 
@@ -171,14 +169,14 @@ TEST(Next, EscapesTabsLineBreaksBackslashesAndControlCharactersInsideFields)
         QString text, written;
     };
     const std::vector<Row> rows = {
-        {s("a\tb"), s("a\\tb")},        {s("a\r\nb"), s("a\\nb")},
-        {s("a\rb\nc"), s("a\\nb\\nc")}, {s("C:\\music\\铃.mp3"), s("C:\\\\music\\\\铃.mp3")},
-        {s("\\n"), s("\\\\n")},
+        {t("a\tb"), t("a\\tb")},        {t("a\r\nb"), t("a\\nb")},
+        {t("a\rb\nc"), t("a\\nb\\nc")}, {t("C:\\music\\铃.mp3"), t("C:\\\\music\\\\铃.mp3")},
+        {t("\\n"), t("\\\\n")},
         // A name that would set the terminal's title, and other control characters.
-        {s("\x1b]0;owned\x07铃"), s("\\x1b]0;owned\\x07铃")},
-        {QString(QChar(0)) + s("\x01\x08\x0b\x0c\x1f"), s("\\x00\\x01\\x08\\x0b\\x0c\\x1f")},
-        {s("a\x7f b ~"), s("a\\x7f b ~")},
-        {s("\\x1b"), s("\\\\x1b")},
+        {t("\x1b]0;owned\x07铃"), t("\\x1b]0;owned\\x07铃")},
+        {QString(QChar(0)) + t("\x01\x08\x0b\x0c\x1f"), t("\\x00\\x01\\x08\\x0b\\x0c\\x1f")},
+        {t("a\x7f b ~"), t("a\\x7f b ~")},
+        {t("\\x1b"), t("\\\\x1b")},
     };
     for (const Row& row : rows)
         EXPECT_EQ(tabtext::escapeField(row.text), row.written) << row.text.toStdString();
@@ -197,7 +195,7 @@ TEST(Next, ALongRangeIsWrittenDayByDay)
         plans << statements::importPlan(
             {QString(), kPlanTypeDaily, kStatusEnabled, QStringLiteral("plan %1").arg(i),
              kPlayDateDaily, QTime(6, 0).addSecs(i * 60).toString(kTimeFormat),
-             QTime(6, 0, 30).addSecs(i * 60).toString(kTimeFormat), s("/m.mp3"), kUnlimited,
+             QTime(6, 0, 30).addSecs(i * 60).toString(kTimeFormat), t("/m.mp3"), kUnlimited,
              kUnlimited});
     data.db().execAll(plans);
 

@@ -17,6 +17,7 @@
 #include "widgets/daytimeline.h"
 #include "widgets/glyphlabel.h"
 #include "widgets/nextbellpanel.h"
+#include "support/testtexts.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -49,12 +50,7 @@ using namespace vocab;
 
 namespace {
 
-QString t(const char* text) { return QString::fromUtf8(text); }
 
-QDateTime at(const char* stamp)
-{
-    return QDateTime::fromString(QString::fromLatin1(stamp), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-}
 
 // 2016-02-10 is a Wednesday.
 struct NextBellTest : ::testing::Test {

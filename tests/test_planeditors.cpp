@@ -7,6 +7,7 @@
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
 #include "support/simulation.h"
+#include "support/testtexts.h"
 
 #include <QCoreApplication>
 #include <QCheckBox>
@@ -28,7 +29,6 @@ using namespace vocab;
 
 namespace {
 
-QString t(const char* text) { return QString::fromUtf8(text); }
 const QDate kToday(2016, 2, 10);
 
 // An editor with its controls found by their names, as the operator reaches them.

@@ -5,6 +5,7 @@
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
 #include "support/tempdata.h"
+#include "support/testtexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,6 @@ using namespace vocab;
 
 namespace {
 
-QString t(const char* text) { return QString::fromUtf8(text); }
 
 struct PlanServiceTest : ::testing::Test {
     TempData data;

@@ -7,6 +7,7 @@
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
 #include "support/simulation.h"
+#include "support/testtexts.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -15,13 +16,8 @@ using namespace vocab;
 
 namespace {
 
-QDateTime at(const char* stamp)
-{
-    return QDateTime::fromString(QString::fromLatin1(stamp), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-}
 
 const QString kDay = QStringLiteral("2016-02-10");
-QString t(const char* text) { return QString::fromUtf8(text); }
 
 struct PlaybackTest : ::testing::Test {
     Simulation sim{at("2016-02-10 07:59:50.000")};

@@ -3,6 +3,7 @@
 #include "schedule/playback.h"
 #include "store/vocabulary.h"
 #include "support/simulation.h"
+#include "support/testtexts.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -11,16 +12,7 @@ using namespace vocab;
 
 namespace {
 
-QDateTime at(const char* stamp)
-{
-    return QDateTime::fromString(QString::fromLatin1(stamp),
-                                 QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-}
 
-QString t(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 const QString kBreakdown = t("声音服务器中断, 播放停止: /m/a.mp3 (Connection terminated)");
 

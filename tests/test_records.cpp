@@ -4,6 +4,7 @@
 #include "support/fifo.h"
 #include "support/simulation.h"
 #include "support/storeholder.h"
+#include "support/testtexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,11 +16,6 @@ using namespace vocab;
 
 namespace {
 
-QDateTime at(const char* stamp)
-{
-    return QDateTime::fromString(QString::fromLatin1(stamp), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-}
-QString t(const char* text) { return QString::fromUtf8(text); }
 
 int countOf(const QStringList& texts, const QString& prefix)
 {

@@ -2,6 +2,7 @@
 #include "app/messageboxprompter.h"
 #include "core/clock.h"
 #include "support/printers.h"
+#include "support/testtexts.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -11,15 +12,7 @@
 
 namespace {
 
-QDateTime at(const char* stamp)
-{
-    return QDateTime::fromString(QString::fromLatin1(stamp), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
 
-QString t(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // Every window on screen apart from the owner: what the operator would have to close.
 QList<QWidget*> openWindows(const QWidget& owner)

@@ -10,6 +10,7 @@
 #include "store/vocabulary.h"
 #include "support/simulation.h"
 #include "support/tempdata.h"
+#include "support/testtexts.h"
 
 #include <QSignalSpy>
 
@@ -19,10 +20,6 @@ using namespace vocab;
 
 namespace {
 
-QDateTime at(const char* stamp)
-{
-    return QDateTime::fromString(QString::fromLatin1(stamp), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
 
 PlanRecord plan(const char* name)
 {

@@ -16,6 +16,7 @@
 #include "web/webpassword.h"
 #include "web/websessions.h"
 #include "web/websettings.h"
+#include "support/testtexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,10 +36,6 @@ using namespace vocab;
 
 namespace {
 
-QString t(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 const QString kPassword = QStringLiteral("richtig Pferd");
 

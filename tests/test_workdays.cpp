@@ -22,6 +22,7 @@
 #include "support/simulation.h"
 #include "support/tempdata.h"
 #include "widgets/daytimeline.h"
+#include "support/testtexts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -40,7 +41,6 @@ using namespace vocab;
 
 namespace {
 
-QString t(const char* text) { return QString::fromUtf8(text); }
 QDate d(const char* text) { return QDate::fromString(QString::fromLatin1(text), kDateFormat); }
 
 // The Spring Festival of 2016: off from Sunday 02-07 to Saturday 02-13, Saturday 02-06 worked as

@@ -6,6 +6,7 @@
 #include "store/vocabulary.h"
 #include "support/simulation.h"
 #include "widgets/yearcalendar.h"
+#include "support/testtexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,10 +25,6 @@ using Kind = YearCalendar::DayKind;
 
 namespace {
 
-QString t(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 QDate day(const char* text)
 {
     return QDate::fromString(QString::fromLatin1(text), Qt::ISODate);
