@@ -100,10 +100,10 @@ MainWindow::MainWindow(MainModel& model, QWidget* parent) : QMainWindow(parent),
     new SplitterMemory(splitter, m_model.config(), QStringLiteral("ListSplitter"));
 
     connect(&m_model, &MainModel::clockTextChanged, this, [this](const QString& text) {
-        m_pnlTime->setText(texthelpers::displayText(text));
+        m_clockPanel->setText(texthelpers::displayText(text));
     });
-    connect(&m_model.runLog(), &RunLog::logTipChanged, m_lblLogTip, &QLabel::setText);
-    m_pnlTime->setText(texthelpers::displayText(m_model.clockText()));
+    connect(&m_model.runLog(), &RunLog::logTipChanged, m_logHint, &QLabel::setText);
+    m_clockPanel->setText(texthelpers::displayText(m_model.clockText()));
     bindPlayback();
     bindVolume();
 }
@@ -119,12 +119,12 @@ void MainWindow::bringToFront()
 void MainWindow::bindVolume()
 {
     VolumeControl& volume = m_model.volume();
-    connect(m_trckbrLeft, &QSlider::valueChanged, this, [&volume](int p) { volume.leftChanged(p); });
-    connect(m_trckbrRight, &QSlider::valueChanged, this, [&volume](int p) { volume.rightChanged(p); });
+    connect(m_leftVolume, &QSlider::valueChanged, this, [&volume](int p) { volume.leftChanged(p); });
+    connect(m_rightVolume, &QSlider::valueChanged, this, [&volume](int p) { volume.rightChanged(p); });
     // Setting a slider writes its channel back, as a move by the operator would.
     const VolumeControl::Positions positions = volume.readVolume();
-    m_trckbrLeft->setValue(positions.left);
-    m_trckbrRight->setValue(positions.right);
+    m_leftVolume->setValue(positions.left);
+    m_rightVolume->setValue(positions.right);
 }
 
 void MainWindow::bindPlayback()
@@ -132,17 +132,17 @@ void MainWindow::bindPlayback()
     Playback& playback = m_model.playback();
     auto show = [this, &playback] {
         const Playback::Display& d = playback.display();
-        m_lblRemainingPlan->setText(d.planEnd.isValid() ? datetext::timeToText(d.planEnd) : vocab::kZeroTime);
-        m_lblAllTime->setText(datetext::durationText(d.musicLengthMs));
-        m_lblRemainingTime->setText(datetext::durationText(d.remainingMs));
-        m_btnPlay->setEnabled(d.playEnabled);
-        m_btnPause->setEnabled(d.pauseEnabled);
-        m_btnStop->setEnabled(d.stopEnabled);
+        m_planEnd->setText(d.planEnd.isValid() ? datetext::timeToText(d.planEnd) : vocab::kZeroTime);
+        m_musicLength->setText(datetext::durationText(d.musicLengthMs));
+        m_musicRemaining->setText(datetext::durationText(d.remainingMs));
+        m_playButton->setEnabled(d.playEnabled);
+        m_pauseButton->setEnabled(d.pauseEnabled);
+        m_stopButton->setEnabled(d.stopEnabled);
     };
     connect(&playback, &Playback::displayChanged, this, show);
     show();
     const std::pair<QToolButton*, int> buttons[] = {
-        {m_btnPlay, Playback::kPlay}, {m_btnPause, Playback::kPause}, {m_btnStop, Playback::kStop}};
+        {m_playButton, Playback::kPlay}, {m_pauseButton, Playback::kPause}, {m_stopButton, Playback::kStop}};
     for (const auto& [button, tag] : buttons) {
         connect(button, &QToolButton::clicked, this, [this, &playback, tag = tag] {
             m_model.guarded([&playback, tag] { playback.buttonClicked(tag); });
@@ -275,8 +275,8 @@ QWidget* MainWindow::buildLogPanel()
     connect(m_logMenu->addAction(QStringLiteral("删除全部运行日志")), &QAction::triggered, this,
             [this, &log] { m_model.guarded([&log] { log.deleteAllRunLog(); }); });
     attachMenu(m_logView, m_logMenu);
-    QWidget* panel = captioned(m_model.runLog().logTip(), m_logView, &m_lblLogTip);
-    m_lblLogTip->setObjectName(QStringLiteral("lblLogTip"));
+    QWidget* panel = captioned(m_model.runLog().logTip(), m_logView, &m_logHint);
+    m_logHint->setObjectName(QStringLiteral("lblLogTip"));
     return panel;
 }
 
@@ -287,12 +287,12 @@ QWidget* MainWindow::buildRightColumn()
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    m_pnlTime = new GlyphLabel;
-    QFont clockFont = m_pnlTime->font();
+    m_clockPanel = new GlyphLabel;
+    QFont clockFont = m_clockPanel->font();
     clockFont.setPointSize(18);
     clockFont.setBold(true);
-    m_pnlTime->setFont(clockFont);
-    m_pnlTime->setObjectName(QStringLiteral("pnlTime"));
+    m_clockPanel->setFont(clockFont);
+    m_clockPanel->setObjectName(QStringLiteral("pnlTime"));
     // A fixed size, wide enough for any date and time: the text changes every second, and only
     // the panel itself is painted again then.
     const QFontMetrics metrics(clockFont);
@@ -301,10 +301,10 @@ QWidget* MainWindow::buildRightColumn()
         if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widestDigit))
             widestDigit = QChar(digit);
     }
-    m_pnlTime->setSample(QStringLiteral("0000年00月00日\n00:00:00").replace(u'0', widestDigit));
-    m_pnlTime->setFixedSize(m_pnlTime->sizeHint());
-    QGroupBox* clockGroup = groupWith(m_model.clockTitle(), m_pnlTime);
-    clockGroup->layout()->setAlignment(m_pnlTime, Qt::AlignHCenter);
+    m_clockPanel->setSample(QStringLiteral("0000年00月00日\n00:00:00").replace(u'0', widestDigit));
+    m_clockPanel->setFixedSize(m_clockPanel->sizeHint());
+    QGroupBox* clockGroup = groupWith(m_model.clockTitle(), m_clockPanel);
+    clockGroup->layout()->setAlignment(m_clockPanel, Qt::AlignHCenter);
     layout->addWidget(clockGroup);
     m_nextBell = new NextBellPanel(m_model.forecast());
     layout->addWidget(m_nextBell);
@@ -319,13 +319,13 @@ QWidget* MainWindow::buildRightColumn()
         button->setEnabled(false);
         return button;
     };
-    m_btnPlay = makeButton("btnPlay", QStyle::SP_MediaPlay);
-    m_btnPause = makeButton("btnPause", QStyle::SP_MediaPause);
-    m_btnStop = makeButton("btnStop", QStyle::SP_MediaStop);
+    m_playButton = makeButton("btnPlay", QStyle::SP_MediaPlay);
+    m_pauseButton = makeButton("btnPause", QStyle::SP_MediaPause);
+    m_stopButton = makeButton("btnStop", QStyle::SP_MediaStop);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_btnPlay);
-    buttons->addWidget(m_btnPause);
-    buttons->addWidget(m_btnStop);
+    buttons->addWidget(m_playButton);
+    buttons->addWidget(m_pauseButton);
+    buttons->addWidget(m_stopButton);
     grid->addLayout(buttons, 0, 0, 1, 2);
     auto makeSlider = [](const char* name, const QString& hint) {
         auto* slider = new QSlider(Qt::Horizontal);
@@ -334,29 +334,29 @@ QWidget* MainWindow::buildRightColumn()
         slider->setToolTip(hint);
         return slider;
     };
-    m_trckbrLeft = makeSlider("trckbrLeft", QStringLiteral("调整左声道"));
-    m_trckbrRight = makeSlider("trckbrRight", QStringLiteral("调整右声道"));
+    m_leftVolume = makeSlider("trckbrLeft", QStringLiteral("调整左声道"));
+    m_rightVolume = makeSlider("trckbrRight", QStringLiteral("调整右声道"));
     grid->addWidget(new QLabel(QStringLiteral("左")), 1, 0);
-    grid->addWidget(m_trckbrLeft, 1, 1);
+    grid->addWidget(m_leftVolume, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("右")), 2, 0);
-    grid->addWidget(m_trckbrRight, 2, 1);
+    grid->addWidget(m_rightVolume, 2, 1);
     layout->addWidget(groupWith(QStringLiteral("播放控制"), control));
 
-    m_lblRemainingPlan = bigLabel(vocab::kZeroTime, 16);
-    m_lblAllTime = bigLabel(vocab::kZeroTime, 16);
-    m_lblRemainingTime = bigLabel(vocab::kZeroTime, 16);
-    m_lblRemainingPlan->setObjectName(QStringLiteral("lblRemainingPlan"));
-    m_lblAllTime->setObjectName(QStringLiteral("lblAllTime"));
-    m_lblRemainingTime->setObjectName(QStringLiteral("lblRemainingTime"));
-    layout->addWidget(groupWith(QStringLiteral("当前计划－结束时间"), m_lblRemainingPlan));
-    layout->addWidget(groupWith(QStringLiteral("当前音乐－持续时间"), m_lblAllTime));
-    layout->addWidget(groupWith(QStringLiteral("当前音乐－剩余时间"), m_lblRemainingTime));
+    m_planEnd = bigLabel(vocab::kZeroTime, 16);
+    m_musicLength = bigLabel(vocab::kZeroTime, 16);
+    m_musicRemaining = bigLabel(vocab::kZeroTime, 16);
+    m_planEnd->setObjectName(QStringLiteral("lblRemainingPlan"));
+    m_musicLength->setObjectName(QStringLiteral("lblAllTime"));
+    m_musicRemaining->setObjectName(QStringLiteral("lblRemainingTime"));
+    layout->addWidget(groupWith(QStringLiteral("当前计划－结束时间"), m_planEnd));
+    layout->addWidget(groupWith(QStringLiteral("当前音乐－持续时间"), m_musicLength));
+    layout->addWidget(groupWith(QStringLiteral("当前音乐－剩余时间"), m_musicRemaining));
     layout->addStretch(1);
 
-    m_btnSetting = new QPushButton(QStringLiteral("系统设置"));
-    m_btnSetting->setObjectName(QStringLiteral("btnSetting"));
-    connect(m_btnSetting, &QPushButton::clicked, this, &MainWindow::settingsRequested);
-    layout->addWidget(m_btnSetting);
+    m_settingsButton = new QPushButton(QStringLiteral("系统设置"));
+    m_settingsButton->setObjectName(QStringLiteral("btnSetting"));
+    connect(m_settingsButton, &QPushButton::clicked, this, &MainWindow::settingsRequested);
+    layout->addWidget(m_settingsButton);
     return column;
 }
 
