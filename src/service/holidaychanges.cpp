@@ -3,6 +3,7 @@
 #include "core/datetext.h"
 #include "core/texthelpers.h"
 #include "service/planmessages.h"
+#include "service/serviceoutcomes.h"
 #include "store/database.h"
 #include "store/resulttable.h"
 #include "store/statements.h"
@@ -13,19 +14,8 @@
 
 using namespace planmessages;
 
-namespace {
-
-PlanService::Outcome refused(PlanService::Problem problem, const QString& text)
-{
-    return {problem, text};
-}
-
-std::optional<QString> idText(std::optional<qint64> id)
-{
-    return id ? std::optional(QString::number(*id)) : std::nullopt;
-}
-
-} // namespace
+using serviceoutcomes::idText;
+using serviceoutcomes::refused;
 
 QStringList PlanService::warnings(const Holiday& holiday)
 {

@@ -5,6 +5,7 @@
 #include "core/texthelpers.h"
 #include "schedule/planrules.h"
 #include "service/planmessages.h"
+#include "service/serviceoutcomes.h"
 #include "store/database.h"
 #include "store/statements.h"
 #include "core/clock.h"
@@ -18,12 +19,9 @@
 
 using namespace planmessages;
 
-namespace {
+using serviceoutcomes::refused;
 
-PlanService::Outcome refused(PlanService::Problem problem, const QString& text)
-{
-    return {problem, text};
-}
+namespace {
 
 // The row a name or date test leaves out: none for 0, a row not stored yet.
 std::optional<QString> exceptIdText(qint64 id)

@@ -2,6 +2,7 @@
 
 #include "core/texthelpers.h"
 #include "service/planmessages.h"
+#include "service/serviceoutcomes.h"
 #include "store/database.h"
 #include "store/statements.h"
 #include "store/storedtexts.h"
@@ -9,19 +10,8 @@
 
 using namespace planmessages;
 
-namespace {
-
-PlanService::Outcome refused(PlanService::Problem problem, const QString& text)
-{
-    return {problem, text};
-}
-
-std::optional<QString> idText(std::optional<qint64> id)
-{
-    return id ? std::optional(QString::number(*id)) : std::nullopt;
-}
-
-} // namespace
+using serviceoutcomes::idText;
+using serviceoutcomes::refused;
 
 PlanService::PlanService(Database& db, Reporter report, Changed changed)
     : m_db(db), m_report(std::move(report)), m_changed(std::move(changed))
