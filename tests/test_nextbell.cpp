@@ -191,8 +191,8 @@ TEST_F(NextBellTest, TimelineDimsRungBellsHighlightsTheNextAndFollowsTheClock)
     const QColor highlight(0xff, 0xf0, 0x8a);
     // Two marks of one second share their place; a dimmed mark is paler than any type colour.
     auto fullColour = [](const QColor& colour) {
-        for (const QString* type : kPlanTypes)
-            if (colour == DayTimeline::typeColour(*type))
+        for (const PlanType type : kPlanTypeOrder)
+            if (colour == DayTimeline::typeColour(type))
                 return true;
         return false;
     };

@@ -25,16 +25,16 @@ const QColor kHighlight(0xff, 0xf0, 0x8a);
 const QColor kHighlightEdge(0x40, 0x40, 0x40);
 
 struct TypeLook {
-    const QString* type;
     const char16_t* legend;
     QColor colour;
 };
 
-const TypeLook kLooks[vocab::kPlanTypeCount] = {
-    {&vocab::kPlanTypeOnce, u"一次性", QColor(0x1f, 0x77, 0xb4)},
-    {&vocab::kPlanTypeDaily, u"每天", QColor(0x2c, 0xa0, 0x2c)},
-    {&vocab::kPlanTypeWeekly, u"每周", QColor(0xe0, 0x7b, 0x00)},
-    {&vocab::kPlanTypeMonthly, u"每月", QColor(0x94, 0x5c, 0xb4)},
+// In the order of kPlanTypeOrder.
+const TypeLook kLooks[kPlanTypeCount] = {
+    {u"一次性", QColor(0x1f, 0x77, 0xb4)},
+    {u"每天", QColor(0x2c, 0xa0, 0x2c)},
+    {u"每周", QColor(0xe0, 0x7b, 0x00)},
+    {u"每月", QColor(0x94, 0x5c, 0xb4)},
 };
 
 int secondOfDay(const QTime& time)
@@ -85,13 +85,9 @@ QSize DayTimeline::minimumSizeHint() const
     return {240, kLegendHeight + 30 + kScaleHeight + 6};
 }
 
-QColor DayTimeline::typeColour(const QString& planType)
+QColor DayTimeline::typeColour(PlanType type)
 {
-    for (const TypeLook& look : kLooks) {
-        if (*look.type == planType)
-            return look.colour;
-    }
-    return Qt::gray;
+    return kLooks[static_cast<size_t>(indexOf(type))].colour;
 }
 
 QRect DayTimeline::axisRect() const
@@ -262,7 +258,7 @@ void DayTimeline::paintEvent(QPaintEvent*)
             next << i;
             continue;
         }
-        QColor colour = typeColour(storedtexts::planTypeText(bells.at(i).plan.type));
+        QColor colour = typeColour(bells.at(i).plan.type);
         if (state == BellForecast::MarkState::Rung)
             colour.setAlpha(70);
         const int x = xOfSecond(secondOfDay(bells.at(i).begin));
@@ -276,7 +272,7 @@ void DayTimeline::paintEvent(QPaintEvent*)
         painter.setPen(kHighlightEdge);
         painter.drawRect(QRect(x - 6, axis.top() + 1, 12, axis.height() - 3));
         painter.fillRect(QRect(x - 2, axis.top() + 3, 5, axis.height() - 6),
-                         typeColour(storedtexts::planTypeText(bells.at(i).plan.type)));
+                         typeColour(bells.at(i).plan.type));
     }
     m_nowX = -1;
     if (m_forecast.now().date() == m_forecast.today()) {

@@ -19,7 +19,7 @@ public:
     QPoint markCenter(int index) const;
     // The bell under `pos`, as an index into the forecast's today's bells; -1 for none.
     int markAt(const QPoint& pos) const;
-    static QColor typeColour(const QString& planType);
+    static QColor typeColour(PlanType type);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
