@@ -79,7 +79,7 @@ MainModel::MainModel(const Devices& devices, QObject* parent)
     auto report = [this](const QString& text) { m_devices.prompter.report(text); };
     m_checker = std::make_unique<DuePlanChecker>(
         m_book, m_queue,
-        [this](const Plan& plan) { writeOnceStatus(vocab::kStatusWaiting, plan.id); },
+        [this](const Plan& plan) { writeOnceStatus(PlanStatus::Waiting, plan.id); },
         report);
     m_playback = std::make_unique<Playback>(
         m_queue, devices.player, m_runLog, m_musicCountdownTimer, devices.clock, report,
@@ -183,9 +183,9 @@ void MainModel::retryFailedLoads()
     }
 }
 
-void MainModel::writeOnceStatus(const QString& status, qint64 id)
+void MainModel::writeOnceStatus(PlanStatus status, qint64 id)
 {
-    m_writer.write({statements::updatePlanStatus(status, QString::number(id))},
+    m_writer.write({statements::updatePlanStatus(storedtexts::statusText(status), QString::number(id))},
                    [this] { load(Load::Once); });
 }
 
@@ -202,7 +202,7 @@ void MainModel::restorePlayingList()
         if (inTime && PlanRules::momentVerdict(plan, now) == PlanRules::Verdict::Rings) {
             // Queued for a moment still to come (the clock was set back since): back to its
             // list, to be queued again at its second rather than ring early.
-            writeOnceStatus(vocab::kStatusEnabled, plan.id);
+            writeOnceStatus(PlanStatus::Enabled, plan.id);
             continue;
         }
         if (inTime) {

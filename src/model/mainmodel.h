@@ -173,7 +173,7 @@ private:
     // Rebuilds the playing list from the queued Once plans; those that can no longer ring in
     // time are ended as failed instead of ringing late.
     void restorePlayingList();
-    void writeOnceStatus(const QString& status, qint64 id);
+    void writeOnceStatus(PlanStatus status, qint64 id);
     // Counts the changes of the lists the plan check reads.
     quint64 checkedListsRevision() const;
     // Whether a plan check has work: a new second, or a list it reads changed since the last.
