@@ -3,7 +3,9 @@
 see the next bell and today's count of rung bells, add a plan through the form, see it listed with
 the paging line under the list, see an invalid time refused in the editors' words, see no earlier
 message over a plan opened afterwards (also when the answer to the earlier action comes late),
-and find no policy violation in the browser's console.
+use the page at a phone's width and at a desktop's (nothing wider than the screen, a plan added
+with the time input, its buttons in reach, disabled or deleted), and find no policy violation in
+the browser's console.
 
 usage: web_browser_test.py PROGRAM TEMPLATE_DATA_DIR
 Exits 77 (skipped) when no browser is installed."""
@@ -27,7 +29,9 @@ if not CHROMIUM or not DRIVER:
 try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
+    from selenium.common.exceptions import StaleElementReferenceException
     from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
     from selenium.webdriver.support import expected_conditions as ec
     from selenium.webdriver.support.ui import Select, WebDriverWait
 except ImportError:
@@ -48,6 +52,47 @@ def free_port():
 
 def run(args, **kwargs):
     return subprocess.run(args, check=True, capture_output=True, **kwargs)
+
+
+def assert_fits(driver, width):
+    """Nothing on the page reaches past the screen's right edge, nor scrolls sideways in its card."""
+    overflow = driver.execute_script(
+        "const width = window.innerWidth, wide = [];"
+        "if (document.documentElement.scrollWidth > width)"
+        "  wide.push('page ' + document.documentElement.scrollWidth);"
+        "for (const el of document.querySelectorAll('#console-view *')) {"
+        "  if (!el.getClientRects().length) continue;"
+        "  const box = el.getBoundingClientRect();"
+        "  if (box.right > width + 0.5 || el.scrollWidth > el.clientWidth + 1 && el.clientWidth > 0"
+        "      && getComputedStyle(el).overflowX !== 'visible')"
+        "    wide.push((el.id || el.tagName) + ' ' + Math.round(box.right));"
+        "}"
+        "return wide;")
+    assert not overflow, "wider than %d px: %s" % (width, overflow)
+
+
+def type_time(driver, element, text):
+    """Types "HH:mm" or "HH:mm:ss" into a time input the way a person would, in the browser's own
+    clock: hour, minute, second and, on a 12-hour clock, AM or PM."""
+    assert element.get_attribute("type") == "time"
+    hour, minute, *second = text.split(":")
+    twelve = driver.execute_script(
+        "return ['h11', 'h12'].includes("
+        "new Intl.DateTimeFormat(undefined, {hour: 'numeric'}).resolvedOptions().hourCycle);")
+    shown = "%02d" % ((int(hour) % 12 or 12) if twelve else int(hour))
+    element.clear()
+    # Without seconds the seconds field is passed over and left empty.
+    element.send_keys(shown + minute + (second[0] if second else Keys.ARROW_RIGHT)
+                      + (("P" if int(hour) >= 12 else "A") if twelve else ""))
+    assert element.get_attribute("value") == text, (text, element.get_attribute("value"))
+
+
+def plan_buttons(driver, name):
+    return driver.execute_script(
+        "for (const row of document.querySelectorAll('#plans tbody tr'))"
+        "  if (row.cells[3].textContent === arguments[0])"
+        "    return [...row.querySelectorAll('button')];"
+        "return [];", name)
 
 
 def main():
@@ -117,11 +162,12 @@ def main():
 
         # A plan added through the form shows in the list.
         def fill(name, begin, end):
-            for element_id, text in (("plan-name", name), ("plan-begin", begin),
-                                     ("plan-end", end), ("plan-music", music)):
+            for element_id, text in (("plan-name", name), ("plan-music", music)):
                 element = driver.find_element(By.ID, element_id)
                 element.clear()
                 element.send_keys(text)
+            type_time(driver, driver.find_element(By.ID, "plan-begin"), begin)
+            type_time(driver, driver.find_element(By.ID, "plan-end"), end)
 
         Select(driver.find_element(By.ID, "plan-type")).select_by_visible_text("每天定时播放")
         fill("课间操", "10:00:00", "10:20:00")
@@ -189,6 +235,57 @@ def main():
             assert form_state() == (reopened, "修改", "", False), (name, form_state())
         wait.until(ec.text_to_be_present_in_element((By.ID, "plans"), "午休"))
         assert "坏时间" not in driver.find_element(By.ID, "plans").text
+
+        # The page at a phone's size and at a desktop's: nothing wider than the screen, and a
+        # plan added with the time input (seconds left at zero) shows with its buttons in reach.
+        driver.find_element(By.ID, "plan-cancel").click()
+        for width, height, name, begin, command in ((390, 844, "手机铃", "16:00", "禁用"),
+                                                    (1280, 800, "宽屏铃", "17:00", "删除")):
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
+            driver.refresh()
+            wait.until(ec.text_to_be_present_in_element((By.ID, "plans"), "早读"))
+            assert_fits(driver, width)
+
+            fill(name, begin, begin + ":30")
+            driver.find_element(By.ID, "plan-save").click()
+            wait.until(ec.text_to_be_present_in_element((By.ID, "plan-message"), "添加成功"))
+            wait.until(lambda _: plan_buttons(driver, name))
+            cells = driver.execute_script(
+                "for (const row of document.querySelectorAll('#plans tbody tr'))"
+                "  if (row.cells[3].textContent === arguments[0])"
+                "    return [row.cells[5].textContent, row.cells[6].textContent];", name)
+            assert cells == [begin + ":00", begin + ":30"], (width, cells)
+            # Read in one step: the list is rebuilt as it reloads.
+            buttons = driver.execute_script(
+                "for (const row of document.querySelectorAll('#plans tbody tr')) {"
+                "  if (row.cells[3].textContent !== arguments[0]) continue;"
+                "  row.scrollIntoView({block: 'center'});"
+                "  return [...row.querySelectorAll('button')].map((b) => {"
+                "    const box = b.getBoundingClientRect();"
+                "    return [b.textContent, box.left >= 0 && box.right <= innerWidth"
+                "            && box.top >= 0 && box.bottom <= innerHeight && box.width > 0];"
+                "  });"
+                "}", name)
+            assert buttons == [["修改", True], ["禁用", True], ["删除", True]], (width, buttons)
+            assert_fits(driver, width)
+            driver.save_screenshot("/tmp/zivevediza-web-%d.png" % width)
+
+            def press(_):
+                pressed = next((b for b in plan_buttons(driver, name) if b.text == command), None)
+                if pressed:
+                    pressed.click()
+                return pressed is not None
+
+            WebDriverWait(driver, 30, ignored_exceptions=[StaleElementReferenceException]).until(press)
+            if command == "删除":
+                wait.until(ec.alert_is_present()).accept()
+                wait.until(lambda _: name not in driver.find_element(By.ID, "plans").text)
+            else:
+                WebDriverWait(driver, 30, ignored_exceptions=[StaleElementReferenceException]).until(
+                    lambda _: [b.text for b in plan_buttons(driver, name)] == ["修改", "启用", "删除"])
+            assert_fits(driver, width)
+        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
         violations = [entry["message"] for entry in driver.get_log("browser")
                       if "Content Security Policy" in entry.get("message", "")]
