@@ -10,6 +10,7 @@ the browser's console.
 usage: web_browser_test.py PROGRAM TEMPLATE_DATA_DIR
 Exits 77 (skipped) when no browser is installed."""
 
+import base64
 import os
 import shutil
 import signal
@@ -270,6 +271,10 @@ def main():
             assert buttons == [["修改", True], ["禁用", True], ["删除", True]], (width, buttons)
             assert_fits(driver, width)
             driver.save_screenshot("/tmp/zivevediza-web-%d.png" % width)
+            # And the whole page, to look at by eye.
+            whole = driver.execute_cdp_cmd("Page.captureScreenshot", {"captureBeyondViewport": True})
+            with open("/tmp/zivevediza-web-%d-page.png" % width, "wb") as f:
+                f.write(base64.b64decode(whole["data"]))
 
             def press(_):
                 pressed = next((b for b in plan_buttons(driver, name) if b.text == command), None)
