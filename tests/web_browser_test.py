@@ -103,7 +103,8 @@ def main():
     env = dict(os.environ)
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
         env.pop(name, None)
-    music = os.path.join(work, "bell.mp3")
+    # A long name, which has to wrap inside the lists at a phone's width.
+    music = os.path.join(work, "morning-bell-for-the-first-lesson-of-the-day-in-the-east-building.mp3")
     run(["sox", "-n", "-r", "44100", "-c", "2", music + ".wav", "synth", "1", "sine", "440"])
     run(["lame", "--quiet", music + ".wav", music])
     run([PROGRAM, "web-password", "--data-dir", data], input=(PASSWORD + "\n").encode(), env=env)
