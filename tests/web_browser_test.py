@@ -88,12 +88,51 @@ def type_time(driver, element, text):
     assert element.get_attribute("value") == text, (text, element.get_attribute("value"))
 
 
-def plan_buttons(driver, name):
+def type_date(driver, element, text):
+    """Types "yyyy-MM-dd" into a date input field by field, in the browser's own order."""
+    assert element.get_attribute("type") == "date"
+    year, month, day = text.split("-")
+    order = driver.execute_script(
+        "return new Intl.DateTimeFormat(undefined, {year: 'numeric', month: '2-digit', day: '2-digit'})"
+        ".formatToParts(new Date(2000, 0, 2)).map((p) => p.type)"
+        ".filter((t) => ['year', 'month', 'day'].includes(t));")
+    element.clear()
+    element.send_keys("".join({"year": year, "month": month, "day": day}[part] for part in order))
+    assert element.get_attribute("value") == text, (text, element.get_attribute("value"))
+
+
+# A list's rows are found by the text in one column; the list is rebuilt as it reloads, so
+# buttons are looked up again for each use.
+def row_buttons(driver, table, column, name):
     return driver.execute_script(
-        "for (const row of document.querySelectorAll('#plans tbody tr'))"
-        "  if (row.cells[3].textContent === arguments[0])"
+        "for (const row of document.querySelectorAll('#' + arguments[0] + ' tbody tr'))"
+        "  if (row.cells[arguments[1]].textContent === arguments[2])"
         "    return [...row.querySelectorAll('button')];"
-        "return [];", name)
+        "return [];", table, column, name)
+
+
+def buttons_in_reach(driver, table, column, name):
+    """The row's buttons, each with whether all of it is on the screen once the row is shown."""
+    return driver.execute_script(
+        "for (const row of document.querySelectorAll('#' + arguments[0] + ' tbody tr')) {"
+        "  if (row.cells[arguments[1]].textContent !== arguments[2]) continue;"
+        "  row.scrollIntoView({block: 'center'});"
+        "  return [...row.querySelectorAll('button')].map((b) => {"
+        "    const box = b.getBoundingClientRect();"
+        "    return [b.textContent, box.left >= 0 && box.right <= innerWidth"
+        "            && box.top >= 0 && box.bottom <= innerHeight && box.width > 0];"
+        "  });"
+        "}"
+        "return [];", table, column, name)
+
+
+def press(driver, table, column, name, text):
+    def attempt(_):
+        pressed = next((b for b in row_buttons(driver, table, column, name) if b.text == text), None)
+        if pressed:
+            pressed.click()
+        return pressed is not None
+    WebDriverWait(driver, 30, ignored_exceptions=[StaleElementReferenceException]).until(attempt)
 
 
 def main():
@@ -239,7 +278,8 @@ def main():
         assert "坏时间" not in driver.find_element(By.ID, "plans").text
 
         # The page at a phone's size and at a desktop's: nothing wider than the screen, and a
-        # plan added with the time input (seconds left at zero) shows with its buttons in reach.
+        # plan added with the time input (seconds left at zero) and a holiday with the date
+        # inputs show with their buttons in reach.
         driver.find_element(By.ID, "plan-cancel").click()
         for width, height, name, begin, command in ((390, 844, "手机铃", "16:00", "禁用"),
                                                     (1280, 800, "宽屏铃", "17:00", "删除")):
@@ -252,23 +292,13 @@ def main():
             fill(name, begin, begin + ":30")
             driver.find_element(By.ID, "plan-save").click()
             wait.until(ec.text_to_be_present_in_element((By.ID, "plan-message"), "添加成功"))
-            wait.until(lambda _: plan_buttons(driver, name))
+            wait.until(lambda _: row_buttons(driver, "plans", 3, name))
             cells = driver.execute_script(
                 "for (const row of document.querySelectorAll('#plans tbody tr'))"
                 "  if (row.cells[3].textContent === arguments[0])"
                 "    return [row.cells[5].textContent, row.cells[6].textContent];", name)
             assert cells == [begin + ":00", begin + ":30"], (width, cells)
-            # Read in one step: the list is rebuilt as it reloads.
-            buttons = driver.execute_script(
-                "for (const row of document.querySelectorAll('#plans tbody tr')) {"
-                "  if (row.cells[3].textContent !== arguments[0]) continue;"
-                "  row.scrollIntoView({block: 'center'});"
-                "  return [...row.querySelectorAll('button')].map((b) => {"
-                "    const box = b.getBoundingClientRect();"
-                "    return [b.textContent, box.left >= 0 && box.right <= innerWidth"
-                "            && box.top >= 0 && box.bottom <= innerHeight && box.width > 0];"
-                "  });"
-                "}", name)
+            buttons = buttons_in_reach(driver, "plans", 3, name)
             assert buttons == [["修改", True], ["禁用", True], ["删除", True]], (width, buttons)
             assert_fits(driver, width)
             driver.save_screenshot("/tmp/zivevediza-web-%d.png" % width)
@@ -277,20 +307,30 @@ def main():
             with open("/tmp/zivevediza-web-%d-page.png" % width, "wb") as f:
                 f.write(base64.b64decode(whole["data"]))
 
-            def press(_):
-                pressed = next((b for b in plan_buttons(driver, name) if b.text == command), None)
-                if pressed:
-                    pressed.click()
-                return pressed is not None
-
-            WebDriverWait(driver, 30, ignored_exceptions=[StaleElementReferenceException]).until(press)
+            press(driver, "plans", 3, name, command)
             if command == "删除":
                 wait.until(ec.alert_is_present()).accept()
                 wait.until(lambda _: name not in driver.find_element(By.ID, "plans").text)
             else:
                 WebDriverWait(driver, 30, ignored_exceptions=[StaleElementReferenceException]).until(
-                    lambda _: [b.text for b in plan_buttons(driver, name)] == ["修改", "启用", "删除"])
+                    lambda _: [b.text for b in row_buttons(driver, "plans", 3, name)]
+                    == ["修改", "启用", "删除"])
             assert_fits(driver, width)
+
+            # A holiday through the date inputs, its row's buttons in reach too, then deleted.
+            holiday = name + "假"
+            driver.find_element(By.ID, "holiday-name").send_keys(holiday)
+            type_date(driver, driver.find_element(By.ID, "holiday-begin"), "2027-05-01")
+            type_date(driver, driver.find_element(By.ID, "holiday-end"), "2027-05-03")
+            driver.find_element(By.ID, "holiday-save").click()
+            wait.until(ec.text_to_be_present_in_element((By.ID, "holiday-message"), "添加成功"))
+            wait.until(lambda _: row_buttons(driver, "holidays", 2, holiday))
+            buttons = buttons_in_reach(driver, "holidays", 2, holiday)
+            assert buttons == [["修改", True], ["禁用", True], ["删除", True]], (width, buttons)
+            assert_fits(driver, width)
+            press(driver, "holidays", 2, holiday, "删除")
+            wait.until(ec.alert_is_present()).accept()
+            wait.until(lambda _: holiday not in driver.find_element(By.ID, "holidays").text)
         driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
         violations = [entry["message"] for entry in driver.get_log("browser")
