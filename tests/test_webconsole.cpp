@@ -300,6 +300,7 @@ TEST_F(WebConsoleTest, PlansChangeThroughTheEditorsChecksAndARefusalStoresNothin
         {"passed", passed, planmessages::kOncePassed},
         {"no weekday", weekNoDay, {}},
         {"bad time", badTime, {}},
+        {"hours and minutes past the day", dailyPlan("课间", "24:00", "24:10", tone), {}},
         {"not a text", notText, {}},
         {"a name longer than the store's", longName, {}},
         {"a NUL in the name", nulName, {}},
@@ -339,9 +340,10 @@ TEST_F(WebConsoleTest, PlansChangeThroughTheEditorsChecksAndARefusalStoresNothin
     EXPECT_EQ(client->post(QStringLiteral("/api/plans"), confirmed).status, 200);
     EXPECT_EQ(storedPlanNames(), (QStringList{t("早读"), t("晨会")}));
 
-    // Edit, disable, enable, delete, each on the one plan named by its ID.
+    // Edit, disable, enable, delete, each on the one plan named by its ID. Times without seconds,
+    // as a browser's time input gives them, are whole minutes.
     const QString path = QStringLiteral("/api/plans/%1").arg(id);
-    QJsonObject edited = dailyPlan("早读", "07:50:00", "07:55:00", tone);
+    QJsonObject edited = dailyPlan("早读", "07:50", "07:55", tone);
     const WebClient::Reply edit = client->put(path, edited);
     EXPECT_EQ(edit.status, 200) << edit.body.constData();
     EXPECT_EQ(edit.object().value(QStringLiteral("message")).toString(), planmessages::kEdited);
@@ -356,6 +358,7 @@ TEST_F(WebConsoleTest, PlansChangeThroughTheEditorsChecksAndARefusalStoresNothin
     EXPECT_EQ(sim.storedStatus(QString::number(id)), kStatusEnabled);
     const QJsonObject after = planRows().first().toObject();
     EXPECT_EQ(after.value(QStringLiteral("BeginTime")).toString(), t("07:50:00"));
+    EXPECT_EQ(after.value(QStringLiteral("EndTime")).toString(), t("07:55:00"));
     EXPECT_EQ(client->send("DELETE", path).status, 200);
     EXPECT_EQ(storedPlanNames(), QStringList{t("晨会")});
     // A plan that is gone, or an ID that names none.

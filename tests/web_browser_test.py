@@ -3,11 +3,14 @@
 see the next bell and today's count of rung bells, add a plan through the form, see it listed with
 the paging line under the list, see an invalid time refused in the editors' words, see no earlier
 message over a plan opened afterwards (also when the answer to the earlier action comes late),
-and find no policy violation in the browser's console.
+use the page at a phone's width and at a desktop's (nothing wider than the screen, a plan added
+with the time input, its buttons in reach, disabled or deleted), and find no policy violation in
+the browser's console.
 
 usage: web_browser_test.py PROGRAM TEMPLATE_DATA_DIR
 Exits 77 (skipped) when no browser is installed."""
 
+import base64
 import os
 import shutil
 import signal
@@ -27,7 +30,9 @@ if not CHROMIUM or not DRIVER:
 try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
+    from selenium.common.exceptions import StaleElementReferenceException
     from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
     from selenium.webdriver.support import expected_conditions as ec
     from selenium.webdriver.support.ui import Select, WebDriverWait
 except ImportError:
@@ -50,6 +55,86 @@ def run(args, **kwargs):
     return subprocess.run(args, check=True, capture_output=True, **kwargs)
 
 
+def assert_fits(driver, width):
+    """Nothing on the page reaches past the screen's right edge, nor scrolls sideways in its card."""
+    overflow = driver.execute_script(
+        "const width = window.innerWidth, wide = [];"
+        "if (document.documentElement.scrollWidth > width)"
+        "  wide.push('page ' + document.documentElement.scrollWidth);"
+        "for (const el of document.querySelectorAll('#console-view *')) {"
+        "  if (!el.getClientRects().length) continue;"
+        "  const box = el.getBoundingClientRect();"
+        "  if (box.right > width + 0.5 || el.scrollWidth > el.clientWidth + 1 && el.clientWidth > 0"
+        "      && getComputedStyle(el).overflowX !== 'visible')"
+        "    wide.push((el.id || el.tagName) + ' ' + Math.round(box.right));"
+        "}"
+        "return wide;")
+    assert not overflow, "wider than %d px: %s" % (width, overflow)
+
+
+def type_time(driver, element, text):
+    """Types "HH:mm" or "HH:mm:ss" into a time input the way a person would, in the browser's own
+    clock: hour, minute, second and, on a 12-hour clock, AM or PM."""
+    assert element.get_attribute("type") == "time"
+    hour, minute, *second = text.split(":")
+    twelve = driver.execute_script(
+        "return ['h11', 'h12'].includes("
+        "new Intl.DateTimeFormat(undefined, {hour: 'numeric'}).resolvedOptions().hourCycle);")
+    shown = "%02d" % ((int(hour) % 12 or 12) if twelve else int(hour))
+    element.clear()
+    # Without seconds the seconds field is passed over and left empty.
+    element.send_keys(shown + minute + (second[0] if second else Keys.ARROW_RIGHT)
+                      + (("P" if int(hour) >= 12 else "A") if twelve else ""))
+    assert element.get_attribute("value") == text, (text, element.get_attribute("value"))
+
+
+def type_date(driver, element, text):
+    """Types "yyyy-MM-dd" into a date input field by field, in the browser's own order."""
+    assert element.get_attribute("type") == "date"
+    year, month, day = text.split("-")
+    order = driver.execute_script(
+        "return new Intl.DateTimeFormat(undefined, {year: 'numeric', month: '2-digit', day: '2-digit'})"
+        ".formatToParts(new Date(2000, 0, 2)).map((p) => p.type)"
+        ".filter((t) => ['year', 'month', 'day'].includes(t));")
+    element.clear()
+    element.send_keys("".join({"year": year, "month": month, "day": day}[part] for part in order))
+    assert element.get_attribute("value") == text, (text, element.get_attribute("value"))
+
+
+# A list's rows are found by the text in one column; the list is rebuilt as it reloads, so
+# buttons are looked up again for each use.
+def row_buttons(driver, table, column, name):
+    return driver.execute_script(
+        "for (const row of document.querySelectorAll('#' + arguments[0] + ' tbody tr'))"
+        "  if (row.cells[arguments[1]].textContent === arguments[2])"
+        "    return [...row.querySelectorAll('button')];"
+        "return [];", table, column, name)
+
+
+def buttons_in_reach(driver, table, column, name):
+    """The row's buttons, each with whether all of it is on the screen once the row is shown."""
+    return driver.execute_script(
+        "for (const row of document.querySelectorAll('#' + arguments[0] + ' tbody tr')) {"
+        "  if (row.cells[arguments[1]].textContent !== arguments[2]) continue;"
+        "  row.scrollIntoView({block: 'center'});"
+        "  return [...row.querySelectorAll('button')].map((b) => {"
+        "    const box = b.getBoundingClientRect();"
+        "    return [b.textContent, box.left >= 0 && box.right <= innerWidth"
+        "            && box.top >= 0 && box.bottom <= innerHeight && box.width > 0];"
+        "  });"
+        "}"
+        "return [];", table, column, name)
+
+
+def press(driver, table, column, name, text):
+    def attempt(_):
+        pressed = next((b for b in row_buttons(driver, table, column, name) if b.text == text), None)
+        if pressed:
+            pressed.click()
+        return pressed is not None
+    WebDriverWait(driver, 30, ignored_exceptions=[StaleElementReferenceException]).until(attempt)
+
+
 def main():
     work = tempfile.mkdtemp(prefix="zvweb")
     data = os.path.join(work, "Data")
@@ -57,7 +142,8 @@ def main():
     env = dict(os.environ)
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
         env.pop(name, None)
-    music = os.path.join(work, "bell.mp3")
+    # A long name, which has to wrap inside the lists at a phone's width.
+    music = os.path.join(work, "morning-bell-for-the-first-lesson-of-the-day-in-the-east-building.mp3")
     run(["sox", "-n", "-r", "44100", "-c", "2", music + ".wav", "synth", "1", "sine", "440"])
     run(["lame", "--quiet", music + ".wav", music])
     run([PROGRAM, "web-password", "--data-dir", data], input=(PASSWORD + "\n").encode(), env=env)
@@ -117,11 +203,12 @@ def main():
 
         # A plan added through the form shows in the list.
         def fill(name, begin, end):
-            for element_id, text in (("plan-name", name), ("plan-begin", begin),
-                                     ("plan-end", end), ("plan-music", music)):
+            for element_id, text in (("plan-name", name), ("plan-music", music)):
                 element = driver.find_element(By.ID, element_id)
                 element.clear()
                 element.send_keys(text)
+            type_time(driver, driver.find_element(By.ID, "plan-begin"), begin)
+            type_time(driver, driver.find_element(By.ID, "plan-end"), end)
 
         Select(driver.find_element(By.ID, "plan-type")).select_by_visible_text("每天定时播放")
         fill("课间操", "10:00:00", "10:20:00")
@@ -189,6 +276,62 @@ def main():
             assert form_state() == (reopened, "修改", "", False), (name, form_state())
         wait.until(ec.text_to_be_present_in_element((By.ID, "plans"), "午休"))
         assert "坏时间" not in driver.find_element(By.ID, "plans").text
+
+        # The page at a phone's size and at a desktop's: nothing wider than the screen, and a
+        # plan added with the time input (seconds left at zero) and a holiday with the date
+        # inputs show with their buttons in reach.
+        driver.find_element(By.ID, "plan-cancel").click()
+        for width, height, name, begin, command in ((390, 844, "手机铃", "16:00", "禁用"),
+                                                    (1280, 800, "宽屏铃", "17:00", "删除")):
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
+            driver.refresh()
+            wait.until(ec.text_to_be_present_in_element((By.ID, "plans"), "早读"))
+            assert_fits(driver, width)
+
+            fill(name, begin, begin + ":30")
+            driver.find_element(By.ID, "plan-save").click()
+            wait.until(ec.text_to_be_present_in_element((By.ID, "plan-message"), "添加成功"))
+            wait.until(lambda _: row_buttons(driver, "plans", 3, name))
+            cells = driver.execute_script(
+                "for (const row of document.querySelectorAll('#plans tbody tr'))"
+                "  if (row.cells[3].textContent === arguments[0])"
+                "    return [row.cells[5].textContent, row.cells[6].textContent];", name)
+            assert cells == [begin + ":00", begin + ":30"], (width, cells)
+            buttons = buttons_in_reach(driver, "plans", 3, name)
+            assert buttons == [["修改", True], ["禁用", True], ["删除", True]], (width, buttons)
+            assert_fits(driver, width)
+            driver.save_screenshot("/tmp/zivevediza-web-%d.png" % width)
+            # And the whole page, to look at by eye.
+            whole = driver.execute_cdp_cmd("Page.captureScreenshot", {"captureBeyondViewport": True})
+            with open("/tmp/zivevediza-web-%d-page.png" % width, "wb") as f:
+                f.write(base64.b64decode(whole["data"]))
+
+            press(driver, "plans", 3, name, command)
+            if command == "删除":
+                wait.until(ec.alert_is_present()).accept()
+                wait.until(lambda _: name not in driver.find_element(By.ID, "plans").text)
+            else:
+                WebDriverWait(driver, 30, ignored_exceptions=[StaleElementReferenceException]).until(
+                    lambda _: [b.text for b in row_buttons(driver, "plans", 3, name)]
+                    == ["修改", "启用", "删除"])
+            assert_fits(driver, width)
+
+            # A holiday through the date inputs, its row's buttons in reach too, then deleted.
+            holiday = name + "假"
+            driver.find_element(By.ID, "holiday-name").send_keys(holiday)
+            type_date(driver, driver.find_element(By.ID, "holiday-begin"), "2027-05-01")
+            type_date(driver, driver.find_element(By.ID, "holiday-end"), "2027-05-03")
+            driver.find_element(By.ID, "holiday-save").click()
+            wait.until(ec.text_to_be_present_in_element((By.ID, "holiday-message"), "添加成功"))
+            wait.until(lambda _: row_buttons(driver, "holidays", 2, holiday))
+            buttons = buttons_in_reach(driver, "holidays", 2, holiday)
+            assert buttons == [["修改", True], ["禁用", True], ["删除", True]], (width, buttons)
+            assert_fits(driver, width)
+            press(driver, "holidays", 2, holiday, "删除")
+            wait.until(ec.alert_is_present()).accept()
+            wait.until(lambda _: holiday not in driver.find_element(By.ID, "holidays").text)
+        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
         violations = [entry["message"] for entry in driver.get_log("browser")
                       if "Content Security Policy" in entry.get("message", "")]

@@ -8,6 +8,7 @@
 #include "web/webplans.h"
 
 #include <QDir>
+#include <QTime>
 
 // The plans of the JSON API: listed a page at a time, added, edited, enabled, disabled and
 // deleted, each change through the plan service.
@@ -96,6 +97,11 @@ WebResponse WebApi::plans(const WebRequest& request, const QStringList& parts)
         fields[i] = textField(*body, keys[i], absent, error);
         if (!fields[i])
             return error;
+    }
+    // A browser's time input leaves out seconds that are zero: "16:00" is 16:00:00.
+    for (const int time : {3, 4}) {
+        if (const QTime hoursMinutes = QTime::fromString(*fields[time], QStringLiteral("HH:mm")); hoursMinutes.isValid())
+            fields[time] = hoursMinutes.toString(QStringLiteral("HH:mm:ss"));
     }
     if (edit && *fields[0] != typeNow)
         return failure(kBadRequest, QStringLiteral("a plan keeps its type"));

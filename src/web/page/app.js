@@ -115,14 +115,25 @@ class PagedList {
   }
 }
 
+// Fields whose texts may be long (paths): they wrap inside their cell instead of widening the list.
+const LONG_FIELDS = new Set(['MusicUrl', 'Name']);
+
+// Each cell carries its column's heading, so that on a narrow screen, where a row shows as a card
+// of its own and the heading line is hidden, every value still says what it is.
 function fillTable(id, rows, fields, actions) {
-  const body = $(id).tBodies[0];
+  const table = $(id);
+  const headings = [...table.tHead.rows[0].cells].map((th) => th.textContent);
+  const body = table.tBodies[0];
   body.replaceChildren();
   for (const item of rows) {
     const row = body.insertRow();
     if (item.Status === '已禁用') row.className = 'disabled';
-    for (const field of fields) cell(row, item[field]);
-    if (actions) actions(cell(row, ''), item);
+    fields.forEach((field, i) => {
+      const td = cell(row, item[field]);
+      td.dataset.label = headings[i] || '';
+      if (LONG_FIELDS.has(field)) td.className = 'long';
+    });
+    if (actions) actions(Object.assign(cell(row, ''), { className: 'actions' }), item);
   }
 }
 
@@ -235,6 +246,12 @@ function playDateText() {
   return '每月 ' + days.join('、') + ' 号';
 }
 
+// A time input leaves out the seconds when they are zero ("16:00"); the API takes "HH:mm:ss".
+function timeText(id) {
+  const text = $(id).value.trim();
+  return /^\d{2}:\d{2}$/.test(text) ? text + ':00' : text;
+}
+
 function planFromForm() {
   const repeating = selectedType() !== '一次性定时播放';
   const limitBegin = $('plan-limit-begin').value.trim();
@@ -243,8 +260,8 @@ function planFromForm() {
     PlanType: selectedType(),
     Name: $('plan-name').value,
     PlayDate: playDateText(),
-    BeginTime: $('plan-begin').value.trim(),
-    EndTime: $('plan-end').value.trim(),
+    BeginTime: timeText('plan-begin'),
+    EndTime: timeText('plan-end'),
     MusicUrl: $('plan-music').value,
     LimitBeginDate: repeating && limitBegin ? limitBegin : UNLIMITED,
     LimitEndDate: repeating && limitEnd ? limitEnd : UNLIMITED,
