@@ -596,7 +596,7 @@ TEST_F(AudioTest, AFifoAsAPlansMusicFailsItsRowAndTheNextBellRings)
     // cause shows the tick was not held: a player that waited on the FIFO would have given up
     // on it as not ready.
     ASSERT_EQ(prompter.reports.size(), 2);
-    EXPECT_TRUE(prompter.reports.first().startsWith(texts::kTodaysMusicProblems))
+    EXPECT_TRUE(prompter.reports.first().startsWith(texts::todaysMusicProblems()))
         << prompter.reports.first().toStdString();
     EXPECT_TRUE(prompter.reports.last().startsWith(playertexts::kNotRegular))
         << prompter.reports.last().toStdString();

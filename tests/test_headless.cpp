@@ -347,7 +347,7 @@ TEST(Headless, NeverTwoSchedulersOnOneDataFolder)
                       {QStringLiteral("--headless"), QStringLiteral("--data-dir"), data.dir()},
                       &output, headless::screenlessEnvironment()),
         kExitAlreadyRunning);
-    EXPECT_TRUE(output.contains(texts::kAlreadyRunning)) << output.toStdString();
+    EXPECT_TRUE(output.contains(texts::alreadyRunning())) << output.toStdString();
 
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(headless::kDeadlineMs));

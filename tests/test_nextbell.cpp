@@ -235,7 +235,7 @@ TEST_F(NextBellTest, TodaysMissingMusicIsToldOnceADayAndTheNextBellShowsRed)
     sim.addPlan(kPlanTypeDaily, t("有文件"), kPlayDateDaily, t("09:00:00"), t("09:10:00"), present);
     sim.addPlan(kPlanTypeDaily, t("缺文件"), kPlayDateDaily, t("10:00:00"), t("10:10:00"), missing);
     open();
-    const QString told = texts::kTodaysMusicProblems
+    const QString told = texts::todaysMusicProblems()
                          + t("【每天定时播放】缺文件（10:00:00）：音乐文件不存在：") + missing;
     EXPECT_EQ(sim.prompter.reports, QStringList{told});
     QLabel* name = label("lblNextName");
@@ -373,7 +373,7 @@ TEST_F(NextBellTest, TrayNamesTheNextBellAndQuitsOnlyAfterTheClosingQuestion)
     QAction* quit = tray.menu()->findChild<QAction*>(QStringLiteral("mniTrayQuit"));
     sim.prompter.answers = {false};
     quit->trigger();
-    EXPECT_EQ(sim.prompter.questions, QStringList{texts::kCloseQuestion});
+    EXPECT_EQ(sim.prompter.questions, QStringList{texts::closeQuestion()});
     EXPECT_TRUE(window->isVisible());
     sim.prompter.answers = {true};
     quit->trigger();

@@ -18,6 +18,7 @@
 #include "store/vocabulary.h"
 #include "widgets/daytimeline.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
@@ -30,14 +31,38 @@ using namespace editortexts;
 namespace {
 
 // What the calendar import tells the operator.
-const QString kImportCalendar = QStringLiteral("导入日历");
-const QString kCalendarFilter = QStringLiteral("日历文件 (*.ics *.ICS)");
-const QString kCalendarUnreadable = QStringLiteral("无法读取日历文件 %1：%2");
-const QString kCalendarNoFile = QStringLiteral("%1 不是可以读取的文件。");
-const QString kCalendarRefused = QStringLiteral("日历未导入，没有添加任何节假日：\r");
-const QString kCalendarImported = QStringLiteral("已从日历导入 %1 个节假日。");
-const QString kCalendarSkipped = QStringLiteral("\r另有 %1 个事件与已有的节假日相同，已跳过：\r");
-const QString kMoreLines = QStringLiteral("……另有 %1 条");
+QString importCalendarTitle()
+{
+    return QCoreApplication::translate("EditorHub", "Import calendar");
+}
+QString calendarFilter()
+{
+    return QCoreApplication::translate("EditorHub", "Calendar files (*.ics *.ICS)");
+}
+QString calendarUnreadable()
+{
+    return QCoreApplication::translate("EditorHub", "Cannot read the calendar file %1: %2");
+}
+QString calendarNoFile()
+{
+    return QCoreApplication::translate("EditorHub", "%1 is not a file that can be read.");
+}
+QString calendarRefused()
+{
+    return QCoreApplication::translate("EditorHub", "The calendar was not imported; no holiday was added:\r");
+}
+QString calendarImported()
+{
+    return QCoreApplication::translate("EditorHub", "%1 holidays imported from the calendar.");
+}
+QString calendarSkipped()
+{
+    return QCoreApplication::translate("EditorHub", "\r%1 more events are the same as holidays already stored and were skipped:\r");
+}
+QString moreLines()
+{
+    return QCoreApplication::translate("EditorHub", "… %1 more");
+}
 // A box shows at most this many lines of a list; the rest are counted.
 constexpr qsizetype kMostLinesShown = 20;
 
@@ -45,7 +70,7 @@ QString listed(const QStringList& lines)
 {
     QStringList shown = lines.mid(0, kMostLinesShown);
     if (lines.size() > kMostLinesShown)
-        shown << kMoreLines.arg(lines.size() - kMostLinesShown);
+        shown << moreLines().arg(lines.size() - kMostLinesShown);
     return shown.join(QLatin1Char('\r'));
 }
 
@@ -190,18 +215,18 @@ void EditorHub::editHoliday()
 
 void EditorHub::importCalendar()
 {
-    const QString path = m_files.openFile(kImportCalendar, kCalendarFilter);
+    const QString path = m_files.openFile(importCalendarTitle(), calendarFilter());
     if (path.isEmpty())
         return;
     Prompter& prompter = m_model.prompter();
     // A pipe or a device could keep the window waiting for its end.
     if (!QFileInfo(path).isFile()) {
-        prompter.error(kCalendarNoFile.arg(path));
+        prompter.error(calendarNoFile().arg(path));
         return;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        prompter.error(kCalendarUnreadable.arg(path, file.errorString()));
+        prompter.error(calendarUnreadable().arg(path, file.errorString()));
         return;
     }
     const planexchange::FileBytes read = planexchange::readImportFile(file, path);
@@ -210,11 +235,11 @@ void EditorHub::importCalendar()
                                      m_model.planService(), m_model.database(), read.bytes, path)
                                : planexchange::ImportResult{{read.problem}, {}, 0, 0, 0, {}, {}};
     if (!result.problems.isEmpty()) {
-        prompter.error(kCalendarRefused + listed(result.problems));
+        prompter.error(calendarRefused() + listed(result.problems));
         return;
     }
-    QString outcome = kCalendarImported.arg(result.holidays);
+    QString outcome = calendarImported().arg(result.holidays);
     if (!result.skipped.isEmpty())
-        outcome += kCalendarSkipped.arg(result.skipped.size()) + listed(result.skipped);
+        outcome += calendarSkipped().arg(result.skipped.size()) + listed(result.skipped);
     prompter.info(outcome);
 }

@@ -69,7 +69,7 @@ int runWindow(int argc, char** argv, const QString& requestedDataDir, const QStr
         // window (headless) leaves nothing to show.
         if (ShowRequests::askToShow(dataDir, kAskToShowWait))
             return 0;
-        QMessageBox::warning(nullptr, texts::kCaption, texts::kAlreadyRunning);
+        QMessageBox::warning(nullptr, texts::kCaption, texts::alreadyRunning());
         return 1;
     case InstanceLock::Result::Unavailable:
         // Nothing to guard (the store will say what is wrong with the folder): start anyway.

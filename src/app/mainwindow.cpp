@@ -164,11 +164,11 @@ QWidget* MainWindow::buildPlanPanel()
     m_weekView->setObjectName(QStringLiteral("vstWeek"));
     m_monthView->setObjectName(QStringLiteral("vstMonth"));
     m_holidayView->setObjectName(QStringLiteral("vstHoliday"));
-    m_planTabs->addTab(m_onceView, QStringLiteral("★一次性定时播放（不排除节假日）"));
-    m_planTabs->addTab(m_dayView, QStringLiteral("★每天定时播放"));
-    m_planTabs->addTab(m_weekView, QStringLiteral("★每周定时播放"));
-    m_planTabs->addTab(m_monthView, QStringLiteral("★每月定时播放"));
-    m_planTabs->addTab(m_holidayView, QStringLiteral("☆排除节假日"));
+    m_planTabs->addTab(m_onceView, tr("★One-time plans (holidays not excluded)"));
+    m_planTabs->addTab(m_dayView, tr("★Daily plans"));
+    m_planTabs->addTab(m_weekView, tr("★Weekly plans"));
+    m_planTabs->addTab(m_monthView, tr("★Monthly plans"));
+    m_planTabs->addTab(m_holidayView, tr("☆Excluded holidays"));
 
     // In the order of kPlanTypeOrder, as the tabs are.
     const std::array<GridView*, kPlanTypeCount> views{m_onceView, m_dayView, m_weekView, m_monthView};
@@ -180,9 +180,9 @@ QWidget* MainWindow::buildPlanPanel()
     // Holidays also come in whole from a calendar file: a school year's, the public ones.
     m_holidayMenu.menu->addSeparator();
     m_holidayMenu.importCalendar = m_holidayMenu.menu->addAction(
-        style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("导入日历"));
+        style()->standardIcon(QStyle::SP_DialogOpenButton), tr("Import calendar"));
     m_holidayMenu.importCalendar->setObjectName(QStringLiteral("mniImportCalendarHoliday"));
-    m_holidayMenu.yearCalendar = m_holidayMenu.menu->addAction(QStringLiteral("年历"));
+    m_holidayMenu.yearCalendar = m_holidayMenu.menu->addAction(tr("Year calendar"));
     m_holidayMenu.yearCalendar->setObjectName(QStringLiteral("mniYearCalendarHoliday"));
 
     // A right-click on the tab strip opens the menu of the list whose tab is shown.
@@ -195,7 +195,7 @@ QWidget* MainWindow::buildPlanPanel()
         menu->popup(tabBar->mapToGlobal(pos));
     });
 
-    return captioned(QStringLiteral("↓ 播放计划 (编辑: 请在列表框中点击鼠标右键或双击)"), m_planTabs);
+    return captioned(tr("↓ Play plans (edit: right-click or double-click in the list)"), m_planTabs);
 }
 
 MainWindow::ListMenu MainWindow::buildListMenu(GridView* view, const QString& suffix, bool withTestListen)
@@ -214,19 +214,19 @@ MainWindow::ListMenu MainWindow::buildListMenu(GridView* view, const QString& su
     };
     constexpr QStyle::StandardPixmap kNoIcon = QStyle::SP_CustomBase;
     if (withTestListen) {
-        items.testListen = add("mniTest", QStringLiteral("试听"), QStyle::SP_MediaVolume);
+        items.testListen = add("mniTest", tr("Listen"), QStyle::SP_MediaVolume);
         menu->addSeparator();
     }
-    items.add = add("mniAdd", QStringLiteral("添加"), QStyle::SP_FileDialogNewFolder);
-    items.edit = add("mniEdit", QStringLiteral("修改"), QStyle::SP_FileDialogDetailedView);
-    items.remove = add("mniDelete", QStringLiteral("删除"), QStyle::SP_TrashIcon);
+    items.add = add("mniAdd", tr("Add"), QStyle::SP_FileDialogNewFolder);
+    items.edit = add("mniEdit", tr("Edit"), QStyle::SP_FileDialogDetailedView);
+    items.remove = add("mniDelete", tr("Delete"), QStyle::SP_TrashIcon);
     menu->addSeparator();
-    items.enable = add("mniEnable", QStringLiteral("启用"), QStyle::SP_DialogApplyButton);
-    items.disable = add("mniDisable", QStringLiteral("禁用"), QStyle::SP_DialogCancelButton);
+    items.enable = add("mniEnable", tr("Enable"), QStyle::SP_DialogApplyButton);
+    items.disable = add("mniDisable", tr("Disable"), QStyle::SP_DialogCancelButton);
     menu->addSeparator();
-    items.enableAll = add("mniEnableAll", QStringLiteral("启用全部"), kNoIcon);
-    items.disableAll = add("mniDisableAll", QStringLiteral("禁用全部"), kNoIcon);
-    items.removeAll = add("mniDeleteAll", QStringLiteral("删除全部"), kNoIcon);
+    items.enableAll = add("mniEnableAll", tr("Enable all"), kNoIcon);
+    items.disableAll = add("mniDisableAll", tr("Disable all"), kNoIcon);
+    items.removeAll = add("mniDeleteAll", tr("Delete all"), kNoIcon);
     attachMenu(view, menu);
     return items;
 }
@@ -248,7 +248,7 @@ QWidget* MainWindow::buildPlayingPanel()
     m_playingView->horizontalHeader()->setSectionsClickable(false);
     m_playingMenu = new QMenu(this);
     m_playingMenu->setObjectName(QStringLiteral("pmPlaying"));
-    m_stopThisPlan = m_playingMenu->addAction(QStringLiteral("停止所选计划"));
+    m_stopThisPlan = m_playingMenu->addAction(tr("Stop the chosen plan"));
     m_stopThisPlan->setObjectName(QStringLiteral("mniStopThisPlan"));
     attachMenu(m_playingView, m_playingMenu);
     // Today's bells stand above the playing list they feed.
@@ -258,7 +258,7 @@ QWidget* MainWindow::buildPlayingPanel()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_timeline);
     layout->addWidget(m_playingView, 1);
-    return captioned(QStringLiteral("↓ 正在执行的计划 (停止: 请在列表框中点击鼠标右键)"), content);
+    return captioned(tr("↓ Plans playing now (stop: right-click in the list)"), content);
 }
 
 QWidget* MainWindow::buildLogPanel()
@@ -268,11 +268,11 @@ QWidget* MainWindow::buildLogPanel()
     m_logMenu = new QMenu(this);
     m_logMenu->setObjectName(QStringLiteral("pmLog"));
     RunLog& log = m_model.runLog();
-    connect(m_logMenu->addAction(QStringLiteral("显示今天运行日志")), &QAction::triggered, this,
+    connect(m_logMenu->addAction(tr("Show today's run log")), &QAction::triggered, this,
             [this, &log] { m_model.guarded([&log] { log.loadRunLog(RunLog::View::Today); }); });
-    connect(m_logMenu->addAction(QStringLiteral("显示全部运行日志")), &QAction::triggered, this,
+    connect(m_logMenu->addAction(tr("Show the whole run log")), &QAction::triggered, this,
             [this, &log] { m_model.guarded([&log] { log.loadRunLog(RunLog::View::All); }); });
-    connect(m_logMenu->addAction(QStringLiteral("删除全部运行日志")), &QAction::triggered, this,
+    connect(m_logMenu->addAction(tr("Delete the whole run log")), &QAction::triggered, this,
             [this, &log] { m_model.guarded([&log] { log.deleteAllRunLog(); }); });
     attachMenu(m_logView, m_logMenu);
     QWidget* panel = captioned(m_model.runLog().logTip(), m_logView, &m_logHint);
@@ -301,7 +301,7 @@ QWidget* MainWindow::buildRightColumn()
         if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widestDigit))
             widestDigit = QChar(digit);
     }
-    m_clockPanel->setSample(QStringLiteral("0000年00月00日\n00:00:00").replace(u'0', widestDigit));
+    m_clockPanel->setSample(tr("0000-00-00\n00:00:00").replace(u'0', widestDigit));
     m_clockPanel->setFixedSize(m_clockPanel->sizeHint());
     QGroupBox* clockGroup = groupWith(m_model.clockTitle(), m_clockPanel);
     clockGroup->layout()->setAlignment(m_clockPanel, Qt::AlignHCenter);
@@ -334,13 +334,13 @@ QWidget* MainWindow::buildRightColumn()
         slider->setToolTip(hint);
         return slider;
     };
-    m_leftVolume = makeSlider("trckbrLeft", QStringLiteral("调整左声道"));
-    m_rightVolume = makeSlider("trckbrRight", QStringLiteral("调整右声道"));
-    grid->addWidget(new QLabel(QStringLiteral("左")), 1, 0);
+    m_leftVolume = makeSlider("trckbrLeft", tr("Left channel volume"));
+    m_rightVolume = makeSlider("trckbrRight", tr("Right channel volume"));
+    grid->addWidget(new QLabel(tr("L")), 1, 0);
     grid->addWidget(m_leftVolume, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("右")), 2, 0);
+    grid->addWidget(new QLabel(tr("R")), 2, 0);
     grid->addWidget(m_rightVolume, 2, 1);
-    layout->addWidget(groupWith(QStringLiteral("播放控制"), control));
+    layout->addWidget(groupWith(tr("Play control"), control));
 
     m_planEnd = bigLabel(vocab::kZeroTime, 16);
     m_musicLength = bigLabel(vocab::kZeroTime, 16);
@@ -348,12 +348,12 @@ QWidget* MainWindow::buildRightColumn()
     m_planEnd->setObjectName(QStringLiteral("lblRemainingPlan"));
     m_musicLength->setObjectName(QStringLiteral("lblAllTime"));
     m_musicRemaining->setObjectName(QStringLiteral("lblRemainingTime"));
-    layout->addWidget(groupWith(QStringLiteral("当前计划－结束时间"), m_planEnd));
-    layout->addWidget(groupWith(QStringLiteral("当前音乐－持续时间"), m_musicLength));
-    layout->addWidget(groupWith(QStringLiteral("当前音乐－剩余时间"), m_musicRemaining));
+    layout->addWidget(groupWith(tr("Current plan - end time"), m_planEnd));
+    layout->addWidget(groupWith(tr("Current music - length"), m_musicLength));
+    layout->addWidget(groupWith(tr("Current music - remaining"), m_musicRemaining));
     layout->addStretch(1);
 
-    m_settingsButton = new QPushButton(QStringLiteral("系统设置"));
+    m_settingsButton = new QPushButton(tr("Settings"));
     m_settingsButton->setObjectName(QStringLiteral("btnSetting"));
     connect(m_settingsButton, &QPushButton::clicked, this, &MainWindow::settingsRequested);
     layout->addWidget(m_settingsButton);
@@ -378,9 +378,9 @@ void MainWindow::buildTitleLinks()
         layout->addWidget(button);
     };
     const IniFile& config = m_model.config();
-    addLink("btnHomePage", QStringLiteral("官方网站"), QStyle::SP_DirHomeIcon,
+    addLink("btnHomePage", tr("Home page"), QStyle::SP_DirHomeIcon,
             config.readString(texts::kSectionLinks, texts::kKeyHomePage).trimmed());
-    addLink("btnDownload", QStringLiteral("下载新版"), QStyle::SP_ArrowDown,
+    addLink("btnDownload", tr("Download"), QStyle::SP_ArrowDown,
             config.readString(texts::kSectionLinks, texts::kKeyDownload).trimmed());
     menuBar()->setCornerWidget(links, Qt::TopRightCorner);
     menuBar()->setNativeMenuBar(false);

@@ -53,7 +53,7 @@ int runHeadless(const QString& dataDir, const HeadlessCompanion& companion)
     case InstanceLock::Result::Acquired:
         break;
     case InstanceLock::Result::Busy:
-        prompter.write(texts::kAlreadyRunning + QStringLiteral(" (") + dataDir + QLatin1Char(')'),
+        prompter.write(texts::alreadyRunning() + QStringLiteral(" (") + dataDir + QLatin1Char(')'),
                        Priority::Error);
         return kExitAlreadyRunning;
     case InstanceLock::Result::Unavailable:

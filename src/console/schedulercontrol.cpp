@@ -6,6 +6,7 @@
 #include "schedule/playback.h"
 #include "store/storedtexts.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
@@ -117,7 +118,7 @@ QJsonObject SchedulerControl::answer(const QJsonObject& request)
         // The row is named with its plan, so a list that moved on meanwhile stops nothing else.
         if (!queued || queued->plan.id != request.value(QStringLiteral("id")).toInteger(-1)
             || storedtexts::planTypeText(queued->plan.type) != request.value(QStringLiteral("type")).toString())
-            return refusal(QStringLiteral("播放列表已变化，请刷新后再试"));
+            return refusal(QCoreApplication::translate("SchedulerControl", "The playing list has changed; refresh and try again"));
         if (!m_model.guarded([&] { m_model.playback().stopRow(row); }))
             return refusal(QStringLiteral("the row could not be stopped"));
         return {{QStringLiteral("ok"), true}};

@@ -1,46 +1,48 @@
 #include "lists/listlayouts.h"
 
+#include <QCoreApplication>
+
 const QList<ListColumn>& planColumns()
 {
-    static const QList<ListColumn> columns{{QStringLiteral("序号"), 70, true},
+    static const QList<ListColumn> columns{{QCoreApplication::translate("Lists", "No."), 70, true},
                                            {QStringLiteral("ID"), 80, false},
-                                           {QStringLiteral("计划类型"), 120, false},
-                                           {QStringLiteral("计划状态"), 80, true},
-                                           {QStringLiteral("计划名称"), 150, true},
-                                           {QStringLiteral("播放日期"), 100, true},
-                                           {QStringLiteral("开始时间"), 100, true},
-                                           {QStringLiteral("结束时间"), 100, true},
-                                           {QStringLiteral("播放内容"), 270, true},
-                                           {QStringLiteral("开始限制日期"), 125, true},
-                                           {QStringLiteral("结束限制日期 "), 125, true}};
+                                           {QCoreApplication::translate("Lists", "Plan type"), 120, false},
+                                           {QCoreApplication::translate("Lists", "Plan status"), 80, true},
+                                           {QCoreApplication::translate("Lists", "Plan name"), 150, true},
+                                           {QCoreApplication::translate("Lists", "Play date"), 100, true},
+                                           {QCoreApplication::translate("Lists", "Begin time"), 100, true},
+                                           {QCoreApplication::translate("Lists", "End time"), 100, true},
+                                           {QCoreApplication::translate("Lists", "Music"), 270, true},
+                                           {QCoreApplication::translate("Lists", "Limit begin date"), 125, true},
+                                           {QCoreApplication::translate("Lists", "Limit end date "), 125, true}};
     return columns;
 }
 
 const QList<ListColumn>& holidayColumns()
 {
-    static const QList<ListColumn> columns{{QStringLiteral("序号"), 70, true},
+    static const QList<ListColumn> columns{{QCoreApplication::translate("Lists", "No."), 70, true},
                                            {QStringLiteral("ID"), 70, false},
-                                           {QStringLiteral("状态"), 70, true},
-                                           {QStringLiteral("节假日名称"), 150, true},
-                                           {QStringLiteral("开始日期"), 160, true},
-                                           {QStringLiteral("结束日期"), 160, true},
-                                           {QStringLiteral("类型"), 150, true}};
+                                           {QCoreApplication::translate("Lists", "Status"), 70, true},
+                                           {QCoreApplication::translate("Lists", "Holiday name"), 150, true},
+                                           {QCoreApplication::translate("Lists", "Begin date"), 160, true},
+                                           {QCoreApplication::translate("Lists", "End date"), 160, true},
+                                           {QCoreApplication::translate("Lists", "Kind"), 150, true}};
     return columns;
 }
 
 const QList<ListColumn>& logColumns()
 {
-    static const QList<ListColumn> columns{{QStringLiteral("序号"), 70, true},
+    static const QList<ListColumn> columns{{QCoreApplication::translate("Lists", "No."), 70, true},
                                            {QStringLiteral("ID"), 80, false},
-                                           {QStringLiteral("消息生成时间"), 135, true},
-                                           {QStringLiteral("计划类型"), 120, false},
-                                           {QStringLiteral("计划状态"), 110, true},
-                                           {QStringLiteral("计划名称"), 150, true},
-                                           {QStringLiteral("播放日期"), 100, true},
-                                           {QStringLiteral("开始时间"), 100, true},
-                                           {QStringLiteral("结束时间"), 100, true},
-                                           {QStringLiteral("播放内容"), 100, true},
-                                           {QStringLiteral("开始限制日期"), 125, true},
-                                           {QStringLiteral("结束限制日期 "), 125, true}};
+                                           {QCoreApplication::translate("Lists", "Logged at"), 135, true},
+                                           {QCoreApplication::translate("Lists", "Plan type"), 120, false},
+                                           {QCoreApplication::translate("Lists", "Plan status"), 110, true},
+                                           {QCoreApplication::translate("Lists", "Plan name"), 150, true},
+                                           {QCoreApplication::translate("Lists", "Play date"), 100, true},
+                                           {QCoreApplication::translate("Lists", "Begin time"), 100, true},
+                                           {QCoreApplication::translate("Lists", "End time"), 100, true},
+                                           {QCoreApplication::translate("Lists", "Music"), 100, true},
+                                           {QCoreApplication::translate("Lists", "Limit begin date"), 125, true},
+                                           {QCoreApplication::translate("Lists", "Limit end date "), 125, true}};
     return columns;
 }

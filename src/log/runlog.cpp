@@ -10,6 +10,7 @@
 #include "store/storeerror.h"
 #include "store/vocabulary.h"
 
+#include <QCoreApplication>
 #include <utility>
 
 namespace {
@@ -17,8 +18,8 @@ namespace {
 std::pair<QDate, QTime> storeOrder(const LogRecord& record) { return {record.createDate, record.createTime}; }
 } // namespace
 
-const QString RunLog::kTipToday = QStringLiteral("↓ 今天运行日志 (筛选: 请在列表框中点击鼠标右键)");
-const QString RunLog::kTipAll = QStringLiteral("↓ 全部运行日志 (筛选: 请在列表框中点击鼠标右键)");
+const QString RunLog::kTipToday = QCoreApplication::translate("RunLog", "↓ Today's run log (filter: right-click in the list)");
+const QString RunLog::kTipAll = QCoreApplication::translate("RunLog", "↓ The whole run log (filter: right-click in the list)");
 
 RunLog::RunLog(Database& db, ListLoader& loader, LogListModel& logList, const Clock& clock,
                RecordWriter& writer, QObject* parent)

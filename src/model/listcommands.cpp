@@ -6,25 +6,24 @@
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
 
-namespace {
-const QString kDeleteAllPlansHead = QStringLiteral("即将删除【");
-const QString kDeleteAllPlansTail = QStringLiteral("】的全部计划，");
-const QString kDeleteAllHolidaysHead = QStringLiteral("即将删除【排除节假日】的全部记录，");
-const QString kCannotUndo = QStringLiteral("删除后不能恢复！");
-// Two lone carriage returns: one empty line between the sentences.
-const QString kGap = QStringLiteral("\r\r");
-const QString kYesOrNo = QStringLiteral("选择【是】继续删除，选择【否】取消操作。");
-} // namespace
+#include <QCoreApplication>
 
 QString ListCommands::deleteAllPlansQuestion(PlanType type)
 {
-    return kDeleteAllPlansHead + storedtexts::planTypeText(type) + kDeleteAllPlansTail + kCannotUndo
-           + kGap + kYesOrNo;
+    // Two lone carriage returns: one empty line between the sentences.
+    return QCoreApplication::translate("ListCommands",
+                                       "All plans of [%1] are about to be deleted; once deleted they "
+                                       "cannot be restored!\r\rChoose [Yes] to delete them, [No] to "
+                                       "cancel.")
+        .arg(storedtexts::planTypeText(type));
 }
 
 QString ListCommands::deleteAllHolidaysQuestion()
 {
-    return kDeleteAllHolidaysHead + kCannotUndo + kGap + kYesOrNo;
+    return QCoreApplication::translate("ListCommands",
+                                       "All records of [Excluded holidays] are about to be deleted; "
+                                       "once deleted they cannot be restored!\r\rChoose [Yes] to "
+                                       "delete them, [No] to cancel.");
 }
 
 std::optional<qint64> ListCommands::chosenPlanId(PlanType type) const

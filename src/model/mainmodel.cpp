@@ -15,6 +15,7 @@
 #include "store/storeerror.h"
 #include "store/vocabulary.h"
 
+#include <QCoreApplication>
 #include <utility>
 
 #include <QTimeZone>
@@ -85,7 +86,7 @@ MainModel::MainModel(const Devices& devices, QObject* parent)
         m_queue, devices.player, m_runLog, m_musicCountdownTimer, devices.clock, report,
         [this](const Plan& plan, const QDate& day) { return bellgrace::lateness(plan, day, m_devices.clock.now()); },
         [](const QList<Plan>& plans, const QList<bellgrace::Lateness>& reasons) {
-            return texts::kOverduePlans + MissedBells::overdueLines(plans, reasons);
+            return texts::overduePlans() + MissedBells::overdueLines(plans, reasons);
         });
     connect(&m_runLog, &RunLog::onceStatusWritten, this, [this] { load(Load::Once); });
     m_missed = std::make_unique<MissedBells>(devices.clock, devices.db, devices.prompter, m_runLog, *m_checker);
@@ -217,7 +218,7 @@ void MainModel::restorePlayingList()
     }
     m_queue.reset(rows);
     if (!overdue.isEmpty())
-        m_devices.prompter.report(texts::kOverdueOncePlans + MissedBells::overdueLines(overdue, reasons));
+        m_devices.prompter.report(texts::overdueOncePlans() + MissedBells::overdueLines(overdue, reasons));
 }
 
 void MainModel::loadAll()
@@ -291,14 +292,14 @@ void MainModel::resumeAfterStop()
 QString MainModel::clockText() const
 {
     const QDateTime now = m_devices.clock.now();
-    return now.toString(QStringLiteral("yyyy年MM月dd日")) + QLatin1Char('\r')
+    return now.toString(QCoreApplication::translate("MainModel", "yyyy-MM-dd")) + QLatin1Char('\r')
            + datetext::timeToText(now.time());
 }
 
 QString MainModel::clockTitle(const QDateTime& now)
 {
     if (now.offsetFromUtc() == 8 * 3600)
-        return texts::kBeijingTime;
+        return texts::beijingTime();
     const QTimeZone zone = now.timeZone();
     const QByteArray id = zone.isValid() && zone.id() != "Local" ? zone.id() : QTimeZone::systemTimeZoneId();
     return QString::fromUtf8(id);
@@ -311,7 +312,7 @@ QString MainModel::clockTitle() const
 
 bool MainModel::confirmClose()
 {
-    if (!m_devices.prompter.confirm(texts::kCloseQuestion))
+    if (!m_devices.prompter.confirm(texts::closeQuestion()))
         return false;
     // The bell that plays and the repeating ones still queued are recorded first, so the
     // question below counts them too.
@@ -320,7 +321,7 @@ bool MainModel::confirmClose()
     // and the operator decides whether to wait for the store.
     guarded([this] { m_writer.retryNow(); });
     const int waiting = m_writer.waitingCount();
-    if (waiting == 0 || m_devices.prompter.confirm(texts::kRecordsWouldBeLost.arg(waiting)))
+    if (waiting == 0 || m_devices.prompter.confirm(texts::recordsWouldBeLost().arg(waiting)))
         return true;
     // What was ended stays ended, its records waiting; the scheduler carries on.
     resumeAfterStop();
@@ -411,12 +412,12 @@ void MainModel::checkTodaysMusicFiles()
             continue;
         const QString problem = PlanService::musicFileProblem(bell.plan.musicUrl);
         if (!problem.isEmpty())
-            lines << texts::kTodaysMusicProblem.arg(storedtexts::planTypeText(bell.plan.type),
+            lines << texts::todaysMusicProblem().arg(storedtexts::planTypeText(bell.plan.type),
                                                     bell.plan.name, datetext::timeToText(bell.begin),
                                                     problem, bell.plan.musicUrl);
     }
     if (!lines.isEmpty())
-        m_devices.prompter.report(texts::kTodaysMusicProblems + lines.join(QLatin1Char('\r')));
+        m_devices.prompter.report(texts::todaysMusicProblems() + lines.join(QLatin1Char('\r')));
 }
 
 void MainModel::stopThisPlan()

@@ -26,11 +26,11 @@ QString MissedBells::causeText(Cause cause)
 {
     switch (cause) {
     case Cause::NotRunning:
-        return texts::kMissedNotRunning;
+        return texts::missedNotRunning();
     case Cause::Asleep:
-        return texts::kMissedAsleep;
+        return texts::missedAsleep();
     case Cause::ClockJump:
-        return texts::kMissedClockJump;
+        return texts::missedClockJump();
     }
     return {};
 }
@@ -42,15 +42,15 @@ QString MissedBells::latenessText(bellgrace::Lateness lateness)
     case Lateness::InTime:
         return {};
     case Lateness::GracePassed:
-        return texts::kOverdueGracePassed;
+        return texts::overdueGracePassed();
     case Lateness::EndTimePassed:
-        return texts::kOverdueEndTimePassed;
+        return texts::overdueEndTimePassed();
     case Lateness::DayPassed:
-        return texts::kOverduePlayDatePassed;
+        return texts::overduePlayDatePassed();
     case Lateness::DayAhead:
-        return texts::kOverduePlayDateAhead;
+        return texts::overduePlayDateAhead();
     case Lateness::DayUnreadable:
-        return texts::kOverduePlayDateUnreadable;
+        return texts::overduePlayDateUnreadable();
     }
     return {};
 }
@@ -60,7 +60,7 @@ QString MissedBells::overdueLines(const QList<Plan>& plans, const QList<bellgrac
     QStringList lines;
     for (qsizetype i = 0; i < plans.size(); ++i) {
         const Plan& plan = plans.at(i);
-        lines << texts::kOverdueOnce.arg(storedtexts::planTypeText(plan.type), plan.name,
+        lines << texts::overdueLine().arg(storedtexts::planTypeText(plan.type), plan.name,
                                          storedtexts::fieldText(plan, PlanField::PlayDate),
                                          storedtexts::fieldText(plan, PlanField::BeginTime),
                                          latenessText(reasons.at(i)));
@@ -84,11 +84,11 @@ void MissedBells::account(const QDateTime& from, const QDateTime& until, Cause c
         // A Once plan is stored as missed with its record.
         m_runLog.writeRunLog(bell.plan, Playback::statusOf(Playback::End::Missed));
         m_checker.markMissed(bell.plan, bell.date);
-        lines << texts::kOverdueOnce.arg(storedtexts::planTypeText(bell.plan.type), bell.plan.name,
+        lines << texts::overdueLine().arg(storedtexts::planTypeText(bell.plan.type), bell.plan.name,
                                          datetext::dateToText(bell.date),
                                          datetext::timeToText(bell.begin), causeText(cause));
     }
-    m_prompter.reportItems(texts::kMissedBells, lines);
+    m_prompter.reportItems(texts::missedBells(), lines);
 }
 
 void MissedBells::accountSkipped(const QDateTime& from, const QDateTime& until)

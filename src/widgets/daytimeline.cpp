@@ -6,6 +6,7 @@
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,16 +26,16 @@ const QColor kHighlight(0xff, 0xf0, 0x8a);
 const QColor kHighlightEdge(0x40, 0x40, 0x40);
 
 struct TypeLook {
-    const char16_t* legend;
+    const char* legend; // translated where it is drawn
     QColor colour;
 };
 
 // In the order of kPlanTypeOrder.
 const TypeLook kLooks[kPlanTypeCount] = {
-    {u"一次性", QColor(0x1f, 0x77, 0xb4)},
-    {u"每天", QColor(0x2c, 0xa0, 0x2c)},
-    {u"每周", QColor(0xe0, 0x7b, 0x00)},
-    {u"每月", QColor(0x94, 0x5c, 0xb4)},
+    {QT_TRANSLATE_NOOP("DayTimeline", "one-time"), QColor(0x1f, 0x77, 0xb4)},
+    {QT_TRANSLATE_NOOP("DayTimeline", "daily"), QColor(0x2c, 0xa0, 0x2c)},
+    {QT_TRANSLATE_NOOP("DayTimeline", "weekly"), QColor(0xe0, 0x7b, 0x00)},
+    {QT_TRANSLATE_NOOP("DayTimeline", "monthly"), QColor(0x94, 0x5c, 0xb4)},
 };
 
 int secondOfDay(const QTime& time)
@@ -134,16 +135,16 @@ QString DayTimeline::toolTipOf(int index) const
     QString state;
     switch (m_forecast.stateOf(bell)) {
     case BellForecast::MarkState::Rung:
-        state = QStringLiteral("已过");
+        state = QCoreApplication::translate("DayTimeline", "past");
         break;
     case BellForecast::MarkState::Next:
-        state = QStringLiteral("下一次播放");
+        state = QCoreApplication::translate("DayTimeline", "next to play");
         break;
     case BellForecast::MarkState::Coming:
-        state = QStringLiteral("待播放");
+        state = QCoreApplication::translate("DayTimeline", "to play");
         break;
     }
-    return QStringLiteral("%1（%2）\n开始时间: %3  结束时间: %4\n播放内容: %5\n%6")
+    return QCoreApplication::translate("DayTimeline", "%1 (%2)\nBegin time: %3  End time: %4\nMusic: %5\n%6")
         .arg(bell.plan.name, storedtexts::planTypeText(bell.plan.type),
              datetext::timeToText(bell.begin), storedtexts::fieldText(bell.plan, PlanField::EndTime),
              bell.plan.musicUrl, state);
@@ -182,12 +183,12 @@ void DayTimeline::paintLegend(QPainter& painter, const QRect& row)
     bold.setBold(true);
     painter.setFont(bold);
     const auto& bells = m_forecast.todayBells();
-    QString title = QStringLiteral("今日播放 (%1)").arg(bells.size());
+    QString title = QCoreApplication::translate("DayTimeline", "Today's bells (%1)").arg(bells.size());
     if (const QString workday = m_forecast.workdayNotice(); !workday.isEmpty())
         title += QStringLiteral("　") + workday;
     for (const PlanRules::Bell& bell : bells) {
         if (m_forecast.stateOf(bell) == BellForecast::MarkState::Next) {
-            title += QStringLiteral("　下一次: %1 %2").arg(datetext::timeToText(bell.begin), bell.plan.name);
+            title += QCoreApplication::translate("DayTimeline", "  next: %1 %2").arg(datetext::timeToText(bell.begin), bell.plan.name);
             break;
         }
     }
@@ -196,7 +197,7 @@ void DayTimeline::paintLegend(QPainter& painter, const QRect& row)
     const QFontMetrics metrics(font());
     int x = row.right();
     for (int i = vocab::kPlanTypeCount - 1; i >= 0; --i) {
-        const QString text = QString::fromUtf16(kLooks[i].legend);
+        const QString text = QCoreApplication::translate("DayTimeline", kLooks[i].legend);
         const int textWidth = metrics.horizontalAdvance(text);
         x -= textWidth;
         painter.setPen(palette().color(QPalette::WindowText));
@@ -291,6 +292,6 @@ void DayTimeline::paintEvent(QPaintEvent*)
 
     if (bells.isEmpty()) {
         painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(axis, Qt::AlignCenter, QStringLiteral("今日无播放计划"));
+        painter.drawText(axis, Qt::AlignCenter, QCoreApplication::translate("DayTimeline", "No bells today"));
     }
 }
