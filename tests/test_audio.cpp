@@ -19,6 +19,7 @@
 #include "support/printers.h"
 #include "support/tempdata.h"
 #include "support/tones.h"
+#include "support/sourcetexts.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -57,6 +58,8 @@
 #include <unistd.h>
 
 namespace {
+
+const auto* const english = ::testing::AddGlobalTestEnvironment(new SourceTextsEverywhere);
 
 // The test tone: long enough that a stop which did not work cannot pass for the music's end.
 constexpr int kToneMs = 4000;

@@ -7,6 +7,7 @@
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
 #include "support/rawfile.h"
+#include "support/sourcetexts.h"
 #include "support/tempdata.h"
 
 #include <QDir>
@@ -16,6 +17,8 @@
 using namespace vocab;
 
 namespace {
+
+const auto* const english = ::testing::AddGlobalTestEnvironment(new SourceTextsEverywhere);
 
 QString s(const char* text)
 {

@@ -16,6 +16,7 @@
 #include "support/heapwatch.h"
 #include "support/writelimit.h"
 #include "support/rawfile.h"
+#include "support/sourcetexts.h"
 #include "support/tempdata.h"
 
 #include <QBuffer>
@@ -38,6 +39,8 @@ using namespace vocab;
 using Mode = Invocation::Mode;
 
 namespace {
+
+const auto* const english = ::testing::AddGlobalTestEnvironment(new SourceTextsEverywhere);
 
 QString s(const char* text)
 {

@@ -9,6 +9,7 @@
 #include "store/statements.h"
 #include "store/vocabulary.h"
 #include "support/rawfile.h"
+#include "support/sourcetexts.h"
 #include "support/tempdata.h"
 
 #include <QBuffer>
@@ -22,6 +23,8 @@
 using namespace vocab;
 
 namespace {
+
+const auto* const english = ::testing::AddGlobalTestEnvironment(new SourceTextsEverywhere);
 
 QString s(const char* text)
 {

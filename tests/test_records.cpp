@@ -3,6 +3,7 @@
 #include "store/vocabulary.h"
 #include "support/fifo.h"
 #include "support/simulation.h"
+#include "support/sourcetexts.h"
 #include "support/storeholder.h"
 
 #include <QDir>
@@ -156,6 +157,7 @@ class UnreadableKeyTest : public ::testing::TestWithParam<UnreadableSettings> {}
 
 TEST_P(UnreadableKeyTest, RecordsWaitForTheKeyAndLandOnceItCanBeReadAgain)
 {
+    const SourceTexts english; // the store's own words for the cause, in the source's English
     Simulation sim(at("2016-02-10 07:59:50.000"));
     sim.player.lengthOf.insert(t("/m/short.mp3"), 1000);
     sim.addPlan(kPlanTypeDaily, t("daily"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/short.mp3"));
