@@ -29,7 +29,7 @@ int countOf(const QStringList& texts, const QString& prefix)
 }
 
 // The first line of the "records are waiting" report.
-QString waitingLine() { return RecordWriter::kRecordsWaiting.section(QLatin1Char('\r'), 0, 0); }
+QString waitingLine() { return RecordWriter::recordsWaiting().section(QLatin1Char('\r'), 0, 0); }
 
 } // namespace
 
@@ -61,7 +61,7 @@ TEST_P(BusyStoreTest, RecordsWrittenWhileTheStoreIsHeldLandInOrderOnceItIsFree)
     // Waiting landed first, then the end: the plan does not ring again at the next start.
     EXPECT_EQ(sim.storedStatus(once), kStatusCompleted);
     EXPECT_EQ(countOf(sim.prompter.reports, waitingLine()), 1) << sim.prompter.reports.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(sim.prompter.reports.count(RecordWriter::kRecordsLanded), 1);
+    EXPECT_EQ(sim.prompter.reports.count(RecordWriter::recordsLanded()), 1);
     EXPECT_EQ(sim.model->logList().rowCount(), 2);
     EXPECT_EQ(sim.prompter.reports.size(), 2) << sim.prompter.reports.join(QLatin1Char('\n')).toStdString();
 }
@@ -186,7 +186,7 @@ TEST_P(UnreadableKeyTest, RecordsWaitForTheKeyAndLandOnceItCanBeReadAgain)
     const QString reports = sim.prompter.reports.join(QLatin1Char('\n'));
     ASSERT_EQ(countOf(sim.prompter.reports, waitingLine()), 1) << reports.toStdString();
     // The real cause, with the system's reason.
-    EXPECT_TRUE(sim.prompter.reports.contains(RecordWriter::kRecordsWaiting.arg(
+    EXPECT_TRUE(sim.prompter.reports.contains(RecordWriter::recordsWaiting().arg(
         QStringLiteral("The database key cannot be read for now: cannot read %1: %2")
             .arg(config, t(GetParam().says)))))
         << reports.toStdString();
@@ -204,7 +204,7 @@ TEST_P(UnreadableKeyTest, RecordsWaitForTheKeyAndLandOnceItCanBeReadAgain)
     EXPECT_EQ(sim.logRecords(), (QStringList{t("once:成功完成"), t("daily:成功完成")}));
     EXPECT_EQ(sim.storedStatus(once), kStatusCompleted);
     EXPECT_EQ(countOf(sim.prompter.reports, waitingLine()), 1);
-    EXPECT_EQ(sim.prompter.reports.count(RecordWriter::kRecordsLanded), 1);
+    EXPECT_EQ(sim.prompter.reports.count(RecordWriter::recordsLanded()), 1);
     EXPECT_FALSE(sim.prompter.reports.join(QLatin1Char('\n')).contains(QStringLiteral("Database key missing")));
 }
 

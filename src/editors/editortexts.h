@@ -51,15 +51,15 @@ inline const QString kPlanLongInvalid = QStringLiteral("持续时长:【结束�
 
 // Hint line.
 inline const QString kHintCleared = QStringLiteral("提示: ");
-using planmessages::kNoMusic;
-using planmessages::kEndNotAfterBegin;
-using planmessages::kLimitOrder;
-using planmessages::kNameTaken;
-using planmessages::kAdded;
-using planmessages::kAddFailed;
+using planmessages::noMusic;
+using planmessages::endNotAfterBegin;
+using planmessages::limitOrder;
+using planmessages::nameTaken;
+using planmessages::added;
+using planmessages::addFailed;
 inline const QString kOnlyMp3 = QStringLiteral("提示: 只能选择mp3！");
-using planmessages::kNoPlanName;
-using planmessages::kNoWeekday;
+using planmessages::noPlanName;
+using planmessages::noWeekday;
 // A stored date that cannot be read is reported instead of opening the editor.
 using vocab::kColumnHolidayBegin;
 using vocab::kColumnHolidayEnd;
@@ -70,8 +70,8 @@ using vocab::unreadableHolidayDate;
 using vocab::unreadablePlanDate;
 
 // Boxes after an edit.
-using planmessages::kEdited;
-using planmessages::kEditFailed;
+using planmessages::edited;
+using planmessages::editFailed;
 
 // Holiday editor.
 inline const QString kHolidayName = QStringLiteral("节假日名称:");
@@ -84,10 +84,10 @@ using vocab::kColumnWorkDate;
 using vocab::kDayOff;
 using vocab::kWorkday;
 using vocab::unreadableWorkdayText;
-using planmessages::kNoHolidayName;
-using planmessages::kHolidayDateOrder;
-using planmessages::kHolidayNameTaken;
-using planmessages::kHolidayAdded;
-using planmessages::kHolidayAddFailed;
+using planmessages::noHolidayName;
+using planmessages::holidayDateOrder;
+using planmessages::holidayNameTaken;
+using planmessages::holidayAdded;
+using planmessages::holidayAddFailed;
 
 } // namespace editortexts
