@@ -10,6 +10,7 @@
     </message>
     <message>
         <location filename="../src/schedule/bellforecast.cpp" line="22"/>
+        <location filename="../src/widgets/nextbellpanel.cpp" line="46"/>
         <source>%1 to go</source>
         <translation>还有 %1</translation>
     </message>
@@ -353,6 +354,204 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
         <location filename="../src/schedule/dueplanchecker.cpp" line="15"/>
         <source>[%1] %2 (%3 %4) did not play: the playing list holds a plan of that name.</source>
         <translation>【%1】%2 (%3 %4) 未能播放：播放列表中已有同名计划。</translation>
+    </message>
+</context>
+<context>
+    <name>Editors</name>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="16"/>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="20"/>
+        <source>Change</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="24"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="29"/>
+        <source>Add: </source>
+        <translation>添加: </translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="33"/>
+        <source>Change: </source>
+        <translation>修改: </translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="37"/>
+        <source>Add: excluded holidays</source>
+        <translation>添加: 排除节假日</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="41"/>
+        <source>Change: excluded holidays</source>
+        <translation>修改: 排除节假日</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="47"/>
+        <source>Timing</source>
+        <translation>定时信息</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="51"/>
+        <source>What to play (MP3, a file may be dropped here)</source>
+        <translation>播放内容（MP3格式，支持拖放）</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="55"/>
+        <source>Music file:</source>
+        <translation>音乐文件:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="59"/>
+        <source>Choose a music file</source>
+        <translation>选择音乐文件</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="63"/>
+        <source>Play time</source>
+        <translation>播放时间</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="67"/>
+        <source>Good to know: the plan is done when its music ends or its end time comes</source>
+        <translation>温馨提示: 音乐播放结束或到了结束时间则该计划成功完成</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="72"/>
+        <source>Begin time:</source>
+        <translation>开始时间:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="76"/>
+        <source>End time:</source>
+        <translation>结束时间:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="80"/>
+        <source>h</source>
+        <translation>时</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="84"/>
+        <source>min</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="88"/>
+        <source>s</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="92"/>
+        <source>Duration:</source>
+        <translation>持续时长:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="96"/>
+        <source>Limit dates</source>
+        <translation>限制日期</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="100"/>
+        <source>Date range:</source>
+        <translation>日期范围:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="104"/>
+        <source>to</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="108"/>
+        <source>Note:-</source>
+        <translation>提示:-</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="112"/>
+        <source>Plan name:</source>
+        <translation>计划名称:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="116"/>
+        <source>Play date:</source>
+        <translation>播放日期:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="120"/>
+        <source>Play date:  every day</source>
+        <translation>播放日期:  每天</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="124"/>
+        <source>Play date:   every month on day</source>
+        <translation>播放日期:   每月</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="128"/>
+        <source>of the month</source>
+        <translation>号</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="133"/>
+        <source>MP3 music (*.mp3)</source>
+        <translation>Mp3音乐 (*.mp3)</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="140"/>
+        <source>Duration: </source>
+        <translation>持续时长: </translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="144"/>
+        <source>Duration: [end time] must be later than [begin time]!</source>
+        <translation>持续时长:【结束时间】必须大于【开始时间】！</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="151"/>
+        <source>Note: </source>
+        <translation>提示: </translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="161"/>
+        <source>Note: only MP3 files can be chosen!</source>
+        <translation>提示: 只能选择mp3！</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="181"/>
+        <source>Holiday name:</source>
+        <translation>节假日名称:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="185"/>
+        <source>Begin date:</source>
+        <translation>开始日期:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="189"/>
+        <source>End date:</source>
+        <translation>结束日期:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="193"/>
+        <source>Kind:</source>
+        <translation>类型:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="197"/>
+        <source>As on:</source>
+        <translation>按周:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="201"/>
+        <source>Date:</source>
+        <translation>日期:</translation>
     </message>
 </context>
 <context>
@@ -731,6 +930,19 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
     </message>
 </context>
 <context>
+    <name>NextBellPanel</name>
+    <message>
+        <location filename="../src/widgets/nextbellpanel.cpp" line="31"/>
+        <source>Next bell</source>
+        <translation>下一次播放</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/nextbellpanel.cpp" line="77"/>
+        <source>The music file does not exist: it will not play when its time comes</source>
+        <translation>音乐文件不存在，到时将无法播放</translation>
+    </message>
+</context>
+<context>
     <name>PlanMessages</name>
     <message>
         <location filename="../src/service/planmessages.h" line="13"/>
@@ -972,6 +1184,24 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
     </message>
 </context>
 <context>
+    <name>Prompter</name>
+    <message>
+        <location filename="../src/app/messageboxprompter.cpp" line="37"/>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <location filename="../src/app/messageboxprompter.cpp" line="43"/>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <location filename="../src/app/messageboxprompter.cpp" line="49"/>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+</context>
+<context>
     <name>RecordWriter</name>
     <message>
         <location filename="../src/store/recordwriter.cpp" line="10"/>
@@ -982,6 +1212,315 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
         <location filename="../src/store/recordwriter.cpp" line="17"/>
         <source>The kept run records are all written to the database.</source>
         <translation>保留的运行记录已全部写入数据库。</translation>
+    </message>
+</context>
+<context>
+    <name>ReportWindow</name>
+    <message>
+        <location filename="../src/app/reportwindow.cpp" line="29"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location filename="../src/app/reportwindow.cpp" line="67"/>
+        <source>%1  (%2 times)</source>
+        <translation>%1  （共 %2 次）</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="13"/>
+        <source>System settings</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="17"/>
+        <source>Note: <byte value="xd"/>
+The login autostart entries are in ~/.config/autostart (that is $XDG_CONFIG_HOME/autostart); the desktop session must allow autostart entries for the setting to take effect.<byte value="xd"/>
+</source>
+        <translation>提示: <byte value="xd"/>
+登录启动项位于 ~/.config/autostart（即 $XDG_CONFIG_HOME/autostart），须桌面会话允许启动项，以保证设置成功生效。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="24"/>
+        <source>Start when logging in</source>
+        <translation>开机自动启动</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="28"/>
+        <source>Timed shutdown 1  (24-hour clock):</source>
+        <translation>定时关机1  (24小时制):</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="32"/>
+        <source>Timed shutdown 2  (24-hour clock):</source>
+        <translation>定时关机2  (24小时制):</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="36"/>
+        <source>Timed shutdown 3  (24-hour clock):</source>
+        <translation>定时关机3  (24小时制):</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="40"/>
+        <source>Timed restart 1  (24-hour clock):</source>
+        <translation>定时重启1  (24小时制):</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="44"/>
+        <source>Timed restart 2  (24-hour clock):</source>
+        <translation>定时重启2  (24小时制):</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="48"/>
+        <source>Timed restart 3  (24-hour clock):</source>
+        <translation>定时重启3  (24小时制):</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="52"/>
+        <source>Note: -</source>
+        <translation>提示: -</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="56"/>
+        <source>Note: </source>
+        <translation>提示: </translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="60"/>
+        <source> settings saved!</source>
+        <translation> 设置保存成功！</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="64"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="68"/>
+        <source>Cancel all</source>
+        <translation>全部取消</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="72"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="76"/>
+        <source>Setting [start when logging in] failed; security software may have blocked it!</source>
+        <translation>设置【开机自动启动】失败，可能被360、金山等软件阻止！</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="82"/>
+        <source>Cancelling [start when logging in] failed: the login autostart entry cannot be removed!</source>
+        <translation>取消【开机自动启动】失败，无法删除登录启动项！</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="89"/>
+        <source>The settings were not saved: the settings file cannot be written: %1</source>
+        <translation>设置保存失败，无法写入配置文件: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="94"/>
+        <source> settings not saved!</source>
+        <translation> 设置保存失败！</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="101"/>
+        <source>You set up [timed shutdown]<byte value="xd"/><byte value="xd"/>The computer [shuts down within a minute]<byte value="xd"/><byte value="xd"/>To call off this shutdown, choose [No] </source>
+        <translation>您设置了【定时关机】功能<byte value="xd"/><byte value="xd"/>电脑将在【一分钟内关闭】<byte value="xd"/><byte value="xd"/>如须取消这次关机操作，请选择【否】 </translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="107"/>
+        <source>You set up [timed restart]<byte value="xd"/><byte value="xd"/>The computer [restarts within a minute]<byte value="xd"/><byte value="xd"/>To call off this restart, choose [No] </source>
+        <translation>您设置了【定时重启】功能<byte value="xd"/><byte value="xd"/>电脑将在【一分钟内重启】<byte value="xd"/><byte value="xd"/>如须取消这次重启操作，请选择【否】 </translation>
+    </message>
+</context>
+<context>
+    <name>TrayIcon</name>
+    <message>
+        <location filename="../src/app/trayicon.cpp" line="14"/>
+        <source>Show the main window</source>
+        <translation>显示主窗口</translation>
+    </message>
+    <message>
+        <location filename="../src/app/trayicon.cpp" line="16"/>
+        <source>System settings</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <location filename="../src/app/trayicon.cpp" line="19"/>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <location filename="../src/app/trayicon.cpp" line="44"/>
+        <source>Next bell: </source>
+        <translation>下一次播放: </translation>
+    </message>
+</context>
+<context>
+    <name>YearCalendar</name>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="33"/>
+        <source>January</source>
+        <translation>一月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="33"/>
+        <source>February</source>
+        <translation>二月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="34"/>
+        <source>March</source>
+        <translation>三月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="34"/>
+        <source>April</source>
+        <translation>四月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="35"/>
+        <source>May</source>
+        <translation>五月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="35"/>
+        <source>June</source>
+        <translation>六月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="36"/>
+        <source>July</source>
+        <translation>七月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="36"/>
+        <source>August</source>
+        <translation>八月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="37"/>
+        <source>September</source>
+        <translation>九月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="37"/>
+        <source>October</source>
+        <translation>十月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="38"/>
+        <source>November</source>
+        <translation>十一月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="38"/>
+        <source>December</source>
+        <translation>十二月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="41"/>
+        <source>Mon</source>
+        <translation>一</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="41"/>
+        <source>Tue</source>
+        <translation>二</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="42"/>
+        <source>Wed</source>
+        <translation>三</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="42"/>
+        <source>Thu</source>
+        <translation>四</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="43"/>
+        <source>Fri</source>
+        <translation>五</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="43"/>
+        <source>Sat</source>
+        <translation>六</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="44"/>
+        <source>Sun</source>
+        <translation>日</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="108"/>
+        <source>Make-up working day: %1</source>
+        <translation>调休上班: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="109"/>
+        <source>Make-up working day as on %1: %2</source>
+        <translation>调休上班 按%1: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="111"/>
+        <source>Holiday: %1</source>
+        <translation>放假: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="117"/>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="297"/>
+        <source>Today</source>
+        <translation>今天</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="301"/>
+        <source>Rest the mouse on a date to see the plans that play that day</source>
+        <translation>鼠标停在日期上，显示当天播放的计划</translation>
+    </message>
+</context>
+<context>
+    <name>YearCalendarDialog</name>
+    <message>
+        <location filename="../src/app/yearcalendardialog.cpp" line="18"/>
+        <source>Year %1</source>
+        <translation>%1年</translation>
+    </message>
+    <message>
+        <location filename="../src/app/yearcalendardialog.cpp" line="26"/>
+        <source>Previous year</source>
+        <translation>上一年</translation>
+    </message>
+    <message>
+        <location filename="../src/app/yearcalendardialog.cpp" line="27"/>
+        <source>Next year</source>
+        <translation>下一年</translation>
+    </message>
+    <message>
+        <location filename="../src/app/yearcalendardialog.cpp" line="30"/>
+        <source>Year calendar</source>
+        <translation>年历</translation>
+    </message>
+    <message>
+        <location filename="../src/app/yearcalendardialog.cpp" line="44"/>
+        <source>This year</source>
+        <translation>今年</translation>
+    </message>
+    <message>
+        <location filename="../src/app/yearcalendardialog.cpp" line="58"/>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 </TS>
