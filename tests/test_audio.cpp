@@ -19,6 +19,7 @@
 #include "support/printers.h"
 #include "support/tempdata.h"
 #include "support/tones.h"
+#include "support/sourcetexts.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -30,6 +31,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QScopeGuard>
 #include <QTranslator>
 #include <gtest/gtest.h>
 
@@ -57,6 +59,8 @@
 #include <unistd.h>
 
 namespace {
+
+const auto* const english = ::testing::AddGlobalTestEnvironment(new SourceTextsEverywhere);
 
 // The test tone: long enough that a stop which did not work cannot pass for the music's end.
 constexpr int kToneMs = 4000;
@@ -457,7 +461,7 @@ TEST_F(AudioTest, ResumeOnAPausedPlayerThatNeverPlayedStartsTheMusic)
 struct RefusedCase {
     const char* name;
     QString Media::*file;
-    const QString* cause;
+    QString (*cause)();
 };
 
 class AudioRefused : public AudioTest, public ::testing::WithParamInterface<RefusedCase> {};
@@ -472,7 +476,7 @@ TEST_P(AudioRefused, OpenNamesTheCauseKeepsTheDecodersTextAndLeavesThePlayerClos
         FAIL() << "opened " << file.toStdString();
     } catch (const MediaError& e) {
         // "CAUSE: FILE (DETAIL)", the detail being the decoder's own words.
-        const QString lead = *GetParam().cause + QStringLiteral(": ") + file + QStringLiteral(" (");
+        const QString lead = GetParam().cause() + QStringLiteral(": ") + file + QStringLiteral(" (");
         EXPECT_TRUE(e.text().startsWith(lead)) << e.text().toStdString();
         EXPECT_TRUE(e.text().endsWith(QLatin1Char(')'))) << e.text().toStdString();
         EXPECT_GT(e.text().size(), lead.size() + 5) << "no detail: " << e.text().toStdString();
@@ -486,17 +490,17 @@ TEST_P(AudioRefused, OpenNamesTheCauseKeepsTheDecodersTextAndLeavesThePlayerClos
 
 INSTANTIATE_TEST_SUITE_P(
     Files, AudioRefused,
-    ::testing::Values(RefusedCase{"Missing", &Media::missing, &playertexts::kMissing},
-                      RefusedCase{"Folder", &Media::folder, &playertexts::kFolder},
-                      RefusedCase{"Unreadable", &Media::unreadable, &playertexts::kUnreadable},
-                      RefusedCase{"Text", &Media::text, &playertexts::kNotMp3},
-                      RefusedCase{"Wav", &Media::wav, &playertexts::kNotMp3},
-                      RefusedCase{"Empty", &Media::empty, &playertexts::kNotMp3},
-                      RefusedCase{"WavBehindAFewFrames", &Media::disguised, &playertexts::kNotMp3}),
+    ::testing::Values(RefusedCase{"Missing", &Media::missing, &playertexts::missing},
+                      RefusedCase{"Folder", &Media::folder, &playertexts::folder},
+                      RefusedCase{"Unreadable", &Media::unreadable, &playertexts::unreadable},
+                      RefusedCase{"Text", &Media::text, &playertexts::notMp3},
+                      RefusedCase{"Wav", &Media::wav, &playertexts::notMp3},
+                      RefusedCase{"Empty", &Media::empty, &playertexts::notMp3},
+                      RefusedCase{"WavBehindAFewFrames", &Media::disguised, &playertexts::notMp3}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The player's own words after the Chinese cause follow the translation the program installs (the
-// window always installs the Chinese one); the decoder's words stay as the decoder has them.
+// The player's own words follow the translation the program installs (the window always installs
+// the Chinese one); the decoder's words stay as the decoder has them.
 TEST_F(AudioTest, TheDetailAfterTheCauseIsInTheInstalledLanguage)
 {
     QTranslator chinese;
@@ -515,14 +519,18 @@ TEST_F(AudioTest, TheDetailAfterTheCauseIsInTheInstalledLanguage)
     QCoreApplication::installTranslator(&chinese);
     const QString translated = openError(media().disguised);
     QCoreApplication::removeTranslator(&chinese);
-    EXPECT_EQ(english, playertexts::kNotMp3 + QStringLiteral(": ") + media().disguised
+    EXPECT_EQ(english, QStringLiteral("Not a playable MP3 file: ") + media().disguised
                            + QStringLiteral(" (The file holds no MPEG audio)"));
-    EXPECT_EQ(translated, playertexts::kNotMp3 + QStringLiteral(": ") + media().disguised
+    EXPECT_EQ(translated, QString::fromUtf8("不是可播放的MP3文件: ") + media().disguised
                               + QString::fromUtf8(" (文件中没有 MPEG 音频)"));
 }
 
 TEST_F(AudioTest, AMissingFileReadsAsTheOperatorsMessage)
 {
+    QTranslator chinese; // the window's language
+    ASSERT_TRUE(chinese.load(QStringLiteral(":/i18n/zivevediza_zh_CN.qm")));
+    QCoreApplication::installTranslator(&chinese);
+    const auto english = qScopeGuard([&chinese] { QCoreApplication::removeTranslator(&chinese); });
     PulseMp3Player player;
     player.setFileName(media().missing);
     try {
@@ -552,7 +560,7 @@ TEST_F(AudioTest, AFifoOrADeviceNamedMp3IsRefusedAtOnceWithoutBlockingAnything)
             player.open();
             FAIL() << "opened";
         } catch (const MediaError& e) {
-            const QString lead = playertexts::kNotRegular + QStringLiteral(": ") + file + QStringLiteral(" (");
+            const QString lead = playertexts::notRegular() + QStringLiteral(": ") + file + QStringLiteral(" (");
             EXPECT_TRUE(e.text().startsWith(lead)) << e.text().toStdString();
         }
     }
@@ -598,7 +606,7 @@ TEST_F(AudioTest, AFifoAsAPlansMusicFailsItsRowAndTheNextBellRings)
     ASSERT_EQ(prompter.reports.size(), 2);
     EXPECT_TRUE(prompter.reports.first().startsWith(texts::todaysMusicProblems()))
         << prompter.reports.first().toStdString();
-    EXPECT_TRUE(prompter.reports.last().startsWith(playertexts::kNotRegular))
+    EXPECT_TRUE(prompter.reports.last().startsWith(playertexts::notRegular()))
         << prompter.reports.last().toStdString();
     const QString logged = data.db()
                                .query(QStringLiteral("select * from tb_Log where PlanName = 'fifo'"))
@@ -634,7 +642,7 @@ TEST_F(AudioTest, WithoutAServerOpenFailsAndTheVolumeIsKeptForLater)
         FAIL() << "opened without a server";
     } catch (const MediaError& e) {
         EXPECT_TRUE(
-            e.text().startsWith(playertexts::kNoServer + QStringLiteral(": ") + media().tone))
+            e.text().startsWith(playertexts::noServer() + QStringLiteral(": ") + media().tone))
             << e.text().toStdString();
     }
     EXPECT_EQ(player.lengthMs(), 0);
@@ -846,7 +854,7 @@ bool soundingOn(const PrivateSoundServer& server)
 struct ServerFault {
     const char* name;
     void (PrivateSoundServer::*strike)();
-    const QString* cause;
+    QString (*cause)();
 };
 
 class AudioServerFault : public AudioTest, public ::testing::WithParamInterface<ServerFault> {};
@@ -874,7 +882,7 @@ TEST_P(AudioServerFault, ThePlayerReportsItWithoutHoldingTheCallerAndPlaysOnceAS
     ASSERT_TRUE(waitFor([&] { return !player.failure().isEmpty(); }))
         << "the player did not notice";
     const QString lead =
-        *GetParam().cause + QStringLiteral(": ") + media().tone + QStringLiteral(" (");
+        GetParam().cause() + QStringLiteral(": ") + media().tone + QStringLiteral(" (");
     EXPECT_TRUE(player.failure().startsWith(lead)) << player.failure().toStdString();
     if (GetParam().strike == &PrivateSoundServer::kill) {
         EXPECT_TRUE(waitFor([&] { return failedNews > 0; })) << "the player did not tell";
@@ -897,8 +905,8 @@ TEST_P(AudioServerFault, ThePlayerReportsItWithoutHoldingTheCallerAndPlaysOnceAS
     }
     ASSERT_TRUE(waitFor([&] { return !refused.isEmpty() || !player.failure().isEmpty(); }));
     const QString next = refused.isEmpty() ? player.failure() : refused;
-    EXPECT_TRUE(next.startsWith(playertexts::kNoServer) ||
-                next.startsWith(playertexts::kServerStalled))
+    EXPECT_TRUE(next.startsWith(playertexts::noServer()) ||
+                next.startsWith(playertexts::serverStalled()))
         << next.toStdString();
     player.close();
     if (hung) {
@@ -960,7 +968,7 @@ TEST_F(AudioTest, AFileThatBreaksOffPartWayFailsInsteadOfDraining)
     ASSERT_TRUE(waitFor([&] { return drainedNews > 0 || failedNews > 0; })) << "no news";
     EXPECT_EQ(drainedNews, 0) << "told drained";
     EXPECT_FALSE(player.drained());
-    EXPECT_TRUE(player.failure().startsWith(playertexts::kBrokenOff + QStringLiteral(": ") +
+    EXPECT_TRUE(player.failure().startsWith(playertexts::brokenOff() + QStringLiteral(": ") +
                                             media().broken + QStringLiteral(" (")))
         << player.failure().toStdString();
     player.close();
@@ -987,7 +995,7 @@ TEST_F(AudioTest, AFileUnreadablePartWayFailsItsTrackInsteadOfDraining)
     ASSERT_TRUE(waitFor([&] { return drainedNews > 0 || failedNews > 0; })) << "no news";
     EXPECT_EQ(drainedNews, 0) << "told drained";
     EXPECT_EQ(track.failure(),
-              playertexts::kBrokenOff + QStringLiteral(": ") + media().tone + QStringLiteral(" (") +
+              playertexts::brokenOff() + QStringLiteral(": ") + media().tone + QStringLiteral(" (") +
                   QString::fromLocal8Bit(std::strerror(EIO)) + QStringLiteral(")"));
 }
 
@@ -1018,7 +1026,7 @@ TEST_F(AudioTest, AServerLostWhileTheLastOfTheMusicWaitsInItsBufferIsToldAtOnce)
     server->kill();
     ASSERT_TRUE(waitFor([&] { return failedNews > 0; })) << "the track did not tell";
     // Told as the loss it is: a stall is judged, never told, and reads otherwise.
-    EXPECT_TRUE(track.failure().startsWith(playertexts::kServerLost))
+    EXPECT_TRUE(track.failure().startsWith(playertexts::serverLost()))
         << track.failure().toStdString();
     EXPECT_FALSE(track.drained());
 }
@@ -1102,7 +1110,7 @@ TEST_F(AudioTest, OutOfDescriptorsABellFailsWithTheSystemsWordsAndTheNextOnePlay
     QString bell;
     ASSERT_EQ(makeTone(QDir(dir.path()), QStringLiteral("bell"), 0.5, &bell), QString());
     const QString tooMany = QString::fromLocal8Bit(std::strerror(EMFILE));
-    const QString expected = playertexts::kNoResources + QStringLiteral(": ") + bell +
+    const QString expected = playertexts::noResources() + QStringLiteral(": ") + bell +
                              QStringLiteral(" (") + tooMany + QStringLiteral(")");
     PulseMp3Player player;
     std::atomic<int> failedNews{0};
@@ -1168,9 +1176,9 @@ TEST_F(AudioTest, ShortOfDescriptorsAtAnyStepTheBellFailsWithAReasonOrPlays)
     QTemporaryDir dir;
     QString bell;
     ASSERT_EQ(makeTone(QDir(dir.path()), QStringLiteral("bell"), 0.3, &bell), QString());
-    const QStringList causes{playertexts::kNoResources, playertexts::kNoServer,
-                             playertexts::kServerLost, playertexts::kServerStalled,
-                             playertexts::kNotReady};
+    const QStringList causes{playertexts::noResources(), playertexts::noServer(),
+                             playertexts::serverLost(), playertexts::serverStalled(),
+                             playertexts::notReady()};
     PulseMp3Player player;
     player.setFileName(bell);
     constexpr size_t kEnough = 12;
@@ -1253,7 +1261,7 @@ TEST_F(AudioTest, OutOfMemoryForItsThreadAndContextABellFailsAndTheNextOnePlays)
     QTemporaryDir dir;
     QString bell;
     ASSERT_EQ(makeTone(QDir(dir.path()), QStringLiteral("bell"), 0.3, &bell), QString());
-    const QString lead = playertexts::kNoResources + QStringLiteral(": ") + bell;
+    const QString lead = playertexts::noResources() + QStringLiteral(": ") + bell;
     const QString noThread = QString::fromLocal8Bit(std::strerror(EAGAIN));
     const QString noMemory = QString::fromLocal8Bit(std::strerror(ENOMEM));
     PulseMp3Player player;
@@ -1282,9 +1290,9 @@ TEST_F(AudioTest, OutOfMemoryForItsThreadAndContextABellFailsAndTheNextOnePlays)
 
 INSTANTIATE_TEST_SUITE_P(Faults, AudioServerFault,
                          ::testing::Values(ServerFault{"Killed", &PrivateSoundServer::kill,
-                                                       &playertexts::kServerLost},
+                                                       &playertexts::serverLost},
                                            ServerFault{"Stopped", &PrivateSoundServer::stop,
-                                                       &playertexts::kServerStalled}),
+                                                       &playertexts::serverStalled}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
 #include "support/rawfile.h"
+#include "support/sourcetexts.h"
 #include "support/tempdata.h"
 #include "support/commandrun.h"
 #include "support/testtexts.h"
@@ -18,6 +19,8 @@
 using namespace vocab;
 
 namespace {
+
+const auto* const english = ::testing::AddGlobalTestEnvironment(new SourceTextsEverywhere);
 
 struct Outcome : CommandOutcome {
     QStringList errLines() const { return err.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }

@@ -16,6 +16,7 @@
 #include "support/heapwatch.h"
 #include "support/writelimit.h"
 #include "support/rawfile.h"
+#include "support/sourcetexts.h"
 #include "support/tempdata.h"
 #include "support/commandrun.h"
 #include "support/testtexts.h"
@@ -40,6 +41,8 @@ using namespace vocab;
 using Mode = Invocation::Mode;
 
 namespace {
+
+const auto* const english = ::testing::AddGlobalTestEnvironment(new SourceTextsEverywhere);
 
 QStringList args(const char* line)
 {

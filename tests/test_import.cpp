@@ -9,6 +9,7 @@
 #include "store/statements.h"
 #include "store/vocabulary.h"
 #include "support/rawfile.h"
+#include "support/sourcetexts.h"
 #include "support/tempdata.h"
 #include "support/commandrun.h"
 #include "support/testtexts.h"
@@ -24,6 +25,8 @@
 using namespace vocab;
 
 namespace {
+
+const auto* const english = ::testing::AddGlobalTestEnvironment(new SourceTextsEverywhere);
 
 using Outcome = CommandOutcome;
 

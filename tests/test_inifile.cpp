@@ -1,6 +1,7 @@
 #include "settings/inifile.h"
 #include "support/fifo.h"
 #include "support/rawfile.h"
+#include "support/sourcetexts.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <optional>
 
 namespace {
+
+const auto* const english = ::testing::AddGlobalTestEnvironment(new SourceTextsEverywhere);
 
 const QString kMain = QStringLiteral("Main");
 

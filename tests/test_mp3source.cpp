@@ -119,7 +119,7 @@ TEST_P(Mp3SourceLater, EndsOrFailsAsTheFileDoes)
         EXPECT_LE(played.ms, qint64(length * GetParam().playedShare));
         if (GetParam().last == Mp3Source::Step::Failed)
             EXPECT_EQ(source.failure(),
-                      lead(kBrokenOff, file) + QLatin1String(GetParam().detail) + QLatin1Char(')'));
+                      lead(brokenOff(), file) + QLatin1String(GetParam().detail) + QLatin1Char(')'));
         else
             EXPECT_EQ(source.failure(), QString());
         ASSERT_TRUE(source.rewind());
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct RefusedCase {
     const char* name;
     std::function<QString(const Mp3SourceTest&)> make; // the path to open
-    const QString* cause;
+    QString (*cause)();
     off_t failFrom = std::numeric_limits<off_t>::max();
 };
 
@@ -175,9 +175,9 @@ TEST_P(Mp3SourceRefused, NamesTheCause)
     FailingSource source(file);
     source.failFrom = GetParam().failFrom;
     const QString refused = source.open();
-    EXPECT_TRUE(refused.startsWith(lead(*GetParam().cause, file))) << refused.toStdString();
+    EXPECT_TRUE(refused.startsWith(lead(GetParam().cause(), file))) << refused.toStdString();
     EXPECT_TRUE(refused.endsWith(QLatin1Char(')'))) << refused.toStdString();
-    EXPECT_GT(refused.size(), lead(*GetParam().cause, file).size() + 5) << refused.toStdString();
+    EXPECT_GT(refused.size(), lead(GetParam().cause(), file).size() + 5) << refused.toStdString();
 }
 
 QString writeFile(const QString& path, const QByteArray& bytes)
@@ -189,34 +189,34 @@ QString writeFile(const QString& path, const QByteArray& bytes)
 INSTANTIATE_TEST_SUITE_P(
     Files, Mp3SourceRefused,
     ::testing::Values(
-        RefusedCase{"Missing", [](auto& t) { return t.path("missing.mp3"); }, &kMissing},
+        RefusedCase{"Missing", [](auto& t) { return t.path("missing.mp3"); }, &missing},
         RefusedCase{"Folder",
                     [](auto& t) {
                         QDir().mkdir(t.path("folder.mp3"));
                         return t.path("folder.mp3");
                     },
-                    &kFolder},
+                    &folder},
         RefusedCase{"Fifo",
                     [](auto& t) {
                         const QString fifo = t.path("fifo.mp3");
                         return ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 ? fifo
                                                                                         : QString();
                     },
-                    &kNotRegular},
-        RefusedCase{"Device", [](auto&) { return QStringLiteral("/dev/zero"); }, &kNotRegular},
-        RefusedCase{"Empty", [](auto& t) { return writeFile(t.path("empty.mp3"), {}); }, &kNotMp3},
+                    &notRegular},
+        RefusedCase{"Device", [](auto&) { return QStringLiteral("/dev/zero"); }, &notRegular},
+        RefusedCase{"Empty", [](auto& t) { return writeFile(t.path("empty.mp3"), {}); }, &notMp3},
         RefusedCase{"Text",
                     [](auto& t) {
                         return writeFile(
                             t.path("notes.mp3"),
                             QByteArray("Not music, only text with an mp3 name.\n").repeated(200));
                     },
-                    &kNotMp3},
+                    &notMp3},
         RefusedCase{"UnreadableFromTheStart", [](auto& t) { return t.toneCopy("bad.mp3"); },
-                    &kUnreadable, 0},
+                    &unreadable, 0},
         // Read through for its length, it fails half-way: the length would be cut short.
         RefusedCase{"UnreadableHalfWay", [](auto& t) { return t.toneCopy("bad.mp3"); },
-                    &kUnreadable, 16000}),
+                    &unreadable, 16000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

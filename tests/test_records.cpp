@@ -3,6 +3,7 @@
 #include "store/vocabulary.h"
 #include "support/fifo.h"
 #include "support/simulation.h"
+#include "support/sourcetexts.h"
 #include "support/storeholder.h"
 #include "support/testtexts.h"
 
@@ -24,7 +25,7 @@ int countOf(const QStringList& texts, const QString& prefix)
 }
 
 // The first line of the "records are waiting" report.
-QString waitingLine() { return RecordWriter::kRecordsWaiting.section(QLatin1Char('\r'), 0, 0); }
+QString waitingLine() { return RecordWriter::recordsWaiting().section(QLatin1Char('\r'), 0, 0); }
 
 } // namespace
 
@@ -56,7 +57,7 @@ TEST_P(BusyStoreTest, RecordsWrittenWhileTheStoreIsHeldLandInOrderOnceItIsFree)
     // Waiting landed first, then the end: the plan does not ring again at the next start.
     EXPECT_EQ(sim.storedStatus(once), kStatusCompleted);
     EXPECT_EQ(countOf(sim.prompter.reports, waitingLine()), 1) << sim.prompter.reports.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(sim.prompter.reports.count(RecordWriter::kRecordsLanded), 1);
+    EXPECT_EQ(sim.prompter.reports.count(RecordWriter::recordsLanded()), 1);
     EXPECT_EQ(sim.model->logList().rowCount(), 2);
     EXPECT_EQ(sim.prompter.reports.size(), 2) << sim.prompter.reports.join(QLatin1Char('\n')).toStdString();
 }
@@ -152,6 +153,7 @@ class UnreadableKeyTest : public ::testing::TestWithParam<UnreadableSettings> {}
 
 TEST_P(UnreadableKeyTest, RecordsWaitForTheKeyAndLandOnceItCanBeReadAgain)
 {
+    const SourceTexts english; // the store's own words for the cause, in the source's English
     Simulation sim(at("2016-02-10 07:59:50.000"));
     sim.player.lengthOf.insert(t("/m/short.mp3"), 1000);
     sim.addPlan(kPlanTypeDaily, t("daily"), kPlayDateDaily, t("08:00:00"), t("08:10:00"), t("/m/short.mp3"));
@@ -180,7 +182,7 @@ TEST_P(UnreadableKeyTest, RecordsWaitForTheKeyAndLandOnceItCanBeReadAgain)
     const QString reports = sim.prompter.reports.join(QLatin1Char('\n'));
     ASSERT_EQ(countOf(sim.prompter.reports, waitingLine()), 1) << reports.toStdString();
     // The real cause, with the system's reason.
-    EXPECT_TRUE(sim.prompter.reports.contains(RecordWriter::kRecordsWaiting.arg(
+    EXPECT_TRUE(sim.prompter.reports.contains(RecordWriter::recordsWaiting().arg(
         QStringLiteral("The database key cannot be read for now: cannot read %1: %2")
             .arg(config, t(GetParam().says)))))
         << reports.toStdString();
@@ -198,7 +200,7 @@ TEST_P(UnreadableKeyTest, RecordsWaitForTheKeyAndLandOnceItCanBeReadAgain)
     EXPECT_EQ(sim.logRecords(), (QStringList{t("once:成功完成"), t("daily:成功完成")}));
     EXPECT_EQ(sim.storedStatus(once), kStatusCompleted);
     EXPECT_EQ(countOf(sim.prompter.reports, waitingLine()), 1);
-    EXPECT_EQ(sim.prompter.reports.count(RecordWriter::kRecordsLanded), 1);
+    EXPECT_EQ(sim.prompter.reports.count(RecordWriter::recordsLanded()), 1);
     EXPECT_FALSE(sim.prompter.reports.join(QLatin1Char('\n')).contains(QStringLiteral("Database key missing")));
 }
 

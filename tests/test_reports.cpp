@@ -56,7 +56,7 @@ TEST_F(ReportsTest, AHundredAndTwentyEqualReportsAreOneLineInOneWindow)
     }
     QWidget* window = reportWindow();
     ASSERT_TRUE(window);
-    EXPECT_EQ(shown(window), t("2016-02-10 09:59:00  ") + text + t("  (共 120 次)"));
+    EXPECT_EQ(shown(window), t("2016-02-10 09:59:00  ") + text + t("  （共 120 次）"));
 }
 
 TEST_F(ReportsTest, ReportsAreListedWithTheirTimesUntilTheOperatorClosesTheWindow)
@@ -68,7 +68,7 @@ TEST_F(ReportsTest, ReportsAreListedWithTheirTimesUntilTheOperatorClosesTheWindo
     prompter.report(t("a"));
     QWidget* window = reportWindow();
     ASSERT_TRUE(window);
-    EXPECT_EQ(shown(window), t("2016-02-10 08:01:00  a  (共 2 次)\n\n"
+    EXPECT_EQ(shown(window), t("2016-02-10 08:01:00  a  （共 2 次）\n\n"
                                "2016-02-10 08:00:05  b\nsecond line"));
 
     auto* close = window->findChild<QPushButton*>();

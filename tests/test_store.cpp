@@ -10,6 +10,7 @@
 #include "support/storeholder.h"
 #include "support/tempdata.h"
 #include "support/writelimit.h"
+#include "support/sourcetexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,8 @@
 #include <memory>
 
 namespace {
+
+const auto* const english = ::testing::AddGlobalTestEnvironment(new SourceTextsEverywhere);
 
 PlanRecord dailyPlan(const QString& name)
 {

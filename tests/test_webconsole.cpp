@@ -253,7 +253,7 @@ TEST_F(WebConsoleTest, PlansChangeThroughTheEditorsChecksAndARefusalStoresNothin
     ASSERT_EQ(client->login(kPassword).status, 200);
     const WebClient::Reply added = client->post(QStringLiteral("/api/plans"), dailyPlan(" 早读 ", "08:00:00", "08:10:00", tone));
     ASSERT_EQ(added.status, 200) << added.body.constData();
-    EXPECT_EQ(added.object().value(QStringLiteral("message")).toString(), planmessages::kAdded);
+    EXPECT_EQ(added.object().value(QStringLiteral("message")).toString(), planmessages::added());
 
     const QJsonArray listed = planRows();
     ASSERT_EQ(listed.size(), 1);
@@ -292,12 +292,12 @@ TEST_F(WebConsoleTest, PlansChangeThroughTheEditorsChecksAndARefusalStoresNothin
     nulName[QStringLiteral("Name")] = t("课") + QChar(0) + t("间");
     const QString elsewhere = QDir(sim.data.dir()).filePath(QStringLiteral("Config.ini"));
     const Refused cases[] = {
-        {"no name", noName, planmessages::kNoPlanName},
-        {"no music", noMusic, planmessages::kNoMusic},
-        {"end before begin", dailyPlan("课间", "09:10:00", "09:00:00", tone), planmessages::kEndNotAfterBegin},
-        {"name taken", dailyPlan("早读", "09:00:00", "09:10:00", tone), planmessages::kNameTaken + t("早读")},
-        {"limit order", limits, planmessages::kLimitOrder},
-        {"passed", passed, planmessages::kOncePassed},
+        {"no name", noName, planmessages::noPlanName()},
+        {"no music", noMusic, planmessages::noMusic()},
+        {"end before begin", dailyPlan("课间", "09:10:00", "09:00:00", tone), planmessages::endNotAfterBegin()},
+        {"name taken", dailyPlan("早读", "09:00:00", "09:10:00", tone), planmessages::nameTaken() + t("早读")},
+        {"limit order", limits, planmessages::limitOrder()},
+        {"passed", passed, planmessages::oncePassed()},
         {"no weekday", weekNoDay, {}},
         {"bad time", badTime, {}},
         {"hours and minutes past the day", dailyPlan("课间", "24:00", "24:10", tone), {}},
@@ -346,9 +346,9 @@ TEST_F(WebConsoleTest, PlansChangeThroughTheEditorsChecksAndARefusalStoresNothin
     QJsonObject edited = dailyPlan("早读", "07:50", "07:55", tone);
     const WebClient::Reply edit = client->put(path, edited);
     EXPECT_EQ(edit.status, 200) << edit.body.constData();
-    EXPECT_EQ(edit.object().value(QStringLiteral("message")).toString(), planmessages::kEdited);
+    EXPECT_EQ(edit.object().value(QStringLiteral("message")).toString(), planmessages::edited());
     EXPECT_EQ(client->put(path, dailyPlan("晨会", "07:50:00", "07:55:00", tone)).error(),
-              planmessages::kNameTaken + t("晨会"));
+              planmessages::nameTaken() + t("晨会"));
     QJsonObject otherType = edited;
     otherType[QStringLiteral("PlanType")] = kPlanTypeMonthly;
     EXPECT_EQ(client->put(path, otherType).status, 400);
@@ -412,14 +412,14 @@ TEST_F(WebConsoleTest, HolidaysChangeThroughTheEditorsChecks)
     };
     const WebClient::Reply added = client->post(QStringLiteral("/api/holidays"), holiday("国庆", "2025-10-01", "2025-10-07"));
     ASSERT_EQ(added.status, 200) << added.body.constData();
-    EXPECT_EQ(added.object().value(QStringLiteral("message")).toString(), planmessages::kHolidayAdded);
+    EXPECT_EQ(added.object().value(QStringLiteral("message")).toString(), planmessages::holidayAdded());
     const struct {
         QJsonObject body;
         QString error;
     } refused[] = {
-        {holiday("", "2025-10-01", "2025-10-07"), planmessages::kNoHolidayName},
-        {holiday("中秋", "2025-10-07", "2025-10-01"), planmessages::kHolidayDateOrder},
-        {holiday("国庆", "2025-11-01", "2025-11-02"), planmessages::kHolidayNameTaken + t("国庆")},
+        {holiday("", "2025-10-01", "2025-10-07"), planmessages::noHolidayName()},
+        {holiday("中秋", "2025-10-07", "2025-10-01"), planmessages::holidayDateOrder()},
+        {holiday("国庆", "2025-11-01", "2025-11-02"), planmessages::holidayNameTaken() + t("国庆")},
         {holiday("中秋", "morgen", "2025-10-01"), {}},
     };
     for (const auto& c : refused) {
@@ -664,7 +664,7 @@ TEST_F(WebConsoleTest, UploadsKeepOnlyMp3UnderACleanNameAndReplaceOnlyWhenAsked)
     for (const QByteArray& bytes : {QByteArray("just text"), fakeId3, QByteArray()}) {
         const WebClient::Reply reply = upload(QStringLiteral("fake.mp3"), bytes);
         EXPECT_EQ(reply.status, 400);
-        EXPECT_TRUE(reply.error().contains(planmessages::kMusicFileNotMp3)) << reply.body.constData();
+        EXPECT_TRUE(reply.error().contains(planmessages::musicFileNotMp3())) << reply.body.constData();
     }
     EXPECT_FALSE(music.exists(QStringLiteral("fake.mp3")));
 

@@ -20,6 +20,7 @@
 #include "store/vocabulary.h"
 #include "support/rawfile.h"
 #include "support/simulation.h"
+#include "support/sourcetexts.h"
 #include "support/tempdata.h"
 #include "widgets/daytimeline.h"
 #include "support/testtexts.h"
@@ -377,6 +378,7 @@ TEST_F(WorkdayStore, AnOlderStoreGetsTheTableAndKeepsItsTextsAndOddTextsComeBack
 
 TEST(WorkdayCsv, ExportAndImportCarryMakeUpDaysAndRefuseBadOnes)
 {
+    const SourceTexts english; // the import's reasons, as the command line gives them
     TempData from;
     from.exec(statements::insertHoliday(t("春节"), t("2016-02-07"), t("2016-02-13")));
     from.exec(statements::insertWorkday({QString(), kStatusEnabled, t("春节调休"), t("2016-02-06"), t("周五")}));

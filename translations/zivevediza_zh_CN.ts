@@ -2,6 +2,50 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>BellForecast</name>
+    <message>
+        <location filename="../src/schedule/bellforecast.cpp" line="17"/>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/bellforecast.cpp" line="22"/>
+        <location filename="../src/widgets/nextbellpanel.cpp" line="46"/>
+        <source>%1 to go</source>
+        <translation>还有 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/bellforecast.cpp" line="26"/>
+        <source>%1 days %2 to go</source>
+        <translation>还有 %1天 %2</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/bellforecast.cpp" line="30"/>
+        <source>A holiday today: daily, weekly and monthly plans do not play</source>
+        <translation>今日为节假日，每天/每周/每月计划不播放</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/bellforecast.cpp" line="35"/>
+        <source>A holiday today: does not play</source>
+        <translation>今日为节假日，不播放</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/bellforecast.cpp" line="40"/>
+        <source>A make-up working day today, as on %1</source>
+        <translation>今日调休上班，按%1</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/bellforecast.cpp" line="44"/>
+        <source>A make-up working day today, as on %1: does not play</source>
+        <translation>今日调休上班，按%1，不播放</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/bellforecast.cpp" line="49"/>
+        <source>Today is within the limit dates (%1 to %2): does not play</source>
+        <translation>今日在限制日期内（%1 至 %2），不播放</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <location filename="../src/console/commandline.cpp" line="13"/>
@@ -81,52 +125,52 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
 </translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="65"/>
+        <location filename="../src/console/commandline.cpp" line="80"/>
         <source>--data-dir needs a folder</source>
         <translation>--data-dir 后面需要一个文件夹</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="68"/>
+        <location filename="../src/console/commandline.cpp" line="83"/>
         <source>--data-dir given twice</source>
         <translation>--data-dir 给了两次</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="68"/>
+        <location filename="../src/console/commandline.cpp" line="62"/>
         <source>Try &apos;zivevediza --help&apos; for the usage.</source>
         <translation>用法见 &apos;zivevediza --help&apos;。</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="114"/>
+        <location filename="../src/console/commandline.cpp" line="133"/>
         <source>unknown command &apos;%1&apos;</source>
         <translation>未知的命令 &apos;%1&apos;</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="130"/>
+        <location filename="../src/console/commandline.cpp" line="149"/>
         <source>--from needs a time &quot;yyyy-MM-dd HH:mm:ss&quot; or &quot;yyyy-MM-dd HH:mm&quot;</source>
         <translation>--from 后面需要一个时间 &quot;yyyy-MM-dd HH:mm:ss&quot; 或 &quot;yyyy-MM-dd HH:mm&quot;</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="139"/>
+        <location filename="../src/console/commandline.cpp" line="158"/>
         <source>--days needs a number from 1 to %1</source>
         <translation>--days 后面需要一个 1 到 %1 之间的数字</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="153"/>
+        <location filename="../src/console/commandline.cpp" line="172"/>
         <source>--ical needs a file</source>
         <translation>--ical 后面需要一个文件</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="161"/>
+        <location filename="../src/console/commandline.cpp" line="180"/>
         <source>unexpected argument &apos;%1&apos; for %2</source>
         <translation>%2 不接受参数 &apos;%1&apos;</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="168"/>
+        <location filename="../src/console/commandline.cpp" line="187"/>
         <source>%1 needs a file</source>
         <translation>%1 需要一个文件</translation>
     </message>
     <message>
-        <location filename="../src/console/commandline.cpp" line="171"/>
+        <location filename="../src/console/commandline.cpp" line="190"/>
         <source>--days goes with export --ical only</source>
         <translation>--days 只能与 export --ical 一起使用</translation>
     </message>
@@ -239,7 +283,7 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
         <translation>无法读取 %1: 它不是普通文件</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="120"/>
+        <location filename="../src/console/datafolder.cpp" line="119"/>
         <source>%1 does not exist and there is no template database in %2</source>
         <translation>%1 不存在, 而且 %2 中没有模板数据库</translation>
     </message>
@@ -254,12 +298,12 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
         <translation>无法在 %1 中创建文件夹: %2</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="147"/>
+        <location filename="../src/console/datafolder.cpp" line="146"/>
         <source>the template in %1 has no database key setting</source>
         <translation>%1 中的模板没有数据库密钥设置</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="155"/>
+        <location filename="../src/console/datafolder.cpp" line="154"/>
         <source>cannot give the copy of %1 a key of its own: %2</source>
         <translation>无法给 %1 的副本设置自己的密钥: %2</translation>
     </message>
@@ -284,17 +328,17 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
         <translation>它属于其他用户</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="234"/>
+        <location filename="../src/console/datafolder.cpp" line="233"/>
         <source>%1 holds the database key and can be read by other users; it was left as it is because %2: make it readable by its owner only</source>
         <translation>%1 保存着数据库密钥, 其他用户可以读取它; 因为%2, 没有改动它: 请让它只能由所有者读取</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="245"/>
+        <location filename="../src/console/datafolder.cpp" line="244"/>
         <source>%1 holds the database key and can be read by other users; it could not be made private: make it readable by its owner only</source>
         <translation>%1 保存着数据库密钥, 其他用户可以读取它; 无法把它改为私有: 请让它只能由所有者读取</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="249"/>
+        <location filename="../src/console/datafolder.cpp" line="248"/>
         <source>%1 holds the database key and could be read by other users: it is now readable by its owner only</source>
         <translation>%1 保存着数据库密钥, 其他用户曾可以读取它: 现在它只能由所有者读取</translation>
     </message>
@@ -305,77 +349,265 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
     </message>
 </context>
 <context>
+    <name>DuePlanChecker</name>
+    <message>
+        <location filename="../src/schedule/dueplanchecker.cpp" line="15"/>
+        <source>[%1] %2 (%3 %4) did not play: the playing list holds a plan of that name.</source>
+        <translation>【%1】%2 (%3 %4) 未能播放：播放列表中已有同名计划。</translation>
+    </message>
+</context>
+<context>
+    <name>Editors</name>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="16"/>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="20"/>
+        <source>Change</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="24"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="29"/>
+        <source>Add: </source>
+        <translation>添加: </translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="33"/>
+        <source>Change: </source>
+        <translation>修改: </translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="37"/>
+        <source>Add: excluded holidays</source>
+        <translation>添加: 排除节假日</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="41"/>
+        <source>Change: excluded holidays</source>
+        <translation>修改: 排除节假日</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="47"/>
+        <source>Timing</source>
+        <translation>定时信息</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="51"/>
+        <source>What to play (MP3, a file may be dropped here)</source>
+        <translation>播放内容（MP3格式，支持拖放）</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="55"/>
+        <source>Music file:</source>
+        <translation>音乐文件:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="59"/>
+        <source>Choose a music file</source>
+        <translation>选择音乐文件</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="63"/>
+        <source>Play time</source>
+        <translation>播放时间</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="67"/>
+        <source>Good to know: the plan is done when its music ends or its end time comes</source>
+        <translation>温馨提示: 音乐播放结束或到了结束时间则该计划成功完成</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="72"/>
+        <source>Begin time:</source>
+        <translation>开始时间:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="76"/>
+        <source>End time:</source>
+        <translation>结束时间:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="80"/>
+        <source>h</source>
+        <translation>时</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="84"/>
+        <source>min</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="88"/>
+        <source>s</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="92"/>
+        <source>Duration:</source>
+        <translation>持续时长:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="96"/>
+        <source>Limit dates</source>
+        <translation>限制日期</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="100"/>
+        <source>Date range:</source>
+        <translation>日期范围:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="104"/>
+        <source>to</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="108"/>
+        <source>Note:-</source>
+        <translation>提示:-</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="112"/>
+        <source>Plan name:</source>
+        <translation>计划名称:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="116"/>
+        <source>Play date:</source>
+        <translation>播放日期:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="120"/>
+        <source>Play date:  every day</source>
+        <translation>播放日期:  每天</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="124"/>
+        <source>Play date:   every month on day</source>
+        <translation>播放日期:   每月</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="128"/>
+        <source>of the month</source>
+        <translation>号</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="133"/>
+        <source>MP3 music (*.mp3)</source>
+        <translation>Mp3音乐 (*.mp3)</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="140"/>
+        <source>Duration: </source>
+        <translation>持续时长: </translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="144"/>
+        <source>Duration: [end time] must be later than [begin time]!</source>
+        <translation>持续时长:【结束时间】必须大于【开始时间】！</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="151"/>
+        <source>Note: </source>
+        <translation>提示: </translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="161"/>
+        <source>Note: only MP3 files can be chosen!</source>
+        <translation>提示: 只能选择mp3！</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="181"/>
+        <source>Holiday name:</source>
+        <translation>节假日名称:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="185"/>
+        <source>Begin date:</source>
+        <translation>开始日期:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="189"/>
+        <source>End date:</source>
+        <translation>结束日期:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="193"/>
+        <source>Kind:</source>
+        <translation>类型:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="197"/>
+        <source>As on:</source>
+        <translation>按周:</translation>
+    </message>
+    <message>
+        <location filename="../src/editors/editortexts.h" line="201"/>
+        <source>Date:</source>
+        <translation>日期:</translation>
+    </message>
+</context>
+<context>
     <name>Headless</name>
     <message>
-        <location filename="../src/console/headless.cpp" line="40"/>
+        <location filename="../src/console/headless.cpp" line="61"/>
         <source>no instance lock: %1</source>
         <translation>没有实例锁: %1</translation>
     </message>
     <message>
-        <location filename="../src/console/headless.cpp" line="81"/>
+        <location filename="../src/console/headless.cpp" line="110"/>
         <source>the web console cannot reach this scheduler: %1</source>
         <translation>网页控制台无法连接到此定时播放: %1</translation>
     </message>
     <message>
-        <location filename="../src/console/headless.cpp" line="54"/>
+        <location filename="../src/console/headless.cpp" line="78"/>
         <source>stopping on %1</source>
         <translation>收到 %1, 正在停止</translation>
     </message>
     <message>
-        <location filename="../src/console/headless.cpp" line="66"/>
+        <location filename="../src/console/headless.cpp" line="90"/>
         <source>bell starts: %1 %2</source>
         <translation>开始播放: %1 %2</translation>
     </message>
     <message>
-        <location filename="../src/console/headless.cpp" line="71"/>
+        <location filename="../src/console/headless.cpp" line="95"/>
         <source>bell ends: %1 %2</source>
         <translation>播放结束: %1 %2</translation>
     </message>
     <message>
-        <location filename="../src/console/headless.cpp" line="76"/>
+        <location filename="../src/console/headless.cpp" line="101"/>
         <source>running without a screen on the Data folder %1</source>
         <translation>不用屏幕运行, 数据文件夹 %1</translation>
     </message>
     <message>
-        <location filename="../src/console/headless.cpp" line="89"/>
+        <location filename="../src/console/headless.cpp" line="35"/>
         <source>%1 run-log records could not be written and are lost</source>
         <translation>%1 条播放日志记录无法写入, 已丢失</translation>
     </message>
     <message>
-        <location filename="../src/console/headless.cpp" line="92"/>
+        <location filename="../src/console/headless.cpp" line="120"/>
         <source>stopped</source>
         <translation>已停止</translation>
     </message>
 </context>
 <context>
-    <name>IniFile</name>
-    <message>
-        <location filename="../src/settings/inifile.cpp" line="49"/>
-        <source>cannot read %1: %2</source>
-        <translation>无法读取 %1: %2</translation>
-    </message>
-    <message>
-        <location filename="../src/settings/inifile.cpp" line="56"/>
-        <source>cannot read %1: it is not a regular file</source>
-        <translation>无法读取 %1: 它不是普通文件</translation>
-    </message>
-    <message>
-        <location filename="../src/settings/inifile.cpp" line="285"/>
-        <source>cannot write %1: %2</source>
-        <translation>无法写入 %1: %2</translation>
-    </message>
-</context>
-<context>
     <name>Import</name>
     <message>
-        <location filename="../src/console/csv.cpp" line="117"/>
         <location filename="../src/console/calendarreader.cpp" line="100"/>
+        <location filename="../src/console/csv.cpp" line="117"/>
         <source>a NUL byte</source>
         <translation>含有 NUL 字节</translation>
     </message>
     <message>
-        <location filename="../src/console/csv.cpp" line="135"/>
         <location filename="../src/console/calendarreader.cpp" line="102"/>
+        <location filename="../src/console/csv.cpp" line="135"/>
         <source>not valid UTF-8</source>
         <translation>不是有效的 UTF-8</translation>
     </message>
@@ -400,180 +632,180 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
         <translation>没有引号的字段中含有引号</translation>
     </message>
     <message>
-        <location filename="../src/console/importchecks.cpp" line="34"/>
+        <location filename="../src/console/importchecks.cpp" line="48"/>
         <source>play date %1 is not a yyyy-MM-dd date</source>
         <translation>播放日期 %1 不是 yyyy-MM-dd 格式的日期</translation>
     </message>
     <message>
-        <location filename="../src/console/importchecks.cpp" line="37"/>
+        <location filename="../src/console/importchecks.cpp" line="51"/>
         <source>play date of a daily plan must be %1</source>
         <translation>每天计划的播放日期必须是 %1</translation>
     </message>
     <message>
-        <location filename="../src/console/importchecks.cpp" line="40"/>
+        <location filename="../src/console/importchecks.cpp" line="55"/>
         <source>weekday text %1 is not like &apos;周一、三、五&apos;</source>
         <translation>星期 %1 的写法不像 &apos;周一、三、五&apos;</translation>
     </message>
     <message>
-        <location filename="../src/console/importchecks.cpp" line="43"/>
+        <location filename="../src/console/importchecks.cpp" line="58"/>
         <source>monthly day %1 is not &apos;每月 N 号&apos; with N from 1 to 31</source>
         <translation>每月的日子 %1 不是 &apos;每月 N 号&apos; (N 为 1 到 31)</translation>
     </message>
     <message>
-        <location filename="../src/console/importchecks.cpp" line="55"/>
+        <location filename="../src/console/importchecks.cpp" line="70"/>
         <source>a one-time plan has no limit range: both limit dates must be %1</source>
         <translation>一次性计划没有限制日期范围: 两个限制日期都必须是 %1</translation>
     </message>
     <message>
-        <location filename="../src/console/importchecks.cpp" line="64"/>
+        <location filename="../src/console/importchecks.cpp" line="79"/>
         <source>limit date %1 is neither a yyyy-MM-dd date nor both %2</source>
         <translation>限制日期 %1 既不是 yyyy-MM-dd 格式的日期, 也不是两个都为 %2</translation>
     </message>
     <message>
-        <location filename="../src/console/importchecks.cpp" line="106"/>
+        <location filename="../src/console/importchecks.cpp" line="95"/>
         <source>unknown plan type %1</source>
         <translation>未知的计划类型 %1</translation>
     </message>
     <message>
-        <location filename="../src/console/importchecks.cpp" line="109"/>
-        <location filename="../src/console/importchecks.cpp" line="125"/>
+        <location filename="../src/console/importchecks.cpp" line="98"/>
+        <location filename="../src/console/importchecks.cpp" line="116"/>
         <source>status %1 is neither %2 nor %3</source>
         <translation>状态 %1 既不是 %2 也不是 %3</translation>
     </message>
     <message>
-        <location filename="../src/console/importchecks.cpp" line="116"/>
+        <location filename="../src/console/importchecks.cpp" line="105"/>
         <source>time %1 is not an HH:mm:ss time</source>
         <translation>时间 %1 不是 HH:mm:ss 格式的时间</translation>
     </message>
     <message>
-        <location filename="../src/console/importchecks.cpp" line="130"/>
+        <location filename="../src/console/importchecks.cpp" line="121"/>
         <source>date %1 is not a yyyy-MM-dd date</source>
         <translation>日期 %1 不是 yyyy-MM-dd 格式的日期</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="41"/>
+        <location filename="../src/console/planexchange.cpp" line="46"/>
         <source>music file &apos;%1&apos; does not exist</source>
         <translation>音乐文件 &apos;%1&apos; 不存在</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="43"/>
+        <location filename="../src/console/planexchange.cpp" line="48"/>
         <source>music file &apos;%1&apos; cannot be read</source>
         <translation>音乐文件 &apos;%1&apos; 无法读取</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="45"/>
+        <location filename="../src/console/planexchange.cpp" line="50"/>
         <source>music file &apos;%1&apos; is not an MP3 file</source>
         <translation>音乐文件 &apos;%1&apos; 不是 MP3 文件</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="77"/>
+        <location filename="../src/console/planexchange.cpp" line="82"/>
         <source>overlaps the %1 plan &apos;%2&apos; (%3 to %4) on a day both ring</source>
         <translation>与%1计划 &apos;%2&apos;（%3 至 %4）在同一天的播放时间重叠</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="59"/>
+        <location filename="../src/console/planexchange.cpp" line="98"/>
         <source>plan name is empty</source>
         <translation>计划名称为空</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="61"/>
+        <location filename="../src/console/planexchange.cpp" line="100"/>
         <source>play date names no day</source>
         <translation>播放日期没有指定任何一天</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="63"/>
+        <location filename="../src/console/planexchange.cpp" line="102"/>
         <source>music file is empty</source>
         <translation>音乐文件为空</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="65"/>
+        <location filename="../src/console/planexchange.cpp" line="104"/>
         <source>end time must be after begin time</source>
         <translation>结束时间必须晚于开始时间</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="67"/>
+        <location filename="../src/console/planexchange.cpp" line="106"/>
         <source>limit end date must not be before limit begin date</source>
         <translation>限制结束日期不能早于限制开始日期</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="70"/>
+        <location filename="../src/console/planexchange.cpp" line="109"/>
         <source>holiday name is empty</source>
         <translation>节假日名称为空</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="74"/>
+        <location filename="../src/console/planexchange.cpp" line="113"/>
         <source>make-up working day&apos;s name is empty</source>
         <translation>调休上班日名称为空</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="102"/>
+        <location filename="../src/console/planexchange.cpp" line="141"/>
         <source>a make-up working day&apos;s BeginDate and EndDate must be one date</source>
         <translation>调休上班日的 BeginDate 和 EndDate 必须是同一天</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="107"/>
+        <location filename="../src/console/planexchange.cpp" line="146"/>
         <source>PlayDate &apos;%1&apos; is not one weekday from 周一 to 周日</source>
         <translation>PlayDate &apos;%1&apos; 不是周一至周日中的某一天</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="117"/>
+        <location filename="../src/console/planexchange.cpp" line="156"/>
         <source>a make-up working day on %1 exists already</source>
         <translation>%1 已有调休上班日</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="312"/>
+        <location filename="../src/console/planexchange.cpp" line="349"/>
         <source>kind &apos;%1&apos; is none of %2, %3 and %4</source>
         <translation>种类 &apos;%1&apos; 不是 %2、%3 或 %4</translation>
     </message>
     <message>
-        <location filename="../src/console/calendarimport.cpp" line="54"/>
+        <location filename="../src/console/calendarimport.cpp" line="49"/>
         <source>the event has no name (SUMMARY)</source>
         <translation>事件没有名称 (SUMMARY)</translation>
     </message>
     <message>
-        <location filename="../src/console/calendarimport.cpp" line="60"/>
-        <location filename="../src/console/planexchange.cpp" line="72"/>
+        <location filename="../src/console/planexchange.cpp" line="111"/>
         <source>end date must not be before begin date</source>
         <translation>结束日期不能早于开始日期</translation>
     </message>
     <message>
-        <location filename="../src/console/calendarimport.cpp" line="69"/>
+        <location filename="../src/console/calendarimport.cpp" line="65"/>
         <source>note: holiday &apos;%1&apos; from %2 to %3 exists already; skipped</source>
         <translation>提示: 节假日 &apos;%1&apos; (%2 至 %3) 已经存在, 已跳过</translation>
     </message>
     <message>
-        <location filename="../src/console/calendarimport.cpp" line="73"/>
+        <location filename="../src/console/calendarimport.cpp" line="68"/>
         <source>note: holiday &apos;%1&apos; from %2 to %3 repeats line %4; skipped</source>
         <translation>提示: 节假日 &apos;%1&apos; (%2 至 %3) 与第 %4 行重复, 已跳过</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="167"/>
+        <location filename="../src/console/planexchange.cpp" line="206"/>
         <source>%1:1: the file is larger than %2 MB</source>
         <translation>%1:1: 文件大于 %2 MB</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="199"/>
+        <location filename="../src/console/planexchange.cpp" line="238"/>
         <source>%1:%2: note: not UTF-8 text; read as GB18030</source>
         <translation>%1:%2: 提示: 不是 UTF-8 文本, 已按 GB18030 读取</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="204"/>
+        <location filename="../src/console/planexchange.cpp" line="242"/>
         <source>no header row</source>
         <translation>没有标题行</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="215"/>
+        <location filename="../src/console/planexchange.cpp" line="253"/>
         <source>the header has no column %1</source>
         <translation>标题行中没有 %1 列</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="234"/>
+        <location filename="../src/console/planexchange.cpp" line="274"/>
         <source>%1 fields where the header has %2</source>
         <translation>有 %1 个字段, 而标题行有 %2 个</translation>
     </message>
     <message>
-        <location filename="../src/console/calendarimport.cpp" line="56"/>
-        <location filename="../src/console/planexchange.cpp" line="245"/>
+        <location filename="../src/console/calendarimport.cpp" line="51"/>
+        <location filename="../src/console/importchecks.cpp" line="37"/>
+        <location filename="../src/console/planexchange.cpp" line="285"/>
         <source>%1 is longer than %2 characters</source>
         <translation>%1 超过 %2 个字符</translation>
     </message>
@@ -583,23 +815,23 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
         <translation>%1 含有 NUL 字符</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="262"/>
+        <location filename="../src/console/planexchange.cpp" line="302"/>
         <source>a one-time plan whose date and begin time have passed can never ring</source>
         <translation>一次性计划的日期和开始时间已经过去, 永远不会播放</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="268"/>
+        <location filename="../src/console/planexchange.cpp" line="308"/>
         <source>a %1 plan named &apos;%2&apos; exists already</source>
         <translation>名为 &apos;%2&apos; 的%1计划已经存在</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="279"/>
+        <location filename="../src/console/planexchange.cpp" line="362"/>
         <source>%1:%2: warning: %3</source>
         <translation>%1:%2: 警告: %3</translation>
     </message>
     <message>
-        <location filename="../src/console/planexchange.cpp" line="114"/>
-        <location filename="../src/console/planexchange.cpp" line="292"/>
+        <location filename="../src/console/planexchange.cpp" line="153"/>
+        <location filename="../src/console/planexchange.cpp" line="329"/>
         <source>a holiday named &apos;%1&apos; exists already</source>
         <translation>名为 &apos;%1&apos; 的节假日已经存在</translation>
     </message>
@@ -680,36 +912,615 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
     </message>
 </context>
 <context>
+    <name>IniFile</name>
+    <message>
+        <location filename="../src/settings/inifile.cpp" line="49"/>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/inifile.cpp" line="56"/>
+        <source>cannot read %1: it is not a regular file</source>
+        <translation>无法读取 %1: 它不是普通文件</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/inifile.cpp" line="285"/>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>NextBellPanel</name>
+    <message>
+        <location filename="../src/widgets/nextbellpanel.cpp" line="31"/>
+        <source>Next bell</source>
+        <translation>下一次播放</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/nextbellpanel.cpp" line="77"/>
+        <source>The music file does not exist: it will not play when its time comes</source>
+        <translation>音乐文件不存在，到时将无法播放</translation>
+    </message>
+</context>
+<context>
+    <name>PlanMessages</name>
+    <message>
+        <location filename="../src/service/planmessages.h" line="13"/>
+        <source>Note: please fill in the plan name!</source>
+        <translation>提示: 请填写计划名称！</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="17"/>
+        <source>Note: please choose at least one day!</source>
+        <translation>提示: 请至少选择一天！</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="21"/>
+        <source>Note: please give what to play!</source>
+        <translation>提示: 请输入播放内容！</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="25"/>
+        <source>Note: [end time] must be later than [begin time]!</source>
+        <translation>提示: 【结束时间】必须大于【开始时间】！</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="30"/>
+        <source>Note: [begin date] must be &lt;= [end date]!</source>
+        <translation>提示: 必须【开始日期】&lt;=【结束日期】！</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="35"/>
+        <source>Note: this plan name exists already: </source>
+        <translation>提示: 此计划名称已存在: </translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="39"/>
+        <source>Note: added!</source>
+        <translation>提示: 添加成功！</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="43"/>
+        <source>Note: adding failed!</source>
+        <translation>提示: 添加失败！</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="47"/>
+        <source>Note: the [begin time] of the [play date] has passed, this plan will not play again!</source>
+        <translation>提示: 【播放日期】的【开始时间】已过，此计划不会再播放！</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="53"/>
+        <source>Changed!</source>
+        <translation>修改成功！</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="57"/>
+        <source>Changing failed!</source>
+        <translation>修改失败！</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="62"/>
+        <source>Note: please fill in the holiday name!</source>
+        <translation>提示: 请填写节假日名称！</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="66"/>
+        <source>Note: [end date] cannot be before [begin date]!</source>
+        <translation>提示: 【结束日期】不能小于【开始日期】！</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="72"/>
+        <source>This holiday name exists already: </source>
+        <translation>此节假日名称已存在: </translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="76"/>
+        <source>Added!</source>
+        <translation>添加成功！</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="80"/>
+        <source>Adding failed!</source>
+        <translation>添加失败！</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="85"/>
+        <source>Note: please fill in the make-up working day&apos;s name!</source>
+        <translation>提示: 请填写调休上班日名称！</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="90"/>
+        <source>Note: please choose the date of the make-up working day!</source>
+        <translation>提示: 请选择调休上班的日期！</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="95"/>
+        <source>Note: please choose which weekday the make-up working day follows!</source>
+        <translation>提示: 请选择调休上班按周几上班！</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="101"/>
+        <source>This name exists already: </source>
+        <translation>此名称已存在: </translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="106"/>
+        <source>This day is a make-up working day already: </source>
+        <translation>这一天已有调休上班: </translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="112"/>
+        <source>This day lies within the holiday &quot;%1&quot;: the make-up working day wins, the day plays as a make-up working day.<byte value="xd"/>Save anyway?</source>
+        <translation>这一天在节假日“%1”之内：调休上班优先，当天按调休上班播放。<byte value="xd"/>仍然保存吗？</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="119"/>
+        <source>The holiday holds the make-up working day &quot;%1&quot; (%2): that day plays as a make-up working day.<byte value="xd"/>Save anyway?</source>
+        <translation>节假日包含调休上班日“%1”（%2）：那一天按调休上班播放。<byte value="xd"/>仍然保存吗？</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="129"/>
+        <source>The music file %1, save anyway?<byte value="xd"/>%2</source>
+        <translation>音乐文件%1，仍然保存吗？<byte value="xd"/>%2</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="133"/>
+        <source>does not exist</source>
+        <translation>不存在</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="137"/>
+        <source>cannot be read</source>
+        <translation>无法读取</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="141"/>
+        <source>is not in MP3 format</source>
+        <translation>不是MP3格式</translation>
+    </message>
+    <message>
+        <location filename="../src/service/planmessages.h" line="146"/>
+        <source>Plays at the same time as [%1] %2 (%3 to %4) on some day: the plan that begins later waits until the one that begins first is done.<byte value="xd"/>Save anyway?</source>
+        <translation>与【%1】%2（%3 至 %4）在同一天的播放时间重叠：后开始的计划将排在先开始的计划之后等待播放。<byte value="xd"/>仍然保存吗？</translation>
+    </message>
+</context>
+<context>
     <name>Player</name>
     <message>
-        <location filename="../src/schedule/pulseconnection.cpp" line="8"/>
+        <location filename="../src/schedule/pulseconnection.cpp" line="11"/>
         <source>Cannot start the sound server connection</source>
         <translation>无法建立与声音服务器的连接</translation>
     </message>
     <message>
-        <location filename="../src/schedule/pulseconnection.cpp" line="9"/>
+        <location filename="../src/schedule/pulseconnection.cpp" line="12"/>
         <source>Cannot reach the sound server</source>
         <translation>无法连接声音服务器</translation>
     </message>
     <message>
-        <location filename="../src/schedule/pulsetrack.cpp" line="27"/>
+        <location filename="../src/schedule/mp3source.cpp" line="23"/>
         <source>The file holds no MPEG audio</source>
         <translation>文件中没有 MPEG 音频</translation>
     </message>
     <message>
-        <location filename="../src/schedule/pulsetrack.cpp" line="28"/>
+        <location filename="../src/schedule/mp3source.cpp" line="24"/>
         <source>not a regular file</source>
         <translation>不是普通文件</translation>
     </message>
     <message>
-        <location filename="../src/schedule/pulsetrack.cpp" line="29"/>
+        <location filename="../src/schedule/pulsetrack.cpp" line="12"/>
         <source>no playback progress for %1 ms</source>
         <translation>%1 毫秒内播放没有进展</translation>
     </message>
     <message>
-        <location filename="../src/schedule/pulsetrack.cpp" line="159"/>
+        <location filename="../src/schedule/pulsetrack.cpp" line="51"/>
         <source>not ready within %1 ms</source>
         <translation>%1 毫秒内没有准备好</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/pulsetexts.h" line="16"/>
+        <source>The music file does not exist</source>
+        <translation>音乐文件不存在</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/pulsetexts.h" line="20"/>
+        <source>The music file is a folder</source>
+        <translation>音乐文件是一个文件夹</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/pulsetexts.h" line="24"/>
+        <source>The music file cannot be read</source>
+        <translation>音乐文件无法读取</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/pulsetexts.h" line="28"/>
+        <source>Not a playable MP3 file</source>
+        <translation>不是可播放的MP3文件</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/pulsetexts.h" line="32"/>
+        <source>The music file is not a regular file</source>
+        <translation>音乐文件不是普通文件</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/pulsetexts.h" line="36"/>
+        <source>The music file did not open in time, not played</source>
+        <translation>音乐文件未能及时打开，未能播放</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/pulsetexts.h" line="40"/>
+        <source>Cannot reach the sound server, not played</source>
+        <translation>无法连接声音服务器，未能播放</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/pulsetexts.h" line="44"/>
+        <source>The sound server broke off, playing stopped</source>
+        <translation>声音服务器中断, 播放停止</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/pulsetexts.h" line="49"/>
+        <source>Reading the music file broke off, playing stopped</source>
+        <translation>音乐文件读取中断，播放停止</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/pulsetexts.h" line="54"/>
+        <source>The sound server does not answer, playing stopped</source>
+        <translation>声音服务器没有响应，播放停止</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/pulsetexts.h" line="61"/>
+        <source>The system is short of resources, not played</source>
+        <translation>系统资源不足，未能播放</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/pulsetexts.h" line="66"/>
+        <source>No music file given</source>
+        <translation>没有指定音乐文件</translation>
+    </message>
+    <message>
+        <location filename="../src/schedule/pulsetexts.h" line="70"/>
+        <source>No music file is open</source>
+        <translation>没有打开的音乐文件</translation>
+    </message>
+</context>
+<context>
+    <name>Prompter</name>
+    <message>
+        <location filename="../src/app/messageboxprompter.cpp" line="37"/>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <location filename="../src/app/messageboxprompter.cpp" line="43"/>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <location filename="../src/app/messageboxprompter.cpp" line="49"/>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+</context>
+<context>
+    <name>RecordWriter</name>
+    <message>
+        <location filename="../src/store/recordwriter.cpp" line="10"/>
+        <source>The run records cannot be written to the database for now; they are kept in memory and tried again each second, with a note once written.<byte value="xd"/>%1</source>
+        <translation>运行记录暂时无法写入数据库，已保留在内存中，每秒重试一次，写入后另行提示。<byte value="xd"/>%1</translation>
+    </message>
+    <message>
+        <location filename="../src/store/recordwriter.cpp" line="17"/>
+        <source>The kept run records are all written to the database.</source>
+        <translation>保留的运行记录已全部写入数据库。</translation>
+    </message>
+</context>
+<context>
+    <name>ReportWindow</name>
+    <message>
+        <location filename="../src/app/reportwindow.cpp" line="29"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location filename="../src/app/reportwindow.cpp" line="67"/>
+        <source>%1  (%2 times)</source>
+        <translation>%1  （共 %2 次）</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="13"/>
+        <source>System settings</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="17"/>
+        <source>Note: <byte value="xd"/>
+The login autostart entries are in ~/.config/autostart (that is $XDG_CONFIG_HOME/autostart); the desktop session must allow autostart entries for the setting to take effect.<byte value="xd"/>
+</source>
+        <translation>提示: <byte value="xd"/>
+登录启动项位于 ~/.config/autostart（即 $XDG_CONFIG_HOME/autostart），须桌面会话允许启动项，以保证设置成功生效。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="24"/>
+        <source>Start when logging in</source>
+        <translation>开机自动启动</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="28"/>
+        <source>Timed shutdown 1  (24-hour clock):</source>
+        <translation>定时关机1  (24小时制):</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="32"/>
+        <source>Timed shutdown 2  (24-hour clock):</source>
+        <translation>定时关机2  (24小时制):</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="36"/>
+        <source>Timed shutdown 3  (24-hour clock):</source>
+        <translation>定时关机3  (24小时制):</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="40"/>
+        <source>Timed restart 1  (24-hour clock):</source>
+        <translation>定时重启1  (24小时制):</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="44"/>
+        <source>Timed restart 2  (24-hour clock):</source>
+        <translation>定时重启2  (24小时制):</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="48"/>
+        <source>Timed restart 3  (24-hour clock):</source>
+        <translation>定时重启3  (24小时制):</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="52"/>
+        <source>Note: -</source>
+        <translation>提示: -</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="56"/>
+        <source>Note: </source>
+        <translation>提示: </translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="60"/>
+        <source> settings saved!</source>
+        <translation> 设置保存成功！</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="64"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="68"/>
+        <source>Cancel all</source>
+        <translation>全部取消</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="72"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="76"/>
+        <source>Setting [start when logging in] failed; security software may have blocked it!</source>
+        <translation>设置【开机自动启动】失败，可能被360、金山等软件阻止！</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="82"/>
+        <source>Cancelling [start when logging in] failed: the login autostart entry cannot be removed!</source>
+        <translation>取消【开机自动启动】失败，无法删除登录启动项！</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="89"/>
+        <source>The settings were not saved: the settings file cannot be written: %1</source>
+        <translation>设置保存失败，无法写入配置文件: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="94"/>
+        <source> settings not saved!</source>
+        <translation> 设置保存失败！</translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="101"/>
+        <source>You set up [timed shutdown]<byte value="xd"/><byte value="xd"/>The computer [shuts down within a minute]<byte value="xd"/><byte value="xd"/>To call off this shutdown, choose [No] </source>
+        <translation>您设置了【定时关机】功能<byte value="xd"/><byte value="xd"/>电脑将在【一分钟内关闭】<byte value="xd"/><byte value="xd"/>如须取消这次关机操作，请选择【否】 </translation>
+    </message>
+    <message>
+        <location filename="../src/settings/settingstexts.h" line="107"/>
+        <source>You set up [timed restart]<byte value="xd"/><byte value="xd"/>The computer [restarts within a minute]<byte value="xd"/><byte value="xd"/>To call off this restart, choose [No] </source>
+        <translation>您设置了【定时重启】功能<byte value="xd"/><byte value="xd"/>电脑将在【一分钟内重启】<byte value="xd"/><byte value="xd"/>如须取消这次重启操作，请选择【否】 </translation>
+    </message>
+</context>
+<context>
+    <name>TrayIcon</name>
+    <message>
+        <location filename="../src/app/trayicon.cpp" line="14"/>
+        <source>Show the main window</source>
+        <translation>显示主窗口</translation>
+    </message>
+    <message>
+        <location filename="../src/app/trayicon.cpp" line="16"/>
+        <source>System settings</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <location filename="../src/app/trayicon.cpp" line="19"/>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <location filename="../src/app/trayicon.cpp" line="44"/>
+        <source>Next bell: </source>
+        <translation>下一次播放: </translation>
+    </message>
+</context>
+<context>
+    <name>YearCalendar</name>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="33"/>
+        <source>January</source>
+        <translation>一月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="33"/>
+        <source>February</source>
+        <translation>二月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="34"/>
+        <source>March</source>
+        <translation>三月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="34"/>
+        <source>April</source>
+        <translation>四月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="35"/>
+        <source>May</source>
+        <translation>五月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="35"/>
+        <source>June</source>
+        <translation>六月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="36"/>
+        <source>July</source>
+        <translation>七月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="36"/>
+        <source>August</source>
+        <translation>八月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="37"/>
+        <source>September</source>
+        <translation>九月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="37"/>
+        <source>October</source>
+        <translation>十月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="38"/>
+        <source>November</source>
+        <translation>十一月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="38"/>
+        <source>December</source>
+        <translation>十二月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="41"/>
+        <source>Mon</source>
+        <translation>一</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="41"/>
+        <source>Tue</source>
+        <translation>二</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="42"/>
+        <source>Wed</source>
+        <translation>三</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="42"/>
+        <source>Thu</source>
+        <translation>四</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="43"/>
+        <source>Fri</source>
+        <translation>五</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="43"/>
+        <source>Sat</source>
+        <translation>六</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="44"/>
+        <source>Sun</source>
+        <translation>日</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="108"/>
+        <source>Make-up working day: %1</source>
+        <translation>调休上班: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="109"/>
+        <source>Make-up working day as on %1: %2</source>
+        <translation>调休上班 按%1: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="111"/>
+        <source>Holiday: %1</source>
+        <translation>放假: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="117"/>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="297"/>
+        <source>Today</source>
+        <translation>今天</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/yearcalendar.cpp" line="301"/>
+        <source>Rest the mouse on a date to see the plans that play that day</source>
+        <translation>鼠标停在日期上，显示当天播放的计划</translation>
+    </message>
+</context>
+<context>
+    <name>YearCalendarDialog</name>
+    <message>
+        <location filename="../src/app/yearcalendardialog.cpp" line="18"/>
+        <source>Year %1</source>
+        <translation>%1年</translation>
+    </message>
+    <message>
+        <location filename="../src/app/yearcalendardialog.cpp" line="26"/>
+        <source>Previous year</source>
+        <translation>上一年</translation>
+    </message>
+    <message>
+        <location filename="../src/app/yearcalendardialog.cpp" line="27"/>
+        <source>Next year</source>
+        <translation>下一年</translation>
+    </message>
+    <message>
+        <location filename="../src/app/yearcalendardialog.cpp" line="30"/>
+        <source>Year calendar</source>
+        <translation>年历</translation>
+    </message>
+    <message>
+        <location filename="../src/app/yearcalendardialog.cpp" line="44"/>
+        <source>This year</source>
+        <translation>今年</translation>
+    </message>
+    <message>
+        <location filename="../src/app/yearcalendardialog.cpp" line="58"/>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 </TS>

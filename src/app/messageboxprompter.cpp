@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/texthelpers.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 MessageBoxPrompter::~MessageBoxPrompter()
@@ -26,22 +27,27 @@ int ask(QMessageBox::Icon icon, const QString& title, const QString& text,
     return box.exec();
 }
 
+// The boxes' captions.
+QString caption(const char* source) { return QCoreApplication::translate("Prompter", source); }
+
 } // namespace
 
 bool MessageBoxPrompter::confirm(const QString& text)
 {
-    return ask(QMessageBox::Question, QStringLiteral("确认"), text,
+    return ask(QMessageBox::Question, caption(QT_TRANSLATE_NOOP("Prompter", "Confirm")), text,
                QMessageBox::Yes | QMessageBox::No, m_owner) == QMessageBox::Yes;
 }
 
 void MessageBoxPrompter::info(const QString& text)
 {
-    ask(QMessageBox::Information, QStringLiteral("完成"), text, QMessageBox::Ok, m_owner);
+    ask(QMessageBox::Information, caption(QT_TRANSLATE_NOOP("Prompter", "Done")), text,
+        QMessageBox::Ok, m_owner);
 }
 
 void MessageBoxPrompter::error(const QString& text)
 {
-    ask(QMessageBox::Critical, QStringLiteral("错误"), text, QMessageBox::Ok, m_owner);
+    ask(QMessageBox::Critical, caption(QT_TRANSLATE_NOOP("Prompter", "Error")), text,
+        QMessageBox::Ok, m_owner);
 }
 
 void MessageBoxPrompter::report(const QString& text)

@@ -13,9 +13,7 @@
 
 namespace {
 
-const QString kLineFormat = QStringLiteral("%1  %2");          // time, text
-const QString kCountFormat = QStringLiteral("%1  (共 %2 次)"); // line, count
-const QString kCloseButton = QStringLiteral("关闭");
+const QString kLineFormat = QStringLiteral("%1  %2"); // time, text
 
 } // namespace
 
@@ -28,7 +26,7 @@ ReportWindow::ReportWindow(QWidget* parent) : QDialog(parent), m_view(new QPlain
     m_view->setFocusPolicy(Qt::NoFocus);
 
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(kCloseButton, QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // What was shown has been read: the next report starts a fresh list.
     connect(this, &QDialog::finished, this, [this] {
@@ -66,7 +64,7 @@ void ReportWindow::showLines()
     QStringList shown;
     for (const Line& line : m_lines) {
         const QString first = kLineFormat.arg(line.last.toString(vocab::kStampFormat), line.text);
-        shown << (line.count == 1 ? first : kCountFormat.arg(first).arg(line.count));
+        shown << (line.count == 1 ? first : tr("%1  (%2 times)").arg(first).arg(line.count));
     }
     // A blank line between reports, as one may span several lines.
     m_view->setPlainText(shown.join(QStringLiteral("\n\n")));

@@ -8,7 +8,7 @@
 class QPlainTextEdit;
 
 // The application's error reports in one window that does not block: each report is a line with
-// its time, and a text that comes again counts up on its line ("(共 N 次)") instead of adding
+// its time, and a text that comes again counts up on its line ("（共 N 次）") instead of adding
 // one. However many reports came, the operator reads and closes one window; closing it clears
 // the list.
 class ReportWindow : public QDialog {

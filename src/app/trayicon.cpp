@@ -11,12 +11,12 @@ TrayIcon::TrayIcon(MainWindow& window, const BellForecast& forecast, QObject* pa
     : QObject(parent), m_window(window), m_forecast(forecast), m_menu(new QMenu)
 {
     m_menu->setObjectName(QStringLiteral("pmTray"));
-    QAction* show = m_menu->addAction(QStringLiteral("显示主窗口"));
+    QAction* show = m_menu->addAction(tr("Show the main window"));
     show->setObjectName(QStringLiteral("mniTrayShow"));
-    QAction* settings = m_menu->addAction(QStringLiteral("系统设置"));
+    QAction* settings = m_menu->addAction(tr("System settings"));
     settings->setObjectName(QStringLiteral("mniTraySettings"));
     m_menu->addSeparator();
-    QAction* quit = m_menu->addAction(QStringLiteral("退出"));
+    QAction* quit = m_menu->addAction(tr("Quit"));
     quit->setObjectName(QStringLiteral("mniTrayQuit"));
     connect(show, &QAction::triggered, &window, &MainWindow::bringToFront);
     connect(settings, &QAction::triggered, &window, &MainWindow::settingsRequested);
@@ -41,7 +41,7 @@ TrayIcon::~TrayIcon() { delete m_menu; }
 QString TrayIcon::toolTipText() const
 {
     // Plain however the plan is named: the first line, which decides, is the fixed caption.
-    return texthelpers::plainToolTip(texts::kCaption + QStringLiteral("\n下一次播放: ") +
-                                     m_forecast.summary());
+    return texthelpers::plainToolTip(texts::kCaption + QLatin1Char('\n') + tr("Next bell: ")
+                                     + m_forecast.summary());
 }
 

@@ -2,6 +2,7 @@
 
 #include "widgets/yearcalendar.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -9,14 +10,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// The page's title, "2026年".
+QString yearText(const QString& year)
+{
+    return QCoreApplication::translate("YearCalendarDialog", "Year %1").arg(year);
+}
+
+} // namespace
+
 YearCalendarDialog::YearCalendarDialog(PlanRules& rules, const BellForecast& forecast,
                                        QWidget* parent)
     : QDialog(parent), m_calendar(new YearCalendar(rules, forecast, this)),
-      m_year(new QLabel(this)), m_previous(new QPushButton(QStringLiteral("上一年"), this)),
-      m_next(new QPushButton(QStringLiteral("下一年"), this))
+      m_year(new QLabel(this)), m_previous(new QPushButton(tr("Previous year"), this)),
+      m_next(new QPushButton(tr("Next year"), this))
 {
     setObjectName(QStringLiteral("dlgYearCalendar"));
-    setWindowTitle(QStringLiteral("年历"));
+    setWindowTitle(tr("Year calendar"));
     setModal(false);
     m_year->setObjectName(QStringLiteral("lblYear"));
     QFont yearFont = m_year->font();
@@ -26,11 +37,11 @@ YearCalendarDialog::YearCalendarDialog(PlanRules& rules, const BellForecast& for
     m_year->setFont(yearFont);
     m_year->setAlignment(Qt::AlignCenter);
     // As wide as the widest year, so the buttons stay where they are while the pages turn.
-    m_year->setMinimumWidth(QFontMetrics(yearFont).horizontalAdvance(QStringLiteral("0000年")) +
+    m_year->setMinimumWidth(QFontMetrics(yearFont).horizontalAdvance(yearText(QStringLiteral("0000"))) +
                             16);
     m_previous->setObjectName(QStringLiteral("btnPreviousYear"));
     m_next->setObjectName(QStringLiteral("btnNextYear"));
-    auto* thisYear = new QPushButton(QStringLiteral("今年"), this);
+    auto* thisYear = new QPushButton(tr("This year"), this);
     thisYear->setObjectName(QStringLiteral("btnThisYear"));
     // Enter in the dialog must not turn the page.
     for (QPushButton* button : {m_previous, m_next, thisYear})
@@ -44,7 +55,7 @@ YearCalendarDialog::YearCalendarDialog(PlanRules& rules, const BellForecast& for
     connect(m_calendar, &YearCalendar::yearChanged, this, &YearCalendarDialog::showYearBar);
 
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("关闭"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* bar = new QHBoxLayout;
@@ -67,7 +78,7 @@ void YearCalendarDialog::showThisYear()
 
 void YearCalendarDialog::showYearBar()
 {
-    m_year->setText(QStringLiteral("%1年").arg(m_calendar->year()));
+    m_year->setText(yearText(QString::number(m_calendar->year())));
     m_previous->setEnabled(m_calendar->year() > YearCalendar::kFirstYear);
     m_next->setEnabled(m_calendar->year() < YearCalendar::kLastYear);
 }

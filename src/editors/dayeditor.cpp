@@ -8,7 +8,7 @@
 DayEditor::DayEditor(MainModel& model, QWidget* parent)
     : PlanEditor(model, PlanType::Daily, parent)
 {
-    timeLayout()->addWidget(new QLabel(editortexts::kPlayDateDaily));
+    timeLayout()->addWidget(new QLabel(editortexts::playDateDaily()));
 }
 
 DayRule DayEditor::composeDayRule() const

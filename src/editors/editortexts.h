@@ -3,63 +3,165 @@
 #include "service/planmessages.h"
 #include "store/vocabulary.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 // Fixed texts of the plan and holiday editors: captions, hints and questions as the operator
-// sees them.
+// sees them, each read through the installed translation when it is shown.
 namespace editortexts {
 
 // The OK button's caption in each mode.
-inline const QString kAdd = QStringLiteral("添加");
-inline const QString kEdit = QStringLiteral("修改");
-inline const QString kCancel = QStringLiteral("取消");
+inline QString add()
+{
+    return QCoreApplication::translate("Editors", "Add");
+}
+inline QString edit()
+{
+    return QCoreApplication::translate("Editors", "Change");
+}
+inline QString cancel()
+{
+    return QCoreApplication::translate("Editors", "Cancel");
+}
 // Window captions: prefix + plan type text, or the holiday captions.
-inline const QString kAddCaptionPrefix = QStringLiteral("添加: ");
-inline const QString kEditCaptionPrefix = QStringLiteral("修改: ");
-inline const QString kHolidayCaptionAdd = QStringLiteral("添加: 排除节假日");
-inline const QString kHolidayCaptionEdit = QStringLiteral("修改: 排除节假日");
+inline QString addCaptionPrefix()
+{
+    return QCoreApplication::translate("Editors", "Add: ");
+}
+inline QString editCaptionPrefix()
+{
+    return QCoreApplication::translate("Editors", "Change: ");
+}
+inline QString holidayCaptionAdd()
+{
+    return QCoreApplication::translate("Editors", "Add: excluded holidays");
+}
+inline QString holidayCaptionEdit()
+{
+    return QCoreApplication::translate("Editors", "Change: excluded holidays");
+}
 
 // Plan editor controls.
-inline const QString kGroupTime = QStringLiteral("定时信息");
-inline const QString kGroupMusic = QStringLiteral("播放内容（MP3格式，支持拖放）");
-inline const QString kMusicFile = QStringLiteral("音乐文件:");
-inline const QString kSelectFileHint = QStringLiteral("选择音乐文件");
-inline const QString kGroupPlayTime = QStringLiteral("播放时间");
-inline const QString kPlayTimeNotice = QStringLiteral("温馨提示: 音乐播放结束或到了结束时间则该计划成功完成");
-inline const QString kBeginTime = QStringLiteral("开始时间:");
-inline const QString kEndTime = QStringLiteral("结束时间:");
-inline const QString kHour = QStringLiteral("时");
-inline const QString kMinute = QStringLiteral("分");
-inline const QString kSecond = QStringLiteral("秒");
-inline const QString kPlanLongAtDesign = QStringLiteral("持续时长:");
-inline const QString kGroupLimit = QStringLiteral("限制日期");
-inline const QString kLimitRange = QStringLiteral("日期范围:");
-inline const QString kTo = QStringLiteral("至");
-inline const QString kHintAtDesign = QStringLiteral("提示:-");
-inline const QString kPlanName = QStringLiteral("计划名称:");
-inline const QString kPlayDate = QStringLiteral("播放日期:");
-inline const QString kPlayDateDaily = QStringLiteral("播放日期:  每天");
-inline const QString kPlayDateMonthHead = QStringLiteral("播放日期:   每月");
-inline const QString kPlayDateMonthTail = QStringLiteral("号");
+inline QString groupTime()
+{
+    return QCoreApplication::translate("Editors", "Timing");
+}
+inline QString groupMusic()
+{
+    return QCoreApplication::translate("Editors", "What to play (MP3, a file may be dropped here)");
+}
+inline QString musicFile()
+{
+    return QCoreApplication::translate("Editors", "Music file:");
+}
+inline QString selectFileHint()
+{
+    return QCoreApplication::translate("Editors", "Choose a music file");
+}
+inline QString groupPlayTime()
+{
+    return QCoreApplication::translate("Editors", "Play time");
+}
+inline QString playTimeNotice()
+{
+    return QCoreApplication::translate(
+        "Editors", "Good to know: the plan is done when its music ends or its end time comes");
+}
+inline QString beginTime()
+{
+    return QCoreApplication::translate("Editors", "Begin time:");
+}
+inline QString endTime()
+{
+    return QCoreApplication::translate("Editors", "End time:");
+}
+inline QString hour()
+{
+    return QCoreApplication::translate("Editors", "h");
+}
+inline QString minute()
+{
+    return QCoreApplication::translate("Editors", "min");
+}
+inline QString second()
+{
+    return QCoreApplication::translate("Editors", "s");
+}
+inline QString planLongAtDesign()
+{
+    return QCoreApplication::translate("Editors", "Duration:");
+}
+inline QString groupLimit()
+{
+    return QCoreApplication::translate("Editors", "Limit dates");
+}
+inline QString limitRange()
+{
+    return QCoreApplication::translate("Editors", "Date range:");
+}
+inline QString to()
+{
+    return QCoreApplication::translate("Editors", "to");
+}
+inline QString hintAtDesign()
+{
+    return QCoreApplication::translate("Editors", "Note:-");
+}
+inline QString planName()
+{
+    return QCoreApplication::translate("Editors", "Plan name:");
+}
+inline QString playDate()
+{
+    return QCoreApplication::translate("Editors", "Play date:");
+}
+inline QString playDateDaily()
+{
+    return QCoreApplication::translate("Editors", "Play date:  every day");
+}
+inline QString playDateMonthHead()
+{
+    return QCoreApplication::translate("Editors", "Play date:   every month on day");
+}
+inline QString playDateMonthTail()
+{
+    return QCoreApplication::translate("Editors", "of the month");
+}
 // The file dialog's filter: MP3 files only.
-inline const QString kMp3Filter = QStringLiteral("Mp3音乐 (*.mp3)");
+inline QString mp3Filter()
+{
+    return QCoreApplication::translate("Editors", "MP3 music (*.mp3)");
+}
 inline const QString kMp3Extension = QStringLiteral(".mp3");
 
 // Duration display.
-inline const QString kPlanLongPrefix = QStringLiteral("持续时长: ");
-inline const QString kPlanLongInvalid = QStringLiteral("持续时长:【结束时间】必须大于【开始时间】！");
+inline QString planLongPrefix()
+{
+    return QCoreApplication::translate("Editors", "Duration: ");
+}
+inline QString planLongInvalid()
+{
+    return QCoreApplication::translate("Editors",
+                                       "Duration: [end time] must be later than [begin time]!");
+}
 
 // Hint line.
-inline const QString kHintCleared = QStringLiteral("提示: ");
-using planmessages::kNoMusic;
-using planmessages::kEndNotAfterBegin;
-using planmessages::kLimitOrder;
-using planmessages::kNameTaken;
-using planmessages::kAdded;
-using planmessages::kAddFailed;
-inline const QString kOnlyMp3 = QStringLiteral("提示: 只能选择mp3！");
-using planmessages::kNoPlanName;
-using planmessages::kNoWeekday;
+inline QString hintCleared()
+{
+    return QCoreApplication::translate("Editors", "Note: ");
+}
+using planmessages::added;
+using planmessages::addFailed;
+using planmessages::endNotAfterBegin;
+using planmessages::limitOrder;
+using planmessages::nameTaken;
+using planmessages::noMusic;
+inline QString onlyMp3()
+{
+    return QCoreApplication::translate("Editors", "Note: only MP3 files can be chosen!");
+}
+using planmessages::noPlanName;
+using planmessages::noWeekday;
 // A stored date that cannot be read is reported instead of opening the editor.
 using vocab::kColumnHolidayBegin;
 using vocab::kColumnHolidayEnd;
@@ -70,24 +172,42 @@ using vocab::unreadableHolidayDate;
 using vocab::unreadablePlanDate;
 
 // Boxes after an edit.
-using planmessages::kEdited;
-using planmessages::kEditFailed;
+using planmessages::edited;
+using planmessages::editFailed;
 
 // Holiday editor.
-inline const QString kHolidayName = QStringLiteral("节假日名称:");
-inline const QString kBeginDate = QStringLiteral("开始日期:");
-inline const QString kEndDate = QStringLiteral("结束日期:");
-inline const QString kKind = QStringLiteral("类型:");
-inline const QString kFollows = QStringLiteral("按周:");
-inline const QString kWorkDate = QStringLiteral("日期:");
+inline QString holidayName()
+{
+    return QCoreApplication::translate("Editors", "Holiday name:");
+}
+inline QString beginDate()
+{
+    return QCoreApplication::translate("Editors", "Begin date:");
+}
+inline QString endDate()
+{
+    return QCoreApplication::translate("Editors", "End date:");
+}
+inline QString kind()
+{
+    return QCoreApplication::translate("Editors", "Kind:");
+}
+inline QString follows()
+{
+    return QCoreApplication::translate("Editors", "As on:");
+}
+inline QString workDate()
+{
+    return QCoreApplication::translate("Editors", "Date:");
+}
+using planmessages::holidayAdded;
+using planmessages::holidayAddFailed;
+using planmessages::holidayDateOrder;
+using planmessages::holidayNameTaken;
+using planmessages::noHolidayName;
 using vocab::kColumnWorkDate;
 using vocab::kDayOff;
 using vocab::kWorkday;
 using vocab::unreadableWorkdayText;
-using planmessages::kNoHolidayName;
-using planmessages::kHolidayDateOrder;
-using planmessages::kHolidayNameTaken;
-using planmessages::kHolidayAdded;
-using planmessages::kHolidayAddFailed;
 
 } // namespace editortexts

@@ -44,14 +44,14 @@ HolidayEditor::HolidayEditor(MainModel& model, QWidget* parent) : QDialog(parent
     m_follows->setCurrentIndex(4);
 
     auto* fields = new QGridLayout;
-    const std::pair<const QString*, QWidget*> rows[] = {{&kHolidayName, m_name},
-                                                        {&kKind, m_kind},
-                                                        {&kFollows, m_follows},
-                                                        {&kBeginDate, m_begin},
-                                                        {&kEndDate, m_end}};
+    const std::pair<QString, QWidget*> rows[] = {{editortexts::holidayName(), m_name},
+                                                  {editortexts::kind(), m_kind},
+                                                  {editortexts::follows(), m_follows},
+                                                  {editortexts::beginDate(), m_begin},
+                                                  {editortexts::endDate(), m_end}};
     int line = 0;
     for (const auto& [caption, field] : rows) {
-        auto* label = new QLabel(*caption);
+        auto* label = new QLabel(caption);
         if (field == m_follows)
             m_followsLabel = label;
         if (field == m_begin)
@@ -64,11 +64,11 @@ HolidayEditor::HolidayEditor(MainModel& model, QWidget* parent) : QDialog(parent
     }
     showKindFields();
 
-    m_hint = makeHintLabel(kHintAtDesign);
+    m_hint = makeHintLabel(editortexts::hintAtDesign());
     m_okButton = new QPushButton;
     m_okButton->setObjectName(QStringLiteral("btnOk"));
     m_okButton->setDefault(true);
-    m_cancelButton = new QPushButton(kCancel);
+    m_cancelButton = new QPushButton(editortexts::cancel());
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_cancelButton->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
@@ -93,10 +93,10 @@ void HolidayEditor::enterMode(EditMode mode)
 {
     m_mode = mode;
     const bool adding = mode == EditMode::Add;
-    setWindowTitle(adding ? kHolidayCaptionAdd : kHolidayCaptionEdit);
-    m_okButton->setText(adding ? kAdd : kEdit);
+    setWindowTitle(adding ? editortexts::holidayCaptionAdd() : editortexts::holidayCaptionEdit());
+    m_okButton->setText(adding ? editortexts::add() : editortexts::edit());
     // What the hint said belonged to the input of the last opening.
-    setHint(kHintAtDesign);
+    setHint(editortexts::hintAtDesign());
 }
 
 void HolidayEditor::setHint(const QString& text) { m_hint->setText(text); }
@@ -110,7 +110,7 @@ void HolidayEditor::showKindFields()
     m_follows->setVisible(workday);
     m_endLabel->setVisible(!workday);
     // A make-up day has one date, not a begin.
-    m_beginLabel->setText(workday ? kWorkDate : kBeginDate);
+    m_beginLabel->setText(workday ? editortexts::workDate() : editortexts::beginDate());
     m_end->setVisible(!workday);
 }
 

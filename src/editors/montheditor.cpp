@@ -25,9 +25,9 @@ MonthEditor::MonthEditor(MainModel& model, QWidget* parent)
     m_day->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     fillDayCombo(m_day);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(editortexts::kPlayDateMonthHead));
+    row->addWidget(new QLabel(editortexts::playDateMonthHead()));
     row->addWidget(m_day);
-    row->addWidget(new QLabel(editortexts::kPlayDateMonthTail));
+    row->addWidget(new QLabel(editortexts::playDateMonthTail()));
     row->addStretch(1);
     timeLayout()->addLayout(row);
 }

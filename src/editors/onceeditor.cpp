@@ -16,7 +16,7 @@ OnceEditor::OnceEditor(MainModel& model, QWidget* parent)
 {
     m_date = makeDateEdit("deDate", datetext::kDateFormat, model.clock().now().date());
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(editortexts::kPlayDate));
+    row->addWidget(new QLabel(editortexts::playDate()));
     row->addWidget(m_date);
     row->addStretch(1);
     timeLayout()->addLayout(row);

@@ -77,11 +77,11 @@ void PlanEditor::buildControls()
     layout->addWidget(buildLimitGroup());
     layout->addStretch(1);
 
-    m_hint = makeHintLabel(kHintAtDesign);
+    m_hint = makeHintLabel(editortexts::hintAtDesign());
     m_okButton = new QPushButton;
     m_okButton->setObjectName(QStringLiteral("btnOK"));
     m_okButton->setDefault(true);
-    m_cancelButton = new QPushButton(kCancel);
+    m_cancelButton = new QPushButton(editortexts::cancel());
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     // Enter always presses OK, whichever button has the focus.
     m_cancelButton->setAutoDefault(false);
@@ -97,13 +97,13 @@ void PlanEditor::buildControls()
 
 QGroupBox* PlanEditor::buildTimeGroup()
 {
-    auto* group = new QGroupBox(kGroupTime);
+    auto* group = new QGroupBox(editortexts::groupTime());
     group->setObjectName(QStringLiteral("timeGroup"));
     m_timeLayout = new QVBoxLayout(group);
     m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("edtPlanName"));
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(kPlanName));
+    row->addWidget(new QLabel(editortexts::planName()));
     row->addWidget(m_name, 1);
     m_timeLayout->addLayout(row);
     return group;
@@ -111,16 +111,16 @@ QGroupBox* PlanEditor::buildTimeGroup()
 
 QGroupBox* PlanEditor::buildMusicGroup()
 {
-    auto* group = new QGroupBox(kGroupMusic);
+    auto* group = new QGroupBox(editortexts::groupMusic());
     group->setObjectName(QStringLiteral("musicGroup"));
     m_musicPath = new QLineEdit;
     m_musicPath->setObjectName(QStringLiteral("edtMusicUrl"));
     m_chooseFileButton = new QToolButton;
     m_chooseFileButton->setObjectName(QStringLiteral("btnSelectFile"));
-    m_chooseFileButton->setToolTip(kSelectFileHint);
+    m_chooseFileButton->setToolTip(editortexts::selectFileHint());
     m_chooseFileButton->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     auto* row = new QHBoxLayout(group);
-    auto* label = new QLabel(kMusicFile);
+    auto* label = new QLabel(editortexts::musicFile());
     label->setObjectName(QStringLiteral("musicFileLabel"));
     row->addWidget(label);
     row->addWidget(m_musicPath, 1);
@@ -131,10 +131,10 @@ QGroupBox* PlanEditor::buildMusicGroup()
 
 QGroupBox* PlanEditor::buildPlayTimeGroup()
 {
-    auto* group = new QGroupBox(kGroupPlayTime);
+    auto* group = new QGroupBox(editortexts::groupPlayTime());
     group->setObjectName(QStringLiteral("playTimeGroup"));
     auto* layout = new QVBoxLayout(group);
-    auto* notice = new QLabel(kPlayTimeNotice);
+    auto* notice = new QLabel(editortexts::playTimeNotice());
     notice->setObjectName(QStringLiteral("playTimeNotice"));
     layout->addWidget(notice);
 
@@ -159,19 +159,19 @@ QGroupBox* PlanEditor::buildPlayTimeGroup()
     auto addTime = [row](const QString& caption, QComboBox* hour, QComboBox* minute, QComboBox* second) {
         row->addWidget(new QLabel(caption));
         row->addWidget(hour);
-        row->addWidget(new QLabel(kHour));
+        row->addWidget(new QLabel(editortexts::hour()));
         row->addWidget(minute);
-        row->addWidget(new QLabel(kMinute));
+        row->addWidget(new QLabel(editortexts::minute()));
         row->addWidget(second);
-        row->addWidget(new QLabel(kSecond));
+        row->addWidget(new QLabel(editortexts::second()));
     };
-    addTime(kBeginTime, m_beginHour, m_beginMinute, m_beginSecond);
+    addTime(editortexts::beginTime(), m_beginHour, m_beginMinute, m_beginSecond);
     row->addSpacing(12);
-    addTime(kEndTime, m_endHour, m_endMinute, m_endSecond);
+    addTime(editortexts::endTime(), m_endHour, m_endMinute, m_endSecond);
     row->addStretch(1);
     layout->addLayout(row);
 
-    m_duration = new QLabel(kPlanLongAtDesign);
+    m_duration = new QLabel(editortexts::planLongAtDesign());
     m_duration->setObjectName(QStringLiteral("lblPlanLong"));
     layout->addWidget(m_duration);
 
@@ -183,11 +183,11 @@ QGroupBox* PlanEditor::buildPlayTimeGroup()
 
 QGroupBox* PlanEditor::buildLimitGroup()
 {
-    auto* group = new QGroupBox(kGroupLimit);
+    auto* group = new QGroupBox(editortexts::groupLimit());
     group->setObjectName(QStringLiteral("limitGroup"));
     const QDate today = m_model.clock().now().date();
     const QString& format = datetext::kDateFormat;
-    m_limitRange = new QCheckBox(kLimitRange);
+    m_limitRange = new QCheckBox(editortexts::limitRange());
     m_limitRange->setObjectName(QStringLiteral("chkLimitDate"));
     m_limitBegin = makeDateEdit("deLimitBeginDate", format, today);
     m_limitEnd = makeDateEdit("deLimitEndDate", format, today);
@@ -196,7 +196,7 @@ QGroupBox* PlanEditor::buildLimitGroup()
     auto* row = new QHBoxLayout(group);
     row->addWidget(m_limitRange);
     row->addWidget(m_limitBegin);
-    auto* to = new QLabel(kTo);
+    auto* to = new QLabel(editortexts::to());
     to->setObjectName(QStringLiteral("limitToLabel"));
     row->addWidget(to);
     row->addWidget(m_limitEnd);
@@ -213,12 +213,13 @@ void PlanEditor::enterMode(EditMode mode)
 {
     m_mode = mode;
     const bool adding = mode == EditMode::Add;
-    setWindowTitle((adding ? kAddCaptionPrefix : kEditCaptionPrefix) + storedtexts::planTypeText(m_type));
-    m_okButton->setText(adding ? kAdd : kEdit);
+    setWindowTitle((adding ? editortexts::addCaptionPrefix() : editortexts::editCaptionPrefix())
+                   + storedtexts::planTypeText(m_type));
+    m_okButton->setText(adding ? editortexts::add() : editortexts::edit());
     // What the hint said belonged to the input of the last opening.
     m_hintTimer.stop();
     m_hintCountdown = kHintSeconds;
-    setHint(kHintAtDesign);
+    setHint(editortexts::hintAtDesign());
 }
 
 void PlanEditor::openForAdd() { enterMode(EditMode::Add); }
@@ -252,9 +253,10 @@ void PlanEditor::showPlanDuration()
     const QTime begin = composedBegin();
     const QTime end = composedEnd();
     if (begin.isValid() && end.isValid() && end > begin)
-        m_duration->setText(kPlanLongPrefix + datetext::durationText(begin.msecsTo(end)));
+        m_duration->setText(editortexts::planLongPrefix()
+                            + datetext::durationText(begin.msecsTo(end)));
     else
-        m_duration->setText(kPlanLongInvalid);
+        m_duration->setText(editortexts::planLongInvalid());
 }
 
 Plan PlanEditor::composePlan() const
@@ -320,14 +322,14 @@ void PlanEditor::countDownHint()
 {
     if (--m_hintCountdown > 0)
         return;
-    setHint(kHintCleared);
+    setHint(editortexts::hintCleared());
     m_hintTimer.stop();
     m_hintCountdown = kHintSeconds;
 }
 
 void PlanEditor::chooseFile()
 {
-    const QString path = m_fileChooser(this, kMp3Filter, startFolder());
+    const QString path = m_fileChooser(this, editortexts::mp3Filter(), startFolder());
     if (!path.isEmpty())
         m_musicPath->setText(path);
 }
@@ -430,7 +432,7 @@ void PlanEditor::dropEvent(QDropEvent* event)
     for (const QUrl& url : urls) {
         const QString path = url.toLocalFile();
         if (!isMp3Name(path)) {
-            setHint(kOnlyMp3);
+            setHint(editortexts::onlyMp3());
             break;
         }
         m_musicPath->setText(path);

@@ -1,27 +1,21 @@
 #include "editors/weekeditor.h"
 
 #include "editors/editortexts.h"
-#include "store/vocabulary.h"
+#include "store/storedtexts.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-// The weekday character of each box, chk1 (Monday) to chk7 (Sunday).
-const std::array<QString, 7> kWeekdays = {
-    QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("四"),
-    QStringLiteral("五"), QStringLiteral("六"), QStringLiteral("日")};
-} // namespace
-
 WeekEditor::WeekEditor(MainModel& model, QWidget* parent)
     : PlanEditor(model, PlanType::Weekly, parent)
 {
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(editortexts::kPlayDate));
+    row->addWidget(new QLabel(editortexts::playDate()));
     for (size_t i = 0; i < m_days.size(); ++i) {
-        m_days[i] = new QCheckBox(vocab::kWeekPrefix + kWeekdays[i]);
+        // The weekday words as plans store them, chk1 (Monday) to chk7 (Sunday).
+        m_days[i] = new QCheckBox(storedtexts::followsText(int(i) + 1));
         m_days[i]->setObjectName(QStringLiteral("chk%1").arg(i + 1));
         row->addWidget(m_days[i]);
     }

@@ -5,17 +5,52 @@
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 
-const QString BellForecast::kNothing = QStringLiteral("无");
-const QString BellForecast::kCountdown = QStringLiteral("还有 %1");
-const QString BellForecast::kCountdownDays = QStringLiteral("还有 %1天 %2");
-const QString BellForecast::kHolidayNotice = QStringLiteral("今日为节假日，每天/每周/每月计划不播放");
-const QString BellForecast::kSilentHoliday = QStringLiteral("今日为节假日，不播放");
-const QString BellForecast::kWorkdayNotice = QStringLiteral("今日调休上班，按%1");
-const QString BellForecast::kSilentWorkday = QStringLiteral("今日调休上班，按%1，不播放");
-const QString BellForecast::kSilentLimit = QStringLiteral("今日在限制日期内（%1 至 %2），不播放");
+namespace {
+
+// Shown for the next bell when nothing rings within the horizon.
+QString nothing()
+{
+    return QCoreApplication::translate("BellForecast", "none");
+}
+// %1 is HH:mm:ss; with days in front when a day or more away.
+QString countdown()
+{
+    return QCoreApplication::translate("BellForecast", "%1 to go");
+}
+QString countdownDays()
+{
+    return QCoreApplication::translate("BellForecast", "%1 days %2 to go");
+}
+QString holidayNotice()
+{
+    return QCoreApplication::translate(
+        "BellForecast", "A holiday today: daily, weekly and monthly plans do not play");
+}
+QString silentHoliday()
+{
+    return QCoreApplication::translate("BellForecast", "A holiday today: does not play");
+}
+// %1 is the weekday it follows, "周五".
+QString workdayToday()
+{
+    return QCoreApplication::translate("BellForecast", "A make-up working day today, as on %1");
+}
+QString silentWorkday()
+{
+    return QCoreApplication::translate("BellForecast",
+                                       "A make-up working day today, as on %1: does not play");
+}
+QString silentLimit()
+{
+    return QCoreApplication::translate("BellForecast",
+                                       "Today is within the limit dates (%1 to %2): does not play");
+}
+
+} // namespace
 
 BellForecast::BellForecast(PlanRules& rules, const Clock& clock, QObject* parent)
     : QObject(parent), m_rules(rules), m_clock(clock)
@@ -91,7 +126,7 @@ QString BellForecast::countdownText(const QDateTime& now, const QDateTime& momen
     const qint64 secs = (ms + 999) / 1000;
     const qint64 days = secs / 86400;
     const QString clock = QTime(0, 0).addSecs(static_cast<int>(secs % 86400)).toString(datetext::kTimeFormat);
-    return days > 0 ? kCountdownDays.arg(days).arg(clock) : kCountdown.arg(clock);
+    return days > 0 ? countdownDays().arg(days).arg(clock) : countdown().arg(clock);
 }
 
 QString BellForecast::whenText(const PlanRules::Bell& bell) const
@@ -106,11 +141,11 @@ BellForecast::PanelTexts BellForecast::panelTexts() const
 {
     PanelTexts texts;
     if (m_holidayToday)
-        texts.holiday = kHolidayNotice;
+        texts.holiday = holidayNotice();
     else if (m_workdayFollows)
         texts.holiday = workdayNotice();
     if (!m_next) {
-        texts.name = kNothing;
+        texts.name = nothing();
         return texts;
     }
     texts.name = m_next->plan.name;
@@ -125,13 +160,13 @@ BellForecast::PanelTexts BellForecast::panelTexts() const
 QString BellForecast::summary() const
 {
     if (!m_next)
-        return kNothing;
+        return nothing();
     return m_next->plan.name + QLatin1Char(' ') + whenText(*m_next);
 }
 
 QString BellForecast::workdayNotice() const
 {
-    return m_workdayFollows ? kWorkdayNotice.arg(storedtexts::followsText(m_workdayFollows))
+    return m_workdayFollows ? workdayToday().arg(storedtexts::followsText(m_workdayFollows))
                             : QString();
 }
 
@@ -157,11 +192,11 @@ QString BellForecast::silentReason(const Plan& plan)
         return {};
     switch (*verdict) {
     case PlanRules::Verdict::Holiday:
-        return kSilentHoliday;
+        return silentHoliday();
     case PlanRules::Verdict::MadeUpWeekday:
-        return kSilentWorkday.arg(storedtexts::followsText(m_workdayFollows));
+        return silentWorkday().arg(storedtexts::followsText(m_workdayFollows));
     case PlanRules::Verdict::OutsideLimits:
-        return kSilentLimit.arg(storedtexts::fieldText(plan, PlanField::LimitBegin),
+        return silentLimit().arg(storedtexts::fieldText(plan, PlanField::LimitBegin),
                                 storedtexts::fieldText(plan, PlanField::LimitEnd));
     default:
         return {};

@@ -34,14 +34,6 @@ public:
         bool fileMissing = false; // the next bell's music file is not there now
     };
 
-    static const QString kNothing;
-    static const QString kCountdown;
-    static const QString kCountdownDays;
-    static const QString kHolidayNotice;
-    static const QString kSilentHoliday;
-    static const QString kSilentLimit;
-    static const QString kWorkdayNotice;
-    static const QString kSilentWorkday;
 
     BellForecast(PlanRules& rules, const Clock& clock, QObject* parent = nullptr);
 

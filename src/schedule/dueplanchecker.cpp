@@ -5,13 +5,24 @@
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
 
-const QString DuePlanChecker::kTurnedAway =
-    QStringLiteral("【%1】%2 (%3 %4) 未能播放：播放列表中已有同名计划。");
+#include <QCoreApplication>
 
-DuePlanChecker::DuePlanChecker(const PlanBook& book, PlayQueue& playing,
-                               OnceQueued onceQueued, Reporter report)
-    : m_playing(playing), m_rules(book, report),
-      m_onceQueued(std::move(onceQueued)), m_report(std::move(report))
+namespace {
+
+// %1 plan type, %2 name, %3 and %4 the day and time it was due.
+QString turnedAway()
+{
+    return QCoreApplication::translate(
+        "DuePlanChecker",
+        "[%1] %2 (%3 %4) did not play: the playing list holds a plan of that name.");
+}
+
+} // namespace
+
+DuePlanChecker::DuePlanChecker(const PlanBook& book, PlayQueue& playing, OnceQueued onceQueued,
+                               Reporter report)
+    : m_playing(playing), m_rules(book, report), m_onceQueued(std::move(onceQueued)),
+      m_report(std::move(report))
 {
 }
 
@@ -46,7 +57,7 @@ bool DuePlanChecker::queue(const Plan& plan, const QDate& date)
     if (m_playing.append(plan, date))
         return true;
     // The bell is missed; the operator must know, and the log must say so.
-    m_report(kTurnedAway.arg(storedtexts::planTypeText(plan.type), plan.name,
+    m_report(turnedAway().arg(storedtexts::planTypeText(plan.type), plan.name,
                              datetext::dateToText(date), datetext::timeToText(plan.begin)));
     if (m_turnedAway)
         m_turnedAway(plan);

@@ -23,9 +23,6 @@ public:
     // Shows an error text to the operator.
     using Reporter = std::function<void(const QString&)>;
 
-    // A due plan turned away because a plan of its type and name is still in the playing list.
-    static const QString kTurnedAway;
-
     // Reads the plans and holidays of the book, and queues into `playing`.
     DuePlanChecker(const PlanBook& book, PlayQueue& playing, OnceQueued onceQueued,
                    Reporter report);

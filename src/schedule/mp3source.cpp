@@ -103,18 +103,18 @@ QString Mp3Source::open()
         const int error = errno;
         // Out of descriptors the file is fine: the system's words tell what is wrong.
         if (isShortage(error))
-            return failureText(kNoResources, systemText(error));
-        return failureText(error == ENOENT || error == ENOTDIR ? kMissing : kUnreadable,
+            return failureText(noResources(), systemText(error));
+        return failureText(error == ENOENT || error == ENOTDIR ? missing() : unreadable(),
                            decoderText(MPG123_BAD_FILE));
     }
     m_fd = fd;
     struct stat info {};
     if (::fstat(fd, &info) != 0)
-        return failureText(kUnreadable, systemText(errno));
+        return failureText(unreadable(), systemText(errno));
     if (S_ISDIR(info.st_mode))
-        return failureText(kFolder, systemText(EISDIR));
+        return failureText(folder(), systemText(EISDIR));
     if (!S_ISREG(info.st_mode))
-        return failureText(kNotRegular, translated(kNotRegularDetail));
+        return failureText(notRegular(), translated(kNotRegularDetail));
     // A regular file is read as usual: waiting for the disk is right.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
@@ -122,13 +122,13 @@ QString Mp3Source::open()
     // one, and takes a read that failed for the end of the file; the operator is told which.
     const auto refuse = [&](const QString& detail) {
         if (m_readError != 0)
-            return failureText(kUnreadable, systemText(m_readError));
+            return failureText(unreadable(), systemText(m_readError));
         char byte = 0;
-        return failureText(::pread(fd, &byte, 1, 0) < 0 ? kUnreadable : kNotMp3, detail);
+        return failureText(::pread(fd, &byte, 1, 0) < 0 ? unreadable() : notMp3(), detail);
     };
     // The decoder out of memory is no fault of the file.
     const auto refuseDecoder = [&](int error) {
-        return error == MPG123_OUT_OF_MEM ? failureText(kNoResources, decoderText(error))
+        return error == MPG123_OUT_OF_MEM ? failureText(noResources(), decoderText(error))
                                           : refuse(decoderText(error));
     };
     mp3probe::initDecoderLibrary();
@@ -188,7 +188,7 @@ Mp3Source::Step Mp3Source::read(unsigned char* buffer, size_t& got)
         return Step::More;
     // The decoder takes a read that failed for the end of the file: only our reader knows.
     if (m_readError != 0) {
-        m_failure = failureText(kBrokenOff, systemText(m_readError));
+        m_failure = failureText(brokenOff(), systemText(m_readError));
         return Step::Failed;
     }
     // A file that ends, also one that ends sooner than it did when it was read through (cut
@@ -197,6 +197,6 @@ Mp3Source::Step Mp3Source::read(unsigned char* buffer, size_t& got)
     const int error = mpg123_errcode(m_decoder.get());
     if (rc == MPG123_DONE || error == MPG123_ERR_READER)
         return Step::End;
-    m_failure = failureText(kBrokenOff, decoderText(error));
+    m_failure = failureText(brokenOff(), decoderText(error));
     return Step::Failed;
 }

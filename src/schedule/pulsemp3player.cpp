@@ -49,7 +49,7 @@ void PulseMp3Player::open()
 {
     close();
     if (m_fileName.isEmpty())
-        throw MediaError(kNoFileName);
+        throw MediaError(noFileName());
     std::unique_ptr<PulseTrack> track;
     quint64 id = 0;
     if (m_prepared && m_prepared->path() == m_fileName) {
@@ -96,7 +96,7 @@ void PulseMp3Player::play()
 void PulseMp3Player::pauseToggle()
 {
     if (!m_open)
-        throw MediaError(kNotOpen);
+        throw MediaError(notOpen());
     if (m_open->isPaused())
         m_open->play();
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <cstring>
@@ -10,23 +11,64 @@
 namespace playertexts {
 inline const QString kFailureFormat = QStringLiteral("%1: %2 (%3)"); // cause, file, detail
 
-inline const QString kMissing = QStringLiteral("音乐文件不存在");
-inline const QString kFolder = QStringLiteral("音乐文件是一个文件夹");
-inline const QString kUnreadable = QStringLiteral("音乐文件无法读取");
-inline const QString kNotMp3 = QStringLiteral("不是可播放的MP3文件");
-inline const QString kNotRegular = QStringLiteral("音乐文件不是普通文件"); // a FIFO, a device
-inline const QString kNotReady = QStringLiteral("音乐文件未能及时打开, 未能播放");
-inline const QString kNoServer = QStringLiteral("无法连接声音服务器, 未能播放");
-inline const QString kServerLost = QStringLiteral("声音服务器中断, 播放停止");
+inline QString missing()
+{
+    return QCoreApplication::translate("Player", "The music file does not exist");
+}
+inline QString folder()
+{
+    return QCoreApplication::translate("Player", "The music file is a folder");
+}
+inline QString unreadable()
+{
+    return QCoreApplication::translate("Player", "The music file cannot be read");
+}
+inline QString notMp3()
+{
+    return QCoreApplication::translate("Player", "Not a playable MP3 file");
+}
+inline QString notRegular()
+{
+    return QCoreApplication::translate("Player", "The music file is not a regular file");
+} // a FIFO, a device
+inline QString notReady()
+{
+    return QCoreApplication::translate("Player", "The music file did not open in time, not played");
+}
+inline QString noServer()
+{
+    return QCoreApplication::translate("Player", "Cannot reach the sound server, not played");
+}
+inline QString serverLost()
+{
+    return QCoreApplication::translate("Player", "The sound server broke off, playing stopped");
+}
 // The file failed part-way, to read or to decode: the bell stops where it broke off.
-inline const QString kBrokenOff = QStringLiteral("音乐文件读取中断, 播放停止");
-inline const QString kServerStalled = QStringLiteral("声音服务器没有响应, 播放停止");
+inline QString brokenOff()
+{
+    return QCoreApplication::translate("Player",
+                                       "Reading the music file broke off, playing stopped");
+}
+inline QString serverStalled()
+{
+    return QCoreApplication::translate("Player",
+                                       "The sound server does not answer, playing stopped");
+}
 // The process is out of descriptors, memory or threads; the detail is the system's own words
 // ("Too many open files"). The next bell plays once the shortage is over.
-inline const QString kNoResources = QStringLiteral("系统资源不足, 未能播放");
+inline QString noResources()
+{
+    return QCoreApplication::translate("Player", "The system is short of resources, not played");
+}
 
-inline const QString kNoFileName = QStringLiteral("没有指定音乐文件");
-inline const QString kNotOpen = QStringLiteral("没有打开的音乐文件");
+inline QString noFileName()
+{
+    return QCoreApplication::translate("Player", "No music file given");
+}
+inline QString notOpen()
+{
+    return QCoreApplication::translate("Player", "No music file is open");
+}
 
 // "CAUSE: FILE (DETAIL)".
 inline QString failureText(const QString& cause, const QString& file, const QString& detail)

@@ -47,7 +47,7 @@ QString PulseTrack::waitOpened(std::chrono::milliseconds timeout)
     if (m_lengthMs > 0)
         return {};
     return failureText(
-        kNotReady, path(),
+        notReady(), path(),
         QCoreApplication::translate("Player", "not ready within %1 ms").arg(timeout.count()));
 }
 
@@ -113,7 +113,7 @@ void PulseTrack::failed(const QString& why)
 
 void PulseTrack::lost()
 {
-    failed(failureText(kServerLost, path(), m_stream.errorText()));
+    failed(failureText(serverLost(), path(), m_stream.errorText()));
 }
 
 void PulseTrack::ended()
@@ -172,7 +172,7 @@ QString PulseTrack::failure() const
     const bool sounding = m_played && !m_drained && !m_paused;
     if (sounding && m_stall.stalled(StallWatch::steadyNowMs()))
         return failureText(
-            kServerStalled, path(),
+            serverStalled(), path(),
             QCoreApplication::translate("Player", kStalled).arg(StallWatch::kTimeout.count()));
     return {};
 }

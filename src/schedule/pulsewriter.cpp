@@ -33,7 +33,7 @@ bool PulseWriter::start(bool open)
         m_thread = std::thread([this, open] { run(open); });
     } catch (const std::system_error& e) {
         // Out of threads (or of memory for one): this file fails, the process goes on.
-        const QString text = failureText(kNoResources, systemText(e.code().value()));
+        const QString text = failureText(noResources(), systemText(e.code().value()));
         m_listener.refused(text);
         PulseConnection::Locker lock(m_stream.connection());
         m_listener.failed(text);
@@ -77,8 +77,8 @@ bool PulseWriter::openAndLink()
     if (!started) {
         // Its event loop, context or socket could not be made (out of descriptors, say), or the
         // server cannot be reached at all.
-        const QString text = pulse.systemFault() ? failureText(kNoResources, pulse.errorText())
-                                                 : failureText(kNoServer, m_stream.errorText());
+        const QString text = pulse.systemFault() ? failureText(noResources(), pulse.errorText())
+                                                 : failureText(noServer(), m_stream.errorText());
         m_listener.refused(text);
         PulseConnection::Locker lock(pulse);
         m_listener.failed(text);
@@ -92,8 +92,8 @@ bool PulseWriter::openAndLink()
     if (link != PulseStream::Link::Ready) {
         const QString text =
             link == PulseStream::Link::Failed
-                ? failureText(kNoServer, m_stream.errorText())
-                : failureText(kServerStalled, QString::fromUtf8(pa_strerror(PA_ERR_TIMEOUT)));
+                ? failureText(noServer(), m_stream.errorText())
+                : failureText(serverStalled(), QString::fromUtf8(pa_strerror(PA_ERR_TIMEOUT)));
         m_listener.refused(text);
         m_listener.failed(text);
         return false;
@@ -138,7 +138,7 @@ bool PulseWriter::write(const unsigned char* data, size_t size)
         const size_t n = std::min(room, size);
         if (n == 0 || !m_stream.write(data, n)) {
             // The server went away or dropped the stream.
-            m_listener.failed(failureText(kServerLost, m_stream.errorText()));
+            m_listener.failed(failureText(serverLost(), m_stream.errorText()));
             return false;
         }
         m_listener.progressed(false);

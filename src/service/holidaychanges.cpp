@@ -25,7 +25,7 @@ QStringList PlanService::warnings(const Holiday& holiday)
     ResultTable rows = m_db.query(statements::enabledWorkdaysWithin(
         datetext::dateToText(holiday.days.begin), datetext::dateToText(holiday.days.end)));
     for (; !rows.eof(); rows.next())
-        warnings << kHolidayOverWorkdayQuestion.arg(rows.fieldText(QStringLiteral("WorkdayName")),
+        warnings << holidayOverWorkdayQuestion().arg(rows.fieldText(QStringLiteral("WorkdayName")),
                                                     rows.fieldText(QStringLiteral("WorkDate")));
     return warnings;
 }
@@ -36,7 +36,7 @@ QStringList PlanService::warnings(const Workday& workday)
     ResultTable rows =
         m_db.query(statements::enabledHolidaysCovering(datetext::dateToText(workday.date)));
     for (; !rows.eof(); rows.next())
-        warnings << kWorkdayInHolidayQuestion.arg(rows.fieldText(QStringLiteral("HolidayName")));
+        warnings << workdayInHolidayQuestion().arg(rows.fieldText(QStringLiteral("HolidayName")));
     return warnings;
 }
 
@@ -51,9 +51,9 @@ PlanService::Outcome PlanService::addHoliday(const Holiday& draft, const Confirm
         return refused(Problem::Declined, {});
     const storedtexts::HolidayRecord record = storedtexts::recordOf(holiday);
     if (!run([&] { return statements::insertHoliday(record.name, record.beginDate, record.endDate); }))
-        return refused(Problem::StoreFailed, kHolidayAddFailed);
+        return refused(Problem::StoreFailed, holidayAddFailed());
     m_changed(std::nullopt);
-    return {Problem::None, kHolidayAdded};
+    return {Problem::None, holidayAdded()};
 }
 
 PlanService::Outcome PlanService::updateHoliday(const Holiday& draft, const Confirm& confirm)
@@ -73,11 +73,11 @@ PlanService::Outcome PlanService::updateHoliday(const Holiday& draft, const Conf
         return statements::updateHoliday(record.id, record.name, record.beginDate, record.endDate);
     });
     if (!changed)
-        return refused(Problem::StoreFailed, kEditFailed);
+        return refused(Problem::StoreFailed, editFailed());
     if (*changed != 1)
-        return refused(Problem::NotSaved, kEditFailed);
+        return refused(Problem::NotSaved, editFailed());
     m_changed(std::nullopt);
-    return {Problem::None, kEdited};
+    return {Problem::None, edited()};
 }
 
 template <class Make>
@@ -108,10 +108,10 @@ PlanService::Outcome PlanService::workdayRefusal(const Workday& workday, const C
     // An edit (a row with its ID) may keep its own name and date.
     if (workdayNameTaken(workday.name, workday.id))
         return refused(Problem::HolidayNameTaken,
-                       kWorkdayNameTaken + texthelpers::withoutQuotes(workday.name));
+                       planmessages::workdayNameTaken() + texthelpers::withoutQuotes(workday.name));
     if (workdayDateTaken(workday.date, workday.id))
         return refused(Problem::WorkdayDateTaken,
-                       kWorkdayDateTaken + datetext::dateToText(workday.date));
+                       planmessages::workdayDateTaken() + datetext::dateToText(workday.date));
     if (!confirmed(workday, confirm))
         return refused(Problem::Declined, {});
     return {};
@@ -126,9 +126,9 @@ PlanService::Outcome PlanService::addWorkday(const Workday& draft, const Confirm
     if (Outcome refusal = workdayRefusal(workday, confirm); !refusal.ok())
         return refusal;
     if (!run([&] { return statements::insertWorkday(storedtexts::recordOf(workday)); }))
-        return refused(Problem::StoreFailed, kHolidayAddFailed);
+        return refused(Problem::StoreFailed, holidayAddFailed());
     m_changed(std::nullopt);
-    return {Problem::None, kHolidayAdded};
+    return {Problem::None, holidayAdded()};
 }
 
 PlanService::Outcome PlanService::updateWorkday(const Workday& draft, const Confirm& confirm)
@@ -142,11 +142,11 @@ PlanService::Outcome PlanService::updateWorkday(const Workday& draft, const Conf
     const std::optional<int> changed =
         run([&] { return statements::updateWorkday(storedtexts::recordOf(workday)); });
     if (!changed)
-        return refused(Problem::StoreFailed, kEditFailed);
+        return refused(Problem::StoreFailed, editFailed());
     if (*changed != 1)
-        return refused(Problem::NotSaved, kEditFailed);
+        return refused(Problem::NotSaved, editFailed());
     m_changed(std::nullopt);
-    return {Problem::None, kEdited};
+    return {Problem::None, edited()};
 }
 
 PlanService::Outcome PlanService::deleteWorkdays(std::optional<qint64> id)

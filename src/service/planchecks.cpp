@@ -47,21 +47,21 @@ Holiday PlanService::normalized(Holiday holiday)
 PlanService::Outcome PlanService::checkPlan(const Plan& plan)
 {
     if (plan.name.trimmed().isEmpty())
-        return refused(Problem::NoName, kNoPlanName);
+        return refused(Problem::NoName, noPlanName());
     const DayRule& day = plan.day;
     const bool noDay = (day.kind() == PlanType::Once && !day.date().isValid())
                        || (day.kind() == PlanType::Weekly && day.weekdays().none())
                        || (day.kind() == PlanType::Monthly && day.monthDays().none());
     if (noDay)
-        return refused(Problem::NoDays, kNoWeekday);
+        return refused(Problem::NoDays, noWeekday());
     if (plan.musicUrl.trimmed().isEmpty())
-        return refused(Problem::NoMusic, kNoMusic);
+        return refused(Problem::NoMusic, noMusic());
     if (!plan.begin.isValid() || !plan.end.isValid() || !(plan.end > plan.begin))
-        return refused(Problem::EndNotAfterBegin, kEndNotAfterBegin);
+        return refused(Problem::EndNotAfterBegin, endNotAfterBegin());
     if (plan.limit
         && (!plan.limit->begin.isValid() || !plan.limit->end.isValid()
             || plan.limit->end < plan.limit->begin))
-        return refused(Problem::LimitOrder, kLimitOrder);
+        return refused(Problem::LimitOrder, limitOrder());
     return {};
 }
 
@@ -74,21 +74,21 @@ Workday PlanService::normalized(Workday workday)
 PlanService::Outcome PlanService::checkWorkday(const Workday& workday)
 {
     if (workday.name.trimmed().isEmpty())
-        return refused(Problem::NoWorkdayName, kNoWorkdayName);
+        return refused(Problem::NoWorkdayName, noWorkdayName());
     if (!workday.date.isValid())
-        return refused(Problem::NoWorkdayDate, kNoWorkdayDate);
+        return refused(Problem::NoWorkdayDate, noWorkdayDate());
     if (workday.follows < 1 || workday.follows > 7)
-        return refused(Problem::NoFollowedWeekday, kNoFollowedWeekday);
+        return refused(Problem::NoFollowedWeekday, noFollowedWeekday());
     return {};
 }
 
 PlanService::Outcome PlanService::checkHoliday(const Holiday& holiday)
 {
     if (holiday.name.trimmed().isEmpty())
-        return refused(Problem::NoHolidayName, kNoHolidayName);
+        return refused(Problem::NoHolidayName, noHolidayName());
     if (!holiday.days.begin.isValid() || !holiday.days.end.isValid()
         || holiday.days.end < holiday.days.begin)
-        return refused(Problem::HolidayDateOrder, kHolidayDateOrder);
+        return refused(Problem::HolidayDateOrder, holidayDateOrder());
     return {};
 }
 
@@ -117,7 +117,7 @@ bool PlanService::workdayNameTaken(const QString& name, qint64 exceptId)
 
 PlanService::Outcome PlanService::holidayNameInUse(const QString& name)
 {
-    return refused(Problem::HolidayNameTaken, kHolidayNameTaken + texthelpers::withoutQuotes(name));
+    return refused(Problem::HolidayNameTaken, planmessages::holidayNameTaken() + texthelpers::withoutQuotes(name));
 }
 
 bool PlanService::workdayDateTaken(const QDate& date, qint64 exceptId)
@@ -149,11 +149,11 @@ QString PlanService::musicFileProblem(const QString& path)
 {
     switch (checkMusicFile(path)) {
     case MusicFile::Missing:
-        return kMusicFileMissing;
+        return musicFileMissing();
     case MusicFile::Unreadable:
-        return kMusicFileUnreadable;
+        return musicFileUnreadable();
     case MusicFile::NotMp3:
-        return kMusicFileNotMp3;
+        return musicFileNotMp3();
     case MusicFile::Playable:
         break;
     }

@@ -38,7 +38,7 @@ QStringList PlanService::warnings(const Plan& plan)
 {
     QStringList warnings;
     if (const QString problem = musicFileProblem(plan.musicUrl); !problem.isEmpty())
-        warnings << kMusicFileQuestion.arg(problem, plan.musicUrl);
+        warnings << musicFileQuestion().arg(problem, plan.musicUrl);
     // The days as the scheduler will see them: with the holidays and make-up working days.
     PlanBook book;
     book.setHolidays(planstore::holidays(m_db));
@@ -48,7 +48,7 @@ QStringList PlanService::warnings(const Plan& plan)
         stored << planstore::plans(m_db, type);
     PlanRules rules(book, [](const QString&) {});
     for (const Plan& other : overlaps(plan, stored, rules))
-        warnings << kOverlapQuestion.arg(storedtexts::planTypeText(other.type), other.name,
+        warnings << overlapQuestion().arg(storedtexts::planTypeText(other.type), other.name,
                                          datetext::timeToText(other.begin),
                                          datetext::timeToText(other.end));
     return warnings;

@@ -36,15 +36,15 @@ PlanService::Outcome PlanService::addPlan(const Plan& draft, const Confirm& conf
     if (Outcome check = checkPlan(plan); !check.ok())
         return check;
     if (!stillToCome(plan))
-        return refused(Problem::OncePassed, kOncePassed);
+        return refused(Problem::OncePassed, oncePassed());
     if (planNameTaken(plan.type, plan.name))
-        return refused(Problem::NameTaken, kNameTaken + texthelpers::withoutQuotes(plan.name));
+        return refused(Problem::NameTaken, nameTaken() + texthelpers::withoutQuotes(plan.name));
     if (!confirmed(plan, confirm))
         return refused(Problem::Declined, {});
     if (!run([&] { return statements::insertPlan(storedtexts::recordOf(plan)); }))
-        return refused(Problem::StoreFailed, kAddFailed);
+        return refused(Problem::StoreFailed, addFailed());
     m_changed(plan.type);
-    return {Problem::None, kAdded};
+    return {Problem::None, added()};
 }
 
 PlanService::Outcome PlanService::updatePlan(const Plan& draft, const Confirm& confirm)
@@ -53,10 +53,10 @@ PlanService::Outcome PlanService::updatePlan(const Plan& draft, const Confirm& c
     if (Outcome check = checkPlan(plan); !check.ok())
         return check;
     if (!stillToCome(plan))
-        return refused(Problem::OncePassed, kOncePassed);
+        return refused(Problem::OncePassed, oncePassed());
     // A rename may not take the name of another shown plan of the type; keeping its own is fine.
     if (planNameTaken(plan.type, plan.name, plan.id))
-        return refused(Problem::NameTaken, kNameTaken + texthelpers::withoutQuotes(plan.name));
+        return refused(Problem::NameTaken, nameTaken() + texthelpers::withoutQuotes(plan.name));
     if (!confirmed(plan, confirm))
         return refused(Problem::Declined, {});
     // The plan may have been deleted, queued or finished since it was loaded; then no row
@@ -64,11 +64,11 @@ PlanService::Outcome PlanService::updatePlan(const Plan& draft, const Confirm& c
     const std::optional<int> changed =
         run([&] { return statements::updatePlan(storedtexts::recordOf(plan)); });
     if (!changed)
-        return refused(Problem::StoreFailed, kEditFailed);
+        return refused(Problem::StoreFailed, editFailed());
     if (*changed != 1)
-        return refused(Problem::NotSaved, kEditFailed);
+        return refused(Problem::NotSaved, editFailed());
     m_changed(plan.type);
-    return {Problem::None, kEdited};
+    return {Problem::None, edited()};
 }
 
 PlanService::Outcome PlanService::deletePlans(PlanType type, std::optional<qint64> id)

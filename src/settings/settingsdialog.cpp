@@ -50,7 +50,7 @@ SettingsDialog::SettingsDialog(const IniFile& ini, Autostart& autostart, Prompte
       m_exePath(std::move(exePath)), m_onSaved(std::move(onSaved))
 {
     setObjectName(QStringLiteral("settingsDialog"));
-    setWindowTitle(kDialogTitle);
+    setWindowTitle(settingstexts::dialogTitle());
     setModal(false);
     buildControls();
 }
@@ -74,34 +74,37 @@ SettingsDialog::TimeRow SettingsDialog::makeRow(const QString& name, const QStri
 
 void SettingsDialog::buildControls()
 {
-    auto* topHint = new QLabel(texthelpers::displayText(kTopHint));
+    auto* topHint = new QLabel(texthelpers::displayText(settingstexts::topHint()));
     topHint->setObjectName(QStringLiteral("topHint"));
     // The dialog keeps the width of its controls; a long hint wraps.
     topHint->setWordWrap(true);
 
-    m_autorun = new QCheckBox(kAutorun);
+    m_autorun = new QCheckBox(settingstexts::autorun());
     m_autorun->setObjectName(QStringLiteral("chkAutorun"));
 
     m_rows = {
-        makeRow(QStringLiteral("Shutdown1"), kShutdown1, vocab::kKeyShutdown1,
+        makeRow(QStringLiteral("Shutdown1"), settingstexts::shutdown1(), vocab::kKeyShutdown1,
                 vocab::kKeyShutTime1),
-        makeRow(QStringLiteral("Shutdown2"), kShutdown2, vocab::kKeyShutdown2,
+        makeRow(QStringLiteral("Shutdown2"), settingstexts::shutdown2(), vocab::kKeyShutdown2,
                 vocab::kKeyShutTime2),
-        makeRow(QStringLiteral("Shutdown3"), kShutdown3, vocab::kKeyShutdown3,
+        makeRow(QStringLiteral("Shutdown3"), settingstexts::shutdown3(), vocab::kKeyShutdown3,
                 vocab::kKeyShutTime3),
-        makeRow(QStringLiteral("Restart1"), kRestart1, vocab::kKeyRestart1, vocab::kKeyRestTime1),
-        makeRow(QStringLiteral("Restart2"), kRestart2, vocab::kKeyRestart2, vocab::kKeyRestTime2),
-        makeRow(QStringLiteral("Restart3"), kRestart3, vocab::kKeyRestart3, vocab::kKeyRestTime3),
+        makeRow(QStringLiteral("Restart1"), settingstexts::restart1(), vocab::kKeyRestart1,
+                vocab::kKeyRestTime1),
+        makeRow(QStringLiteral("Restart2"), settingstexts::restart2(), vocab::kKeyRestart2,
+                vocab::kKeyRestTime2),
+        makeRow(QStringLiteral("Restart3"), settingstexts::restart3(), vocab::kKeyRestart3,
+                vocab::kKeyRestTime3),
     };
 
-    m_hint = makeHintLabel(kHintIdle);
+    m_hint = makeHintLabel(settingstexts::hintIdle());
 
-    m_saveButton = new QPushButton(kSave);
+    m_saveButton = new QPushButton(settingstexts::save());
     m_saveButton->setObjectName(QStringLiteral("btnSave"));
     m_saveButton->setDefault(true);
-    m_resetButton = new QPushButton(kReset);
+    m_resetButton = new QPushButton(settingstexts::reset());
     m_resetButton->setObjectName(QStringLiteral("btnReset"));
-    m_closeButton = new QPushButton(kClose);
+    m_closeButton = new QPushButton(settingstexts::close());
     m_closeButton->setObjectName(QStringLiteral("btnClose"));
     connect(m_saveButton, &QPushButton::clicked, this, &SettingsDialog::save);
     connect(m_resetButton, &QPushButton::clicked, this, &SettingsDialog::untickAll);
@@ -170,13 +173,13 @@ void SettingsDialog::save()
         // The login start uses the Data folder whose settings these are.
         const QString dataDir = QFileInfo(m_ini.path()).absolutePath();
         if (!m_autostart.enable(m_exePath, startArguments(m_exePath, dataDir))) {
-            m_prompter.error(kAutorunFailed);
+            m_prompter.error(settingstexts::autorunFailed());
             m_autorun->setChecked(false);
             saved = false;
         }
     } else if (!m_autostart.disable()) {
         // The entry is still there, so autorun stays on, in the box and in the file.
-        m_prompter.error(kAutorunRemoveFailed);
+        m_prompter.error(settingstexts::autorunRemoveFailed());
         m_autorun->setChecked(true);
         saved = false;
     }
@@ -193,12 +196,12 @@ void SettingsDialog::save()
                                          row.picker->time().toString(vocab::kTimeFormat));
     }
     if (!written) {
-        m_prompter.error(kWriteFailed.arg(QDir::toNativeSeparators(m_ini.path())));
+        m_prompter.error(settingstexts::writeFailed().arg(QDir::toNativeSeparators(m_ini.path())));
         saved = false;
     }
 
-    m_hint->setText(kHintPrefix + m_clock.now().time().toString(vocab::kTimeFormat) +
-                       (saved ? kSavedSuffix : kNotSavedSuffix));
+    m_hint->setText(settingstexts::hintPrefix() + m_clock.now().time().toString(vocab::kTimeFormat)
+                    + (saved ? settingstexts::savedSuffix() : settingstexts::notSavedSuffix()));
     // The owner rereads what the file now holds, whatever was written.
     if (m_onSaved)
         m_onSaved();

@@ -59,9 +59,9 @@ void ShutdownScheduler::tick(const QDateTime& now)
     for (qint64 s = seconds.first; s <= seconds.last; ++s) {
         const QDateTime at = QDateTime::fromSecsSinceEpoch(s);
         fireDue(&Settings::shutdowns, m_shutdownFiredAt, at, &PowerCommands::shutdown,
-                settingstexts::kShutdownQuestion);
+                settingstexts::shutdownQuestion());
         fireDue(&Settings::restarts, m_restartFiredAt, at, &PowerCommands::restart,
-                settingstexts::kRestartQuestion);
+                settingstexts::restartQuestion());
     }
 }
 

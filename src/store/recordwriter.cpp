@@ -3,9 +3,20 @@
 #include "store/database.h"
 #include "store/storeerror.h"
 
-const QString RecordWriter::kRecordsWaiting =
-    QStringLiteral("运行记录暂时无法写入数据库，已保留在内存中，每秒重试一次，写入后另行提示。\r%1");
-const QString RecordWriter::kRecordsLanded = QStringLiteral("保留的运行记录已全部写入数据库。");
+#include <QCoreApplication>
+
+QString RecordWriter::recordsWaiting()
+{
+    return QCoreApplication::translate(
+        "RecordWriter", "The run records cannot be written to the database for now; they are kept "
+                        "in memory and tried again each second, with a note once written.\r%1");
+}
+
+QString RecordWriter::recordsLanded()
+{
+    return QCoreApplication::translate("RecordWriter",
+                                       "The kept run records are all written to the database.");
+}
 
 RecordWriter::RecordWriter(Database& db, Reporter report) : m_db(db), m_report(std::move(report)) {}
 
@@ -40,7 +51,7 @@ void RecordWriter::flush()
             if (error.isTransient()) {
                 if (!m_toldWaiting) {
                     m_toldWaiting = true;
-                    m_report(kRecordsWaiting.arg(error.text()));
+                    m_report(recordsWaiting().arg(error.text()));
                 }
                 return;
             }
@@ -54,7 +65,7 @@ void RecordWriter::flush()
     }
     if (m_toldWaiting) {
         m_toldWaiting = false;
-        m_report(kRecordsLanded);
+        m_report(recordsLanded());
     }
 }
 

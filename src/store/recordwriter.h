@@ -20,8 +20,8 @@ public:
     // Runs once the record is in the store; a StoreError it throws is reported.
     using Landed = std::function<void()>;
 
-    static const QString kRecordsWaiting;
-    static const QString kRecordsLanded;
+    static QString recordsWaiting(); // %1: the store's reason
+    static QString recordsLanded();
     static constexpr int kRetryIntervalMs = 1000;
 
     RecordWriter(Database& db, Reporter report);

@@ -2,6 +2,7 @@
 
 #include "console/commandline.h"
 #include "console/datafolder.h"
+#include "console/language.h"
 #include "console/schedulercontrol.h"
 #include "console/stopsignals.h"
 #include "core/clock.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 
 #include <csignal>
 #include <cstdio>
@@ -168,6 +170,8 @@ int runWebConsole(const QString& dataDir, const QString& listen)
     ::setpriority(PRIO_PROCESS, 0, 10);
     // A client that hangs up mid-answer must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
+    // The console's answers are the editors' Chinese whatever the server's locale.
+    language::installTranslations(QLocale(QLocale::Chinese, QLocale::China));
 
     const auto write = [](const QString& text) {
         std::fprintf(stderr, "zivevediza web: %s\n", qPrintable(text));

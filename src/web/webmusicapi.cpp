@@ -85,7 +85,7 @@ WebResponse WebApi::upload(const WebRequest& request)
     // The server wrote it beside its place under a hidden name; it is checked there, then given
     // its name at once.
     if (!mp3probe::decodesAsMp3(file.stagedPath))
-        return failure(kBadRequest, QStringLiteral("音乐文件%1: %2").arg(planmessages::kMusicFileNotMp3, name));
+        return failure(kBadRequest, QStringLiteral("音乐文件%1: %2").arg(planmessages::musicFileNotMp3(), name));
     QFile::setPermissions(file.stagedPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     const QByteArray from = QFile::encodeName(file.stagedPath);
     const QByteArray to = QFile::encodeName(target);

@@ -3,12 +3,11 @@
 #include "schedule/bellforecast.h"
 #include "widgets/glyphlabel.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kFileMissingTip = QStringLiteral("音乐文件不存在，到时将无法播放");
 
 QLabel* line(const char* name, int pointSize, bool bold)
 {
@@ -29,7 +28,7 @@ QLabel* line(const char* name, int pointSize, bool bold)
 } // namespace
 
 NextBellPanel::NextBellPanel(const BellForecast& forecast, QWidget* parent)
-    : QGroupBox(QStringLiteral("下一次播放"), parent), m_forecast(forecast)
+    : QGroupBox(tr("Next bell"), parent), m_forecast(forecast)
 {
     setObjectName(QStringLiteral("gbNextBell"));
     m_name = line("lblNextName", 13, true);
@@ -42,7 +41,9 @@ NextBellPanel::NextBellPanel(const BellForecast& forecast, QWidget* parent)
     countdownFont.setPointSize(16);
     countdownFont.setBold(true);
     m_countdown->setFont(countdownFont);
-    m_countdown->setSample(QStringLiteral("还有 00:00:00"));
+    // As wide as the forecast's countdown gets within a day.
+    m_countdown->setSample(
+        QCoreApplication::translate("BellForecast", "%1 to go").arg(QStringLiteral("00:00:00")));
     m_holiday = line("lblHolidayToday", 0, false);
     m_holiday->setStyleSheet(QStringLiteral("color: #b03a2e;"));
     auto* layout = new QVBoxLayout(this);
@@ -72,6 +73,8 @@ void NextBellPanel::refresh()
     if (texts.fileMissing != m_markedMissing) {
         m_markedMissing = texts.fileMissing;
         m_name->setStyleSheet(m_markedMissing ? QStringLiteral("color: #c00000;") : QString());
-        m_name->setToolTip(m_markedMissing ? kFileMissingTip : QString());
+        m_name->setToolTip(
+            m_markedMissing ? tr("The music file does not exist: it will not play when its time comes")
+                            : QString());
     }
 }

@@ -5,6 +5,7 @@
 #include "schedule/bellforecast.h"
 #include "schedule/planrules.h"
 #include "store/storedtexts.h"
+#include "store/vocabulary.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -27,10 +28,20 @@ const QColor kDayOffFill(0xf6, 0xc9, 0xc4);
 const QColor kMakeUpDayFill(0xc4, 0xd9, 0xf6);
 const QColor kTodayFrame(0x20, 0x20, 0x20);
 
-const char16_t* const kMonthNames[kMonths] = {u"一月", u"二月", u"三月",   u"四月",
-                                              u"五月", u"六月", u"七月",   u"八月",
-                                              u"九月", u"十月", u"十一月", u"十二月"};
-const char16_t kWeekdayHeads[] = u"一二三四五六日";
+// Translated where they are drawn.
+const char* const kMonthNames[kMonths] = {
+    QT_TRANSLATE_NOOP("YearCalendar", "January"),   QT_TRANSLATE_NOOP("YearCalendar", "February"),
+    QT_TRANSLATE_NOOP("YearCalendar", "March"),     QT_TRANSLATE_NOOP("YearCalendar", "April"),
+    QT_TRANSLATE_NOOP("YearCalendar", "May"),       QT_TRANSLATE_NOOP("YearCalendar", "June"),
+    QT_TRANSLATE_NOOP("YearCalendar", "July"),      QT_TRANSLATE_NOOP("YearCalendar", "August"),
+    QT_TRANSLATE_NOOP("YearCalendar", "September"), QT_TRANSLATE_NOOP("YearCalendar", "October"),
+    QT_TRANSLATE_NOOP("YearCalendar", "November"),  QT_TRANSLATE_NOOP("YearCalendar", "December")};
+// Monday first.
+const char* const kWeekdayHeads[7] = {
+    QT_TRANSLATE_NOOP("YearCalendar", "Mon"), QT_TRANSLATE_NOOP("YearCalendar", "Tue"),
+    QT_TRANSLATE_NOOP("YearCalendar", "Wed"), QT_TRANSLATE_NOOP("YearCalendar", "Thu"),
+    QT_TRANSLATE_NOOP("YearCalendar", "Fri"), QT_TRANSLATE_NOOP("YearCalendar", "Sat"),
+    QT_TRANSLATE_NOOP("YearCalendar", "Sun")};
 
 // The cell of the day within its month's grid: column 0 Monday, row 0 the month's first week.
 QPoint gridCellOf(const QDate& date)
@@ -94,16 +105,16 @@ QString YearCalendar::toolTipOf(const QDate& date) const
         // A make-up day whose weekday cannot be read is still a working day.
         const QString follows = storedtexts::followsText(workday->follows);
         lines << (follows.isEmpty()
-                      ? QStringLiteral("调休上班: %1").arg(workday->name)
-                      : QStringLiteral("调休上班 按%1: %2").arg(follows, workday->name));
+                      ? tr("Make-up working day: %1").arg(workday->name)
+                      : tr("Make-up working day as on %1: %2").arg(follows, workday->name));
     } else if (const Holiday* holiday = m_rules.holidayOn(date)) {
-        lines << QStringLiteral("放假: %1").arg(holiday->name);
+        lines << tr("Holiday: %1").arg(holiday->name);
     }
     const QList<PlanRules::Bell> bells = m_rules.bellsOn(date);
     for (const PlanRules::Bell& bell : bells)
         lines << datetext::timeToText(bell.begin) + QLatin1Char(' ') + bell.plan.name;
     if (bells.isEmpty())
-        lines << QStringLiteral("无");
+        lines << tr("none");
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -113,7 +124,7 @@ YearCalendar::Metrics YearCalendar::minimumMetrics() const
     QFont bold = font();
     bold.setBold(true);
     const int digits = metrics.horizontalAdvance(QStringLiteral("28"));
-    const int head = metrics.horizontalAdvance(QString::fromUtf16(kWeekdayHeads, 1));
+    const int head = metrics.horizontalAdvance(tr(kWeekdayHeads[0]));
     return {std::max(digits, head) + 12, metrics.height() + 6, QFontMetrics(bold).height() + 8,
             metrics.height() + 4};
 }
@@ -229,7 +240,7 @@ void YearCalendar::paintMonth(QPainter& painter, int month, const Metrics& m)
     painter.setFont(bold);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(QRect(rect.left() + 4, rect.top(), rect.width() - 4, m.titleHeight - 2),
-                     Qt::AlignLeft | Qt::AlignBottom, QString::fromUtf16(kMonthNames[month - 1]));
+                     Qt::AlignLeft | Qt::AlignBottom, tr(kMonthNames[month - 1]));
     painter.setFont(font());
 
     const int headerTop = rect.top() + m.titleHeight;
@@ -241,7 +252,7 @@ void YearCalendar::paintMonth(QPainter& painter, int month, const Metrics& m)
             palette().color(column < 5 ? QPalette::WindowText : QPalette::PlaceholderText));
         painter.drawText(
             QRect(rect.left() + column * m.cellWidth, headerTop, m.cellWidth, m.headerHeight - 2),
-            Qt::AlignCenter, QString::fromUtf16(kWeekdayHeads + column, 1));
+            Qt::AlignCenter, tr(kWeekdayHeads[column]));
     }
 
     // The days on the page's paper colour, so the coloured ones stand out from the dialog.
@@ -278,16 +289,16 @@ void YearCalendar::paintLegend(QPainter& painter)
         x += textWidth + 20;
     };
     painter.fillRect(QRect(x, swatchTop, kSwatch, kSwatch), kDayOffFill);
-    label(QStringLiteral("放假"));
+    label(vocab::kDayOff); // the kinds as the holiday list names them
     painter.fillRect(QRect(x, swatchTop, kSwatch, kSwatch), kMakeUpDayFill);
-    label(QStringLiteral("调休上班"));
+    label(vocab::kWorkday);
     painter.setPen(QPen(kTodayFrame, 2));
     painter.drawRect(QRect(x + 1, swatchTop + 1, kSwatch - 2, kSwatch - 2));
-    label(QStringLiteral("今天"));
+    label(tr("Today"));
     painter.setPen(palette().color(QPalette::PlaceholderText));
     painter.drawText(QRect(x, row.top(), row.right() - x, row.height()),
                      Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("鼠标停在日期上，显示当天播放的计划"));
+                     tr("Rest the mouse on a date to see the plans that play that day"));
 }
 
 void YearCalendar::paintEvent(QPaintEvent*)
