@@ -349,11 +349,118 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
     </message>
 </context>
 <context>
+    <name>DayTimeline</name>
+    <message>
+        <location filename="../src/widgets/daytimeline.cpp" line="35"/>
+        <source>one-time</source>
+        <translation>一次性</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/daytimeline.cpp" line="36"/>
+        <source>daily</source>
+        <translation>每天</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/daytimeline.cpp" line="37"/>
+        <source>weekly</source>
+        <translation>每周</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/daytimeline.cpp" line="38"/>
+        <source>monthly</source>
+        <translation>每月</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/daytimeline.cpp" line="138"/>
+        <source>past</source>
+        <translation>已过</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/daytimeline.cpp" line="141"/>
+        <source>next to play</source>
+        <translation>下一次播放</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/daytimeline.cpp" line="144"/>
+        <source>to play</source>
+        <translation>待播放</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/daytimeline.cpp" line="147"/>
+        <source>%1 (%2)
+Begin time: %3  End time: %4
+Music: %5
+%6</source>
+        <translation>%1（%2）
+开始时间: %3  结束时间: %4
+播放内容: %5
+%6</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/daytimeline.cpp" line="186"/>
+        <source>Today&apos;s bells (%1)</source>
+        <translation>今日播放 (%1)</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/daytimeline.cpp" line="191"/>
+        <source>  next: %1 %2</source>
+        <translation>　下一次: %1 %2</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/daytimeline.cpp" line="295"/>
+        <source>No bells today</source>
+        <translation>今日无播放计划</translation>
+    </message>
+</context>
+<context>
     <name>DuePlanChecker</name>
     <message>
         <location filename="../src/schedule/dueplanchecker.cpp" line="15"/>
         <source>[%1] %2 (%3 %4) did not play: the playing list holds a plan of that name.</source>
         <translation>【%1】%2 (%3 %4) 未能播放：播放列表中已有同名计划。</translation>
+    </message>
+</context>
+<context>
+    <name>EditorHub</name>
+    <message>
+        <location filename="../src/app/editorhub.cpp" line="36"/>
+        <source>Import calendar</source>
+        <translation>导入日历</translation>
+    </message>
+    <message>
+        <location filename="../src/app/editorhub.cpp" line="40"/>
+        <source>Calendar files (*.ics *.ICS)</source>
+        <translation>日历文件 (*.ics *.ICS)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/editorhub.cpp" line="44"/>
+        <source>Cannot read the calendar file %1: %2</source>
+        <translation>无法读取日历文件 %1：%2</translation>
+    </message>
+    <message>
+        <location filename="../src/app/editorhub.cpp" line="48"/>
+        <source>%1 is not a file that can be read.</source>
+        <translation>%1 不是可以读取的文件。</translation>
+    </message>
+    <message>
+        <location filename="../src/app/editorhub.cpp" line="52"/>
+        <source>The calendar was not imported; no holiday was added:<byte value="xd"/></source>
+        <translation>日历未导入，没有添加任何节假日：<byte value="xd"/></translation>
+    </message>
+    <message>
+        <location filename="../src/app/editorhub.cpp" line="56"/>
+        <source>%1 holidays imported from the calendar.</source>
+        <translation>已从日历导入 %1 个节假日。</translation>
+    </message>
+    <message>
+        <location filename="../src/app/editorhub.cpp" line="60"/>
+        <source><byte value="xd"/>%1 more events are the same as holidays already stored and were skipped:<byte value="xd"/></source>
+        <translation><byte value="xd"/>另有 %1 个事件与已有的节假日相同，已跳过：<byte value="xd"/></translation>
+    </message>
+    <message>
+        <location filename="../src/app/editorhub.cpp" line="64"/>
+        <source>… %1 more</source>
+        <translation>……另有 %1 条</translation>
     </message>
 </context>
 <context>
@@ -930,6 +1037,386 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
     </message>
 </context>
 <context>
+    <name>ListCommands</name>
+    <message>
+        <location filename="../src/model/listcommands.cpp" line="14"/>
+        <source>All plans of [%1] are about to be deleted; once deleted they cannot be restored!<byte value="xd"/><byte value="xd"/>Choose [Yes] to delete them, [No] to cancel.</source>
+        <translation>即将删除【%1】的全部计划，删除后不能恢复！<byte value="xd"/><byte value="xd"/>选择【是】继续删除，选择【否】取消操作。</translation>
+    </message>
+    <message>
+        <location filename="../src/model/listcommands.cpp" line="23"/>
+        <source>All records of [Excluded holidays] are about to be deleted; once deleted they cannot be restored!<byte value="xd"/><byte value="xd"/>Choose [Yes] to delete them, [No] to cancel.</source>
+        <translation>即将删除【排除节假日】的全部记录，删除后不能恢复！<byte value="xd"/><byte value="xd"/>选择【是】继续删除，选择【否】取消操作。</translation>
+    </message>
+</context>
+<context>
+    <name>Lists</name>
+    <message>
+        <location filename="../src/lists/listlayouts.cpp" line="7"/>
+        <location filename="../src/lists/listlayouts.cpp" line="23"/>
+        <location filename="../src/lists/listlayouts.cpp" line="35"/>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location filename="../src/lists/listlayouts.cpp" line="9"/>
+        <location filename="../src/lists/listlayouts.cpp" line="38"/>
+        <source>Plan type</source>
+        <translation>计划类型</translation>
+    </message>
+    <message>
+        <location filename="../src/lists/listlayouts.cpp" line="10"/>
+        <location filename="../src/lists/listlayouts.cpp" line="39"/>
+        <source>Plan status</source>
+        <translation>计划状态</translation>
+    </message>
+    <message>
+        <location filename="../src/lists/listlayouts.cpp" line="11"/>
+        <location filename="../src/lists/listlayouts.cpp" line="40"/>
+        <source>Plan name</source>
+        <translation>计划名称</translation>
+    </message>
+    <message>
+        <location filename="../src/lists/listlayouts.cpp" line="12"/>
+        <location filename="../src/lists/listlayouts.cpp" line="41"/>
+        <source>Play date</source>
+        <translation>播放日期</translation>
+    </message>
+    <message>
+        <location filename="../src/lists/listlayouts.cpp" line="13"/>
+        <location filename="../src/lists/listlayouts.cpp" line="42"/>
+        <source>Begin time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <location filename="../src/lists/listlayouts.cpp" line="14"/>
+        <location filename="../src/lists/listlayouts.cpp" line="43"/>
+        <source>End time</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <location filename="../src/lists/listlayouts.cpp" line="15"/>
+        <location filename="../src/lists/listlayouts.cpp" line="44"/>
+        <source>Music</source>
+        <translation>播放内容</translation>
+    </message>
+    <message>
+        <location filename="../src/lists/listlayouts.cpp" line="16"/>
+        <location filename="../src/lists/listlayouts.cpp" line="45"/>
+        <source>Limit begin date</source>
+        <translation>开始限制日期</translation>
+    </message>
+    <message>
+        <location filename="../src/lists/listlayouts.cpp" line="17"/>
+        <location filename="../src/lists/listlayouts.cpp" line="46"/>
+        <source>Limit end date </source>
+        <translation>结束限制日期 </translation>
+    </message>
+    <message>
+        <location filename="../src/lists/listlayouts.cpp" line="25"/>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <location filename="../src/lists/listlayouts.cpp" line="26"/>
+        <source>Holiday name</source>
+        <translation>节假日名称</translation>
+    </message>
+    <message>
+        <location filename="../src/lists/listlayouts.cpp" line="27"/>
+        <source>Begin date</source>
+        <translation>开始日期</translation>
+    </message>
+    <message>
+        <location filename="../src/lists/listlayouts.cpp" line="28"/>
+        <source>End date</source>
+        <translation>结束日期</translation>
+    </message>
+    <message>
+        <location filename="../src/lists/listlayouts.cpp" line="29"/>
+        <source>Kind</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <location filename="../src/lists/listlayouts.cpp" line="37"/>
+        <source>Logged at</source>
+        <translation>消息生成时间</translation>
+    </message>
+</context>
+<context>
+    <name>MainModel</name>
+    <message>
+        <location filename="../src/model/mainmodel.cpp" line="295"/>
+        <source>yyyy-MM-dd</source>
+        <translation>yyyy年MM月dd日</translation>
+    </message>
+    <message>
+        <location filename="../src/model/texts.h" line="12"/>
+        <source>Close the program?<byte value="xd"/><byte value="xd"/>Choose [Yes] to close it, [No] to cancel</source>
+        <translation>是否要关闭软件？<byte value="xd"/><byte value="xd"/>选择【是】关闭软件，选择【否】取消操作</translation>
+    </message>
+    <message>
+        <location filename="../src/model/texts.h" line="16"/>
+        <source>zivevediza is running already and cannot start again.</source>
+        <translation>zivevediza 已经在运行，不能再次启动。</translation>
+    </message>
+    <message>
+        <location filename="../src/model/texts.h" line="25"/>
+        <source>Beijing time</source>
+        <translation>北京时间</translation>
+    </message>
+    <message>
+        <location filename="../src/model/texts.h" line="31"/>
+        <source>These one-time plans could not play in time and are logged as missed:<byte value="xd"/></source>
+        <translation>以下一次性计划未能按时播放，已记为错过播放：<byte value="xd"/></translation>
+    </message>
+    <message>
+        <location filename="../src/model/texts.h" line="38"/>
+        <source>These plans still to play today have a problem with their music file and will not play:<byte value="xd"/></source>
+        <translation>今天还要播放的以下计划，音乐文件有问题，到时将无法播放：<byte value="xd"/></translation>
+    </message>
+    <message>
+        <location filename="../src/model/texts.h" line="43"/>
+        <source>[%1] %2 (%3): music file %4: %5</source>
+        <translation>【%1】%2（%3）：音乐文件%4：%5</translation>
+    </message>
+    <message>
+        <location filename="../src/model/texts.h" line="47"/>
+        <source>These plans could not play in time and are logged as missed:<byte value="xd"/></source>
+        <translation>以下计划未能按时播放，已记为错过播放：<byte value="xd"/></translation>
+    </message>
+    <message>
+        <location filename="../src/model/texts.h" line="52"/>
+        <source>[%1] %2 (%3 %4): %5</source>
+        <translation>【%1】%2 (%3 %4)：%5</translation>
+    </message>
+    <message>
+        <location filename="../src/model/texts.h" line="56"/>
+        <source>the play date cannot be read</source>
+        <translation>播放日期无法识别</translation>
+    </message>
+    <message>
+        <location filename="../src/model/texts.h" line="60"/>
+        <source>the play date has passed</source>
+        <translation>播放日期已过</translation>
+    </message>
+    <message>
+        <location filename="../src/model/texts.h" line="64"/>
+        <source>the play date is still to come</source>
+        <translation>播放日期未到</translation>
+    </message>
+    <message>
+        <location filename="../src/model/texts.h" line="68"/>
+        <source>the end time has passed</source>
+        <translation>结束时间已过</translation>
+    </message>
+    <message>
+        <location filename="../src/model/texts.h" line="72"/>
+        <source>more than 10 seconds after the begin time</source>
+        <translation>开始时间已过 10 秒以上</translation>
+    </message>
+    <message>
+        <location filename="../src/model/texts.h" line="78"/>
+        <source>These bells could not ring in time and are logged as missed:<byte value="xd"/></source>
+        <translation>以下铃声未能按时播放，已记为错过播放：<byte value="xd"/></translation>
+    </message>
+    <message>
+        <location filename="../src/model/texts.h" line="82"/>
+        <source>the program was not running</source>
+        <translation>程序未运行</translation>
+    </message>
+    <message>
+        <location filename="../src/model/texts.h" line="86"/>
+        <source>the computer was asleep</source>
+        <translation>电脑休眠</translation>
+    </message>
+    <message>
+        <location filename="../src/model/texts.h" line="90"/>
+        <source>the clock was set</source>
+        <translation>时钟调整</translation>
+    </message>
+    <message>
+        <location filename="../src/model/texts.h" line="95"/>
+        <source>%1 run-log records are not in the database yet (it is busy or unavailable); closing the program now loses them.<byte value="xd"/><byte value="xd"/>Choose [Yes] to close all the same, [No] to cancel</source>
+        <translation>有 %1 条运行记录尚未写入数据库（数据库忙或不可用），现在关闭软件将丢失这些记录。<byte value="xd"/><byte value="xd"/>选择【是】仍然关闭，选择【否】取消操作</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="167"/>
+        <source>★One-time plans (holidays not excluded)</source>
+        <translation>★一次性定时播放（不排除节假日）</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="168"/>
+        <source>★Daily plans</source>
+        <translation>★每天定时播放</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="169"/>
+        <source>★Weekly plans</source>
+        <translation>★每周定时播放</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="170"/>
+        <source>★Monthly plans</source>
+        <translation>★每月定时播放</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="171"/>
+        <source>☆Excluded holidays</source>
+        <translation>☆排除节假日</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="183"/>
+        <source>Import calendar</source>
+        <translation>导入日历</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="185"/>
+        <source>Year calendar</source>
+        <translation>年历</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="198"/>
+        <source>↓ Play plans (edit: right-click or double-click in the list)</source>
+        <translation>↓ 播放计划 (编辑: 请在列表框中点击鼠标右键或双击)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="217"/>
+        <source>Listen</source>
+        <translation>试听</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="220"/>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="221"/>
+        <source>Edit</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="222"/>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="224"/>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="225"/>
+        <source>Disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="227"/>
+        <source>Enable all</source>
+        <translation>启用全部</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="228"/>
+        <source>Disable all</source>
+        <translation>禁用全部</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="229"/>
+        <source>Delete all</source>
+        <translation>删除全部</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="251"/>
+        <source>Stop the chosen plan</source>
+        <translation>停止所选计划</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="261"/>
+        <source>↓ Plans playing now (stop: right-click in the list)</source>
+        <translation>↓ 正在执行的计划 (停止: 请在列表框中点击鼠标右键)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="271"/>
+        <source>Show today&apos;s run log</source>
+        <translation>显示今天运行日志</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="273"/>
+        <source>Show the whole run log</source>
+        <translation>显示全部运行日志</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="275"/>
+        <source>Delete the whole run log</source>
+        <translation>删除全部运行日志</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="304"/>
+        <source>0000-00-00
+00:00:00</source>
+        <translation>0000年00月00日
+00:00:00</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="337"/>
+        <source>Left channel volume</source>
+        <translation>调整左声道</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="338"/>
+        <source>Right channel volume</source>
+        <translation>调整右声道</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="339"/>
+        <source>L</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="341"/>
+        <source>R</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="343"/>
+        <source>Play control</source>
+        <translation>播放控制</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="351"/>
+        <source>Current plan - end time</source>
+        <translation>当前计划－结束时间</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="352"/>
+        <source>Current music - length</source>
+        <translation>当前音乐－持续时间</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="353"/>
+        <source>Current music - remaining</source>
+        <translation>当前音乐－剩余时间</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="356"/>
+        <source>Settings</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="381"/>
+        <source>Home page</source>
+        <translation>官方网站</translation>
+    </message>
+    <message>
+        <location filename="../src/app/mainwindow.cpp" line="383"/>
+        <source>Download</source>
+        <translation>下载新版</translation>
+    </message>
+</context>
+<context>
     <name>NextBellPanel</name>
     <message>
         <location filename="../src/widgets/nextbellpanel.cpp" line="31"/>
@@ -1225,6 +1712,27 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
         <location filename="../src/app/reportwindow.cpp" line="67"/>
         <source>%1  (%2 times)</source>
         <translation>%1  （共 %2 次）</translation>
+    </message>
+</context>
+<context>
+    <name>RunLog</name>
+    <message>
+        <location filename="../src/log/runlog.cpp" line="21"/>
+        <source>↓ Today&apos;s run log (filter: right-click in the list)</source>
+        <translation>↓ 今天运行日志 (筛选: 请在列表框中点击鼠标右键)</translation>
+    </message>
+    <message>
+        <location filename="../src/log/runlog.cpp" line="22"/>
+        <source>↓ The whole run log (filter: right-click in the list)</source>
+        <translation>↓ 全部运行日志 (筛选: 请在列表框中点击鼠标右键)</translation>
+    </message>
+</context>
+<context>
+    <name>SchedulerControl</name>
+    <message>
+        <location filename="../src/console/schedulercontrol.cpp" line="121"/>
+        <source>The playing list has changed; refresh and try again</source>
+        <translation>播放列表已变化，请刷新后再试</translation>
     </message>
 </context>
 <context>
