@@ -180,13 +180,16 @@ const std::vector<BadEvent> kBadEvents = {
     {"a repeating event",
      event({"SUMMARY:运动会", "DTSTART;VALUE=DATE:20260301", "RRULE:FREQ=YEARLY"}),
      "a repeating event (RRULE) is not one holiday"},
-    // A name the holiday list holds, whatever its kind, in the holiday editor's words.
+    // A name the holiday list holds, whatever its kind, in the holiday editor's words (their
+    // source English, as the command line says them under LANG=C).
     {"a stored name with other dates", event({"SUMMARY:寒假", "DTSTART;VALUE=DATE:20260121"}),
-     "此节假日名称已存在: 寒假"},
+     "This holiday name exists already: 寒假"},
     {"the name of an earlier event with other dates",
-     event({"SUMMARY: 元旦 ", "DTSTART;VALUE=DATE:20270101"}), "此节假日名称已存在: 元旦"},
+     event({"SUMMARY: 元旦 ", "DTSTART;VALUE=DATE:20270101"}),
+     "This holiday name exists already: 元旦"},
     {"a stored make-up working day's name",
-     event({"SUMMARY:春节调休", "DTSTART;VALUE=DATE:20260214"}), "此节假日名称已存在: 春节调休"},
+     event({"SUMMARY:春节调休", "DTSTART;VALUE=DATE:20260214"}),
+     "This holiday name exists already: 春节调休"},
     {"past the year 9999", event({"SUMMARY:运动会", "DTSTART;VALUE=DATE:99991230", "DURATION:P5D"}),
      "the event ends after the year 9999"},
 };

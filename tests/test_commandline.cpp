@@ -693,8 +693,8 @@ TEST(DataFolderRequested, AMissingOrEmptyFolderStopsTheStartWithAClearReason)
         QString folder;
         QString says;
     } cases[] = {
-        {missing, QStringLiteral("数据文件夹“%1”不存在。").arg(missing)},
-        {empty, QStringLiteral("数据文件夹“%1”中没有数据库文件 Data.dll。").arg(empty)},
+        {missing, QStringLiteral("The Data folder \"%1\" does not exist.").arg(missing)},
+        {empty, QStringLiteral("The Data folder \"%1\" holds no database file Data.dll.").arg(empty)},
     };
     for (const Case& c : cases) {
         const DataFolder folder = DataFolder::resolve({c.folder, root.path(), root.path(), root.path()});

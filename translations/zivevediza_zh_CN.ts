@@ -268,82 +268,92 @@ runs on the Data folder already (--headless), 4 the web console is not set up to
 <context>
     <name>DataFolder</name>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="57"/>
+        <location filename="../src/console/datafolder.cpp" line="34"/>
+        <source>The Data folder &quot;%1&quot; does not exist.<byte value="xd"/>Check the path of --data-dir, or leave --data-dir out to use the default Data folder.</source>
+        <translation>数据文件夹“%1”不存在。<byte value="xd"/>请检查 --data-dir 的路径，或去掉 --data-dir 以使用默认的数据文件夹。</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="40"/>
+        <source>The Data folder &quot;%1&quot; holds no database file Data.dll.<byte value="xd"/>Name a folder that holds Data.dll and Config.ini, or leave --data-dir out to use the default Data folder.</source>
+        <translation>数据文件夹“%1”中没有数据库文件 Data.dll。<byte value="xd"/>请指定含有 Data.dll 和 Config.ini 的文件夹，或去掉 --data-dir 以使用默认的数据文件夹。</translation>
+    </message>
+    <message>
+        <location filename="../src/console/datafolder.cpp" line="65"/>
         <source>cannot read %1: %2</source>
         <translation>无法读取 %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="61"/>
+        <location filename="../src/console/datafolder.cpp" line="69"/>
         <source>cannot write %1: %2</source>
         <translation>无法写入 %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="65"/>
+        <location filename="../src/console/datafolder.cpp" line="73"/>
         <source>cannot read %1: it is not a regular file</source>
         <translation>无法读取 %1: 它不是普通文件</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="119"/>
+        <location filename="../src/console/datafolder.cpp" line="127"/>
         <source>%1 does not exist and there is no template database in %2</source>
         <translation>%1 不存在, 而且 %2 中没有模板数据库</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="126"/>
+        <location filename="../src/console/datafolder.cpp" line="134"/>
         <source>cannot make the folder %1: %2</source>
         <translation>无法创建文件夹 %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="130"/>
+        <location filename="../src/console/datafolder.cpp" line="138"/>
         <source>cannot make a folder in %1: %2</source>
         <translation>无法在 %1 中创建文件夹: %2</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="146"/>
+        <location filename="../src/console/datafolder.cpp" line="154"/>
         <source>the template in %1 has no database key setting</source>
         <translation>%1 中的模板没有数据库密钥设置</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="154"/>
+        <location filename="../src/console/datafolder.cpp" line="162"/>
         <source>cannot give the copy of %1 a key of its own: %2</source>
         <translation>无法给 %1 的副本设置自己的密钥: %2</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="166"/>
+        <location filename="../src/console/datafolder.cpp" line="174"/>
         <source>cannot make %1</source>
         <translation>无法创建 %1</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="224"/>
+        <location filename="../src/console/datafolder.cpp" line="232"/>
         <source>it is a symbolic link</source>
         <translation>它是符号链接</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="228"/>
+        <location filename="../src/console/datafolder.cpp" line="236"/>
         <source>it is not a regular file</source>
         <translation>它不是普通文件</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="230"/>
+        <location filename="../src/console/datafolder.cpp" line="238"/>
         <source>it belongs to another user</source>
         <translation>它属于其他用户</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="233"/>
+        <location filename="../src/console/datafolder.cpp" line="241"/>
         <source>%1 holds the database key and can be read by other users; it was left as it is because %2: make it readable by its owner only</source>
         <translation>%1 保存着数据库密钥, 其他用户可以读取它; 因为%2, 没有改动它: 请让它只能由所有者读取</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="244"/>
+        <location filename="../src/console/datafolder.cpp" line="252"/>
         <source>%1 holds the database key and can be read by other users; it could not be made private: make it readable by its owner only</source>
         <translation>%1 保存着数据库密钥, 其他用户可以读取它; 无法把它改为私有: 请让它只能由所有者读取</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="248"/>
+        <location filename="../src/console/datafolder.cpp" line="256"/>
         <source>%1 holds the database key and could be read by other users: it is now readable by its owner only</source>
         <translation>%1 保存着数据库密钥, 其他用户曾可以读取它: 现在它只能由所有者读取</translation>
     </message>
     <message>
-        <location filename="../src/console/datafolder.cpp" line="267"/>
+        <location filename="../src/console/datafolder.cpp" line="275"/>
         <source>The database key cannot be read for now: %1</source>
         <translation>暂时无法读取数据库密钥: %1</translation>
     </message>
@@ -1868,6 +1878,113 @@ The login autostart entries are in ~/.config/autostart (that is $XDG_CONFIG_HOME
         <location filename="../src/app/trayicon.cpp" line="44"/>
         <source>Next bell: </source>
         <translation>下一次播放: </translation>
+    </message>
+</context>
+<context>
+    <name>WebApi</name>
+    <message>
+        <location filename="../src/web/webapi.cpp" line="106"/>
+        <source>The file is larger than %1 MB</source>
+        <translation>文件超过 %1 MB</translation>
+    </message>
+    <message>
+        <location filename="../src/web/webmusicapi.cpp" line="80"/>
+        <source>The file exists already: </source>
+        <translation>文件已存在: </translation>
+    </message>
+    <message>
+        <location filename="../src/web/webmusicapi.cpp" line="89"/>
+        <source>The music file %1: %2</source>
+        <translation>音乐文件%1: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/web/webplansapi.cpp" line="41"/>
+        <source>The music file must be in the music folder %1, or be used by a plan already</source>
+        <translation>音乐文件须在音乐文件夹 %1 中，或已被某个计划使用</translation>
+    </message>
+    <message>
+        <location filename="../src/web/webstateapi.cpp" line="25"/>
+        <source>The scheduler does not answer</source>
+        <translation>调度程序未响应</translation>
+    </message>
+</context>
+<context>
+    <name>WebConsole</name>
+    <message>
+        <location filename="../src/web/webconsole.cpp" line="35"/>
+        <source>The web console did not start: </source>
+        <translation>网页控制台未启动: </translation>
+    </message>
+    <message>
+        <location filename="../src/web/webconsole.cpp" line="107"/>
+        <source>address &apos;%1&apos; is not valid, it should be ADDRESS:PORT</source>
+        <translation>地址 &apos;%1&apos; 无效，应为 ADDRESS:PORT</translation>
+    </message>
+    <message>
+        <location filename="../src/web/webconsole.cpp" line="111"/>
+        <source>no password is set yet, run zivevediza web-password first</source>
+        <translation>尚未设置密码，请先运行 zivevediza web-password</translation>
+    </message>
+    <message>
+        <location filename="../src/web/webconsole.cpp" line="117"/>
+        <source>[Web] Certificate and Key must be set together</source>
+        <translation>[Web] Certificate 与 Key 须同时设置</translation>
+    </message>
+    <message>
+        <location filename="../src/web/webconsole.cpp" line="124"/>
+        <source>%1 is not a loopback address, the password would cross the network in plain text; set Certificate and Key in [Web] of Config.ini, or set AllowPlainHttp=true</source>
+        <translation>%1 不是本机地址，密码将以明文在网络上传输；请在 Config.ini 的 [Web] 中设置 Certificate 和 Key，或设置 AllowPlainHttp=true</translation>
+    </message>
+    <message>
+        <location filename="../src/web/webconsole.cpp" line="137"/>
+        <source>cannot read the certificate %1 or the key %2 (PEM)</source>
+        <translation>无法读取证书 %1 或私钥 %2 (PEM)</translation>
+    </message>
+    <message>
+        <location filename="../src/web/webconsole.cpp" line="149"/>
+        <source>cannot listen on %1</source>
+        <translation>无法监听 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/web/webconsole.cpp" line="157"/>
+        <source>The web console: %1://%2:%3/</source>
+        <translation>网页控制台: %1://%2:%3/</translation>
+    </message>
+    <message>
+        <location filename="../src/web/webconsole.cpp" line="161"/>
+        <source>Warning: the web console on %1 does not use TLS, the password crosses the network in plain text; set Certificate and Key in [Web] of Config.ini</source>
+        <translation>警告: 网页控制台在 %1 上未使用 TLS，密码将以明文在网络上传输；请在 Config.ini 的 [Web] 中设置 Certificate 和 Key</translation>
+    </message>
+    <message>
+        <location filename="../src/web/webconsole.cpp" line="195"/>
+        <source>no address given (--web ADDRESS:PORT or [Web] Listen=)</source>
+        <translation>未指定地址 (--web ADDRESS:PORT 或 [Web] Listen=)</translation>
+    </message>
+</context>
+<context>
+    <name>WebPassword</name>
+    <message>
+        <location filename="../src/web/webpassword.cpp" line="67"/>
+        <source>New password: </source>
+        <translation>新密码: </translation>
+    </message>
+    <message>
+        <location filename="../src/web/webpassword.cpp" line="72"/>
+        <source>Once more: </source>
+        <translation>再输入一次: </translation>
+    </message>
+</context>
+<context>
+    <name>WebProcess</name>
+    <message>
+        <location filename="../src/console/webprocess.cpp" line="95"/>
+        <source>The web console stopped (%1), restarts in %2 seconds</source>
+        <translation>网页控制台已停止（%1），%2 秒后重新启动</translation>
+    </message>
+    <message>
+        <location filename="../src/console/webprocess.cpp" line="96"/>
+        <source>crashed</source>
+        <translation>崩溃</translation>
     </message>
 </context>
 <context>

@@ -29,11 +29,19 @@ namespace {
 
 const QString kAppFolder = QStringLiteral("zivevediza");
 const QString kDataFolder = QStringLiteral("Data");
-const QString kRequestedFolderMissing = QStringLiteral(
-    "数据文件夹“%1”不存在。\r请检查 --data-dir 的路径，或去掉 --data-dir 以使用默认的数据文件夹。");
-const QString kRequestedFolderEmpty = QStringLiteral(
-    "数据文件夹“%1”中没有数据库文件 Data.dll。\r请指定含有 Data.dll 和 Config.ini 的文件夹，"
-    "或去掉 --data-dir 以使用默认的数据文件夹。");
+QString requestedFolderMissing()
+{
+    return QCoreApplication::translate(
+        "DataFolder", "The Data folder \"%1\" does not exist.\rCheck the path of --data-dir, or leave "
+                      "--data-dir out to use the default Data folder.");
+}
+QString requestedFolderEmpty()
+{
+    return QCoreApplication::translate(
+        "DataFolder", "The Data folder \"%1\" holds no database file Data.dll.\rName a folder "
+                      "that holds Data.dll and Config.ini, or leave --data-dir out to use the "
+                      "default Data folder.");
+}
 // The settings file holds the database key: for its owner only.
 constexpr QFile::Permissions kConfigPermissions = QFile::ReadOwner | QFile::WriteOwner;
 
@@ -180,9 +188,9 @@ DataFolder DataFolder::resolve(const Places& places)
         // empty scheduler that silently rings nothing.
         const QString folder = QDir(places.requested).absolutePath();
         if (!QFileInfo(folder).isDir())
-            return {{}, kRequestedFolderMissing.arg(folder)};
+            return {{}, requestedFolderMissing().arg(folder)};
         if (!QFileInfo(QDir(folder).filePath(vocab::kDatabaseFile)).isFile())
-            return {{}, kRequestedFolderEmpty.arg(folder)};
+            return {{}, requestedFolderEmpty().arg(folder)};
         return {folder, {}};
     }
     const QString beside = QDir(places.exeDir).filePath(kDataFolder);

@@ -2,6 +2,8 @@
 
 #include "console/commandline.h"
 
+#include <QCoreApplication>
+
 WebProcess::WebProcess(QString program, QString dataDir, QString listen, Reporter line, Reporter problem,
                        QObject* parent)
     : QObject(parent),
@@ -90,8 +92,9 @@ void WebProcess::ended(int exitCode, QProcess::ExitStatus status)
     // nothing; one that ran a while is started again at once.
     if (m_running.isValid() && m_running.elapsed() > kLongestDelayMs)
         m_delayMs = kFirstDelayMs;
-    m_line(QStringLiteral("网页控制台已停止 (%1)，%2 秒后重新启动")
-               .arg(status == QProcess::CrashExit ? QStringLiteral("崩溃") : QString::number(exitCode))
+    m_line(QCoreApplication::translate("WebProcess", "The web console stopped (%1), restarts in %2 seconds")
+               .arg(status == QProcess::CrashExit ? QCoreApplication::translate("WebProcess", "crashed")
+                                                  : QString::number(exitCode))
                .arg(m_delayMs / 1000));
     m_restart.start(m_delayMs);
     m_delayMs = std::min(m_delayMs * 2, kLongestDelayMs);

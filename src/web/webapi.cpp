@@ -8,6 +8,7 @@
 #include "web/websessions.h"
 #include "web/websettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -102,7 +103,8 @@ WebAdmission WebApi::admit(const WebRequest& head)
             return refuse(failure(kUnsupportedType, QStringLiteral("the body must be multipart/form-data")));
         WebAdmission admission = bodyOf(head, kMaxUploadBodyBytes);
         if (admission.refusal)
-            admission.refusal = failure(kTooLarge, QStringLiteral("文件超过 %1 MB").arg(kMaxUploadBytes / (1024 * 1024)));
+            admission.refusal = failure(kTooLarge, QCoreApplication::translate("WebApi", "The file is larger than %1 MB")
+                                                         .arg(kMaxUploadBytes / (1024 * 1024)));
         const QString folder = musicFolder();
         if (!admission.refusal && !QDir().mkpath(folder))
             admission.refusal = failure(kServerError, QStringLiteral("cannot make the music folder %1").arg(folder));

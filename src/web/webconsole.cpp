@@ -29,7 +29,11 @@
 
 namespace {
 
-const QString kNotStarted = QStringLiteral("网页控制台未启动: ");
+// In front of why the console did not start.
+QString notStarted()
+{
+    return QCoreApplication::translate("WebConsole", "The web console did not start: ");
+}
 
 std::optional<QByteArray> readPem(const QString& path)
 {
@@ -100,25 +104,27 @@ bool WebConsole::start(const QString& listen)
         return false;
     const std::optional<Address> address = parseListen(text);
     if (!address) {
-        m_problem(kNotStarted + QStringLiteral("地址 '%1' 无效，应为 ADDRESS:PORT").arg(text));
+        m_problem(notStarted() + QCoreApplication::translate("WebConsole", "address '%1' is not valid, it should be ADDRESS:PORT").arg(text));
         return false;
     }
     if (m_config.readString(websettings::kSection, websettings::kPasswordHash).isEmpty()) {
-        m_problem(kNotStarted + QStringLiteral("尚未设置密码，请先运行 zivevediza web-password"));
+        m_problem(notStarted() + QCoreApplication::translate("WebConsole", "no password is set yet, run zivevediza web-password first"));
         return false;
     }
     const QString certificatePath = m_config.readString(websettings::kSection, websettings::kCertificate).trimmed();
     const QString keyPath = m_config.readString(websettings::kSection, websettings::kKey).trimmed();
     if (certificatePath.isEmpty() != keyPath.isEmpty()) {
-        m_problem(kNotStarted + QStringLiteral("[Web] Certificate 与 Key 须同时设置"));
+        m_problem(notStarted() + QCoreApplication::translate("WebConsole", "[Web] Certificate and Key must be set together"));
         return false;
     }
     m_secure = !certificatePath.isEmpty();
     const bool plainAllowed = isTrue(m_config.readString(websettings::kSection, websettings::kAllowPlainHttp));
     if (!m_secure && !address->host.isLoopback() && !plainAllowed) {
-        m_problem(kNotStarted
-                  + QStringLiteral("%1 不是本机地址，密码将以明文在网络上传输；请在 Config.ini 的 [Web] 中设置 "
-                                   "Certificate 和 Key，或设置 AllowPlainHttp=true")
+        m_problem(notStarted()
+                  + QCoreApplication::translate(
+                        "WebConsole", "%1 is not a loopback address, the password would cross the "
+                                      "network in plain text; set Certificate and Key in [Web] of "
+                                      "Config.ini, or set AllowPlainHttp=true")
                         .arg(text));
         return false;
     }
@@ -127,7 +133,9 @@ bool WebConsole::start(const QString& listen)
         const std::optional<QByteArray> certificate = readPem(certificatePath);
         const std::optional<QByteArray> key = readPem(keyPath);
         if (!certificate || !key) {
-            m_problem(kNotStarted + QStringLiteral("无法读取证书 %1 或私钥 %2 (PEM)").arg(certificatePath, keyPath));
+            m_problem(notStarted()
+                      + QCoreApplication::translate("WebConsole", "cannot read the certificate %1 or the key %2 (PEM)")
+                            .arg(certificatePath, keyPath));
             return false;
         }
         tls = HttpServer::Tls{*certificate, *key};
@@ -138,7 +146,7 @@ bool WebConsole::start(const QString& listen)
     limits.maxFormFileBytes = WebApi::kMaxUploadBytes;
     m_server = std::make_unique<HttpServer>(*m_api, limits);
     if (!m_server->start(address->host, address->port, tls)) {
-        m_problem(kNotStarted + QStringLiteral("无法监听 %1").arg(text));
+        m_problem(notStarted() + QCoreApplication::translate("WebConsole", "cannot listen on %1").arg(text));
         m_server.reset();
         return false;
     }
@@ -146,12 +154,14 @@ bool WebConsole::start(const QString& listen)
     const QString host = address->host.protocol() == QAbstractSocket::IPv6Protocol
                              ? QLatin1Char('[') + address->host.toString() + QLatin1Char(']')
                              : address->host.toString();
-    m_note(QStringLiteral("网页控制台: %1://%2:%3/")
+    m_note(QCoreApplication::translate("WebConsole", "The web console: %1://%2:%3/")
                .arg(m_secure ? QStringLiteral("https") : QStringLiteral("http"), host)
                .arg(m_port));
     if (!m_secure && !address->host.isLoopback())
-        m_problem(QStringLiteral("警告: 网页控制台在 %1 上未使用 TLS，密码将以明文在网络上传输；"
-                                 "请在 Config.ini 的 [Web] 中设置 Certificate 和 Key")
+        m_problem(QCoreApplication::translate(
+                      "WebConsole", "Warning: the web console on %1 does not use TLS, the password "
+                                    "crosses the network in plain text; set Certificate and Key in "
+                                    "[Web] of Config.ini")
                       .arg(text));
     return true;
 }
@@ -181,7 +191,8 @@ int runWebConsole(const QString& dataDir, const QString& listen)
     const QString wanted =
         listen.isEmpty() ? config.readString(websettings::kSection, websettings::kListen).trimmed() : listen;
     if (wanted.isEmpty()) {
-        write(kNotStarted + QStringLiteral("未指定地址 (--web ADDRESS:PORT 或 [Web] Listen=)"));
+        write(notStarted()
+              + QCoreApplication::translate("WebConsole", "no address given (--web ADDRESS:PORT or [Web] Listen=)"));
         return kExitWebRefused;
     }
     const std::unique_ptr<Database> db = openStore(dataDir);

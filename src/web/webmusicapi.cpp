@@ -6,6 +6,7 @@
 #include "web/webjson.h"
 #include "web/websettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,7 +77,7 @@ WebResponse WebApi::upload(const WebRequest& request)
 
     const QString target = QDir(musicFolder()).filePath(name);
     const auto exists = [&] {
-        return json(QJsonObject{{QStringLiteral("error"), QStringLiteral("文件已存在: ") + name},
+        return json(QJsonObject{{QStringLiteral("error"), QCoreApplication::translate("WebApi", "The file exists already: ") + name},
                                 {QStringLiteral("exists"), true}},
                     kConflict);
     };
@@ -85,7 +86,8 @@ WebResponse WebApi::upload(const WebRequest& request)
     // The server wrote it beside its place under a hidden name; it is checked there, then given
     // its name at once.
     if (!mp3probe::decodesAsMp3(file.stagedPath))
-        return failure(kBadRequest, QStringLiteral("音乐文件%1: %2").arg(planmessages::musicFileNotMp3(), name));
+        return failure(kBadRequest, QCoreApplication::translate("WebApi", "The music file %1: %2")
+                                             .arg(planmessages::musicFileNotMp3(), name));
     QFile::setPermissions(file.stagedPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     const QByteArray from = QFile::encodeName(file.stagedPath);
     const QByteArray to = QFile::encodeName(target);

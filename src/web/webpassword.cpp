@@ -7,6 +7,7 @@
 #include "web/passwordhash.h"
 #include "web/websettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
 #include <cstdio>
@@ -55,20 +56,20 @@ private:
 int setWebPassword(const QString& dataDir, QTextStream& in, bool terminal, QTextStream& prompt,
                    QTextStream& err)
 {
-    const auto ask = [&](const char* text) {
+    const auto ask = [&](const QString& text) {
         if (terminal)
-            prompt << QString::fromUtf8(text) << Qt::flush;
+            prompt << text << Qt::flush;
         const std::optional<QString> line = readLine(in);
         if (terminal)
             prompt << '\n' << Qt::flush;
         return line;
     };
-    const std::optional<QString> password = ask("新密码: ");
+    const std::optional<QString> password = ask(QCoreApplication::translate("WebPassword", "New password: "));
     if (!password || password->isEmpty()) {
         err << "zivevediza: no password given; nothing changed\n";
         return kExitFailure;
     }
-    if (terminal && ask("再输入一次: ") != password) {
+    if (terminal && ask(QCoreApplication::translate("WebPassword", "Once more: ")) != password) {
         err << "zivevediza: the two passwords differ; nothing changed\n";
         return kExitFailure;
     }

@@ -7,6 +7,7 @@
 #include "web/webjson.h"
 #include "web/webplans.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTime>
 
@@ -38,7 +39,9 @@ QString WebApi::musicPathRefusal(const QString& musicUrl) const
         }
     }
     // Said without looking at the path: the console tells nothing of files elsewhere.
-    return QStringLiteral("音乐文件须在音乐文件夹 %1 中，或已被某个计划使用").arg(folder);
+    return QCoreApplication::translate(
+               "WebApi", "The music file must be in the music folder %1, or be used by a plan already")
+        .arg(folder);
 }
 
 WebResponse WebApi::plans(const WebRequest& request, const QStringList& parts)

@@ -11,6 +11,8 @@
 #include "web/webjson.h"
 #include "web/webplans.h"
 
+#include <QCoreApplication>
+
 // What the day holds: the next bell and today's, the playing list and its stops through the
 // scheduler, and the log.
 
@@ -18,7 +20,10 @@ using namespace webjson;
 
 namespace {
 
-const QString kSchedulerSilent = QStringLiteral("调度程序未响应");
+QString schedulerSilent()
+{
+    return QCoreApplication::translate("WebApi", "The scheduler does not answer");
+}
 
 } // namespace
 
@@ -102,7 +107,7 @@ WebResponse WebApi::stopRow(const WebRequest& request, const QString& rowText)
                                                                      {QStringLiteral("type"), body->value(QStringLiteral("type"))},
                                                                      {QStringLiteral("id"), body->value(QStringLiteral("id"))}});
     if (!reply)
-        return failure(kUnavailable, kSchedulerSilent);
+        return failure(kUnavailable, schedulerSilent());
     if (reply->contains(QStringLiteral("error")))
         return failure(kConflict, reply->value(QStringLiteral("error")).toString());
     return json(QJsonObject{});
