@@ -389,11 +389,8 @@ TEST_F(EditorHubTest, ImportCalendarAddsTheFilesHolidaysAndSaysWhatBecameOfThem)
     ASSERT_EQ(sim.prompter.infos.size(), 2);
     EXPECT_EQ(sim.prompter.infos.last(),
               t("已从日历导入 1 个节假日。\r另有 2 个事件与已有的节假日相同，已跳过：\r") + more +
-                  t(":3: note: holiday '元旦' from 2026-01-01 to 2026-01-01 exists already; "
-                    "skipped\r") +
-                  more +
-                  t(":7: note: holiday '清明' from 2026-04-04 to 2026-04-04 exists already; "
-                    "skipped"));
+                  t(":3: 提示: 节假日 '元旦' (2026-01-01 至 2026-01-01) 已经存在, 已跳过\r") + more +
+                  t(":7: 提示: 节假日 '清明' (2026-04-04 至 2026-04-04) 已经存在, 已跳过"));
     EXPECT_EQ(names(), (QStringList{t("元旦"), t("清明"), t("劳动节")}));
 
     // One bad event among good ones: nothing is added, every bad one is named, twenty at most.
@@ -406,8 +403,9 @@ TEST_F(EditorHubTest, ImportCalendarAddsTheFilesHolidaysAndSaysWhatBecameOfThem)
     const QStringList lines = sim.prompter.errors.last().split(QLatin1Char('\r'));
     ASSERT_EQ(lines.size(), 22);
     EXPECT_EQ(lines.first(), t("日历未导入，没有添加任何节假日："));
-    EXPECT_EQ(lines.at(1), bad + t(":7: DTSTART cannot be read"));
-    EXPECT_EQ(lines.at(20), bad + t(":83: DTSTART cannot be read"));
+    // The window speaks Chinese, the calendar reader's notes too.
+    EXPECT_EQ(lines.at(1), bad + t(":7: 无法读取 DTSTART"));
+    EXPECT_EQ(lines.at(20), bad + t(":83: 无法读取 DTSTART"));
     EXPECT_EQ(lines.last(), t("……另有 5 条"));
     EXPECT_EQ(names(), (QStringList{t("元旦"), t("清明"), t("劳动节")}));
 

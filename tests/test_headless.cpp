@@ -347,7 +347,9 @@ TEST(Headless, NeverTwoSchedulersOnOneDataFolder)
                       {QStringLiteral("--headless"), QStringLiteral("--data-dir"), data.dir()},
                       &output, headless::screenlessEnvironment()),
         kExitAlreadyRunning);
-    EXPECT_TRUE(output.contains(texts::alreadyRunning())) << output.toStdString();
+    // Under an English locale, in English: one language per locale.
+    EXPECT_TRUE(output.contains(t("zivevediza is running already and cannot start again.")))
+        << output.toStdString();
 
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(headless::kDeadlineMs));

@@ -90,10 +90,10 @@ TEST_F(RunLogTest, ANewRecordShowsAsAReloadWouldShowIt)
 
     runLog.loadRunLog(RunLog::View::All); // all records shown: a record switches back to today's
     EXPECT_EQ(runLog.view(), RunLog::View::All);
-    EXPECT_EQ(runLog.logTip(), RunLog::kTipAll);
+    EXPECT_EQ(runLog.logTip(), t("↓ 全部运行日志 (筛选: 请在列表框中点击鼠标右键)"));
     end("2016-02-10 08:00:11", "e");
     EXPECT_EQ(runLog.view(), RunLog::View::Today);
-    EXPECT_EQ(runLog.logTip(), RunLog::kTipToday);
+    EXPECT_EQ(runLog.logTip(), t("↓ 今天运行日志 (筛选: 请在列表框中点击鼠标右键)"));
     EXPECT_EQ(rowsOf(shown), reloaded());
 
     end("2016-02-10 07:00:00", "clock set back");

@@ -1727,12 +1727,12 @@ Music: %5
 <context>
     <name>RunLog</name>
     <message>
-        <location filename="../src/log/runlog.cpp" line="21"/>
+        <location filename="../src/log/runlog.cpp" line="24"/>
         <source>↓ Today&apos;s run log (filter: right-click in the list)</source>
         <translation>↓ 今天运行日志 (筛选: 请在列表框中点击鼠标右键)</translation>
     </message>
     <message>
-        <location filename="../src/log/runlog.cpp" line="22"/>
+        <location filename="../src/log/runlog.cpp" line="25"/>
         <source>↓ The whole run log (filter: right-click in the list)</source>
         <translation>↓ 全部运行日志 (筛选: 请在列表框中点击鼠标右键)</translation>
     </message>
@@ -1898,7 +1898,7 @@ The login autostart entries are in ~/.config/autostart (that is $XDG_CONFIG_HOME
         <translation>音乐文件%1: %2</translation>
     </message>
     <message>
-        <location filename="../src/web/webplansapi.cpp" line="41"/>
+        <location filename="../src/web/webplansapi.cpp" line="42"/>
         <source>The music file must be in the music folder %1, or be used by a plan already</source>
         <translation>音乐文件须在音乐文件夹 %1 中，或已被某个计划使用</translation>
     </message>

@@ -18,8 +18,12 @@ namespace {
 std::pair<QDate, QTime> storeOrder(const LogRecord& record) { return {record.createDate, record.createTime}; }
 } // namespace
 
-const QString RunLog::kTipToday = QCoreApplication::translate("RunLog", "↓ Today's run log (filter: right-click in the list)");
-const QString RunLog::kTipAll = QCoreApplication::translate("RunLog", "↓ The whole run log (filter: right-click in the list)");
+QString RunLog::logTip() const
+{
+    return m_view == View::Today
+               ? QCoreApplication::translate("RunLog", "↓ Today's run log (filter: right-click in the list)")
+               : QCoreApplication::translate("RunLog", "↓ The whole run log (filter: right-click in the list)");
+}
 
 RunLog::RunLog(Database& db, ListLoader& loader, LogListModel& logList, const Clock& clock,
                RecordWriter& writer, QObject* parent)

@@ -23,8 +23,6 @@ public:
     // What the log list shows.
     enum class View { Today, All };
 
-    static const QString kTipToday;
-    static const QString kTipAll;
 
     RunLog(Database& db, ListLoader& loader, LogListModel& logList, const Clock& clock,
            RecordWriter& writer, QObject* parent = nullptr);
@@ -42,7 +40,8 @@ public:
 
     View view() const { return m_view; }
     // The log list's caption.
-    const QString& logTip() const { return m_view == View::Today ? kTipToday : kTipAll; }
+    // The log's caption for its view.
+    QString logTip() const;
 
 Q_SIGNALS:
     void logTipChanged(const QString& tip);
