@@ -557,6 +557,13 @@ TEST_F(WebConsoleTest, ListsComeAPageAtATimeAndEveryAnswerForbidsFramingAndSniff
         EXPECT_TRUE(reply.header("Strict-Transport-Security").isEmpty()) << path; // plain HTTP on loopback
     }
     EXPECT_EQ(client->get(QStringLiteral("/api/state")).header("Cache-Control"), "no-store");
+
+    // The page shows the program's icon as its favicon, served from the program itself.
+    EXPECT_TRUE(client->get(QStringLiteral("/")).body.contains(R"(<link rel="icon" type="image/svg+xml" href="/favicon.svg">)"));
+    const WebClient::Reply icon = client->get(QStringLiteral("/favicon.svg"));
+    EXPECT_EQ(icon.status, 200);
+    EXPECT_EQ(icon.header("Content-Type"), "image/svg+xml");
+    EXPECT_TRUE(icon.body.contains("<svg")) << icon.body.left(80).toStdString();
 }
 
 TEST_F(WebConsoleTest, WhatCanBeRefusedFromTheHeadersIsRefusedBeforeTheBody)

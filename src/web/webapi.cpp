@@ -142,6 +142,7 @@ WebResponse WebApi::page(const QString& path) const
         {QStringLiteral("/"), {QStringLiteral(":/web/index.html"), "text/html; charset=utf-8"}},
         {QStringLiteral("/app.js"), {QStringLiteral(":/web/app.js"), "text/javascript; charset=utf-8"}},
         {QStringLiteral("/app.css"), {QStringLiteral(":/web/app.css"), "text/css; charset=utf-8"}},
+        {QStringLiteral("/favicon.svg"), {QStringLiteral(":/web/zivevediza.svg"), "image/svg+xml"}},
     };
     const auto it = kFiles.constFind(path);
     if (it == kFiles.constEnd())
