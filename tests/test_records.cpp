@@ -1,7 +1,7 @@
 #include "store/recordwriter.h"
 #include "store/statements.h"
 #include "store/vocabulary.h"
-#include "support/fifo.h"
+#include "support/standinfile.h"
 #include "support/simulation.h"
 #include "support/sourcetexts.h"
 #include "support/storeholder.h"
@@ -161,18 +161,8 @@ TEST_P(UnreadableKeyTest, RecordsWaitForTheKeyAndLandOnceItCanBeReadAgain)
     sim.model->loadAll();
 
     const QString config = sim.data.configPath();
-    const QString aside = config + QStringLiteral(".aside");
-    ASSERT_TRUE(QFile::rename(config, aside));
-    std::unique_ptr<Fifo> fifo;
-    const std::string kind = GetParam().name;
-    if (kind == "FIFO") {
-        fifo = std::make_unique<Fifo>(config);
-        ASSERT_TRUE(fifo->made());
-    } else if (kind == "folder") {
-        ASSERT_TRUE(QDir().mkdir(config));
-    } else if (kind == "LinkToNothing") {
-        ASSERT_TRUE(QFile::link(QDir(sim.data.dir()).filePath(QStringLiteral("nowhere")), config));
-    }
+    StandInFile standIn(config, GetParam().name);
+    ASSERT_TRUE(standIn.made());
     ASSERT_TRUE(replaceByACopy(sim.data.databasePath()));
 
     sim.runUntil(at("2016-02-10 08:00:08.000"));
@@ -187,14 +177,11 @@ TEST_P(UnreadableKeyTest, RecordsWaitForTheKeyAndLandOnceItCanBeReadAgain)
             .arg(config, t(GetParam().says)))))
         << reports.toStdString();
     EXPECT_FALSE(reports.contains(QStringLiteral("Database key missing"))) << reports.toStdString();
-    if (fifo) {
-        EXPECT_FALSE(fifo->opened()) << "the FIFO was opened to be read";
+    if (standIn.fifo()) {
+        EXPECT_FALSE(standIn.fifo()->opened()) << "the FIFO was opened to be read";
     }
 
-    fifo.reset();
-    QDir(config).removeRecursively();
-    QFile::remove(config);
-    ASSERT_TRUE(QFile::rename(aside, config));
+    ASSERT_TRUE(standIn.restore());
     sim.runUntil(at("2016-02-10 08:00:10.000"));
     EXPECT_EQ(sim.model->recordWriter().waitingCount(), 0);
     EXPECT_EQ(sim.logRecords(), (QStringList{t("once:成功完成"), t("daily:成功完成")}));

@@ -6,7 +6,7 @@
 #include "store/statements.h"
 #include "store/storeerror.h"
 #include "store/vocabulary.h"
-#include "support/fifo.h"
+#include "support/standinfile.h"
 #include "support/storeholder.h"
 #include "support/tempdata.h"
 #include "support/writelimit.h"
@@ -439,19 +439,10 @@ TEST_P(StoreKeySettings, AKeyThatCannotBeReadIsATemporaryFailureThatSaysWhy)
 {
     TempData data;
     const QString config = data.configPath();
-    const QString aside = config + QStringLiteral(".aside");
-    ASSERT_TRUE(QFile::rename(config, aside));
-    std::unique_ptr<Fifo> fifo;
-    const std::string kind = GetParam().name;
-    if (kind == "FIFO") {
-        fifo = std::make_unique<Fifo>(config);
-        ASSERT_TRUE(fifo->made());
-    } else if (kind == "folder") {
-        ASSERT_TRUE(QDir().mkdir(config));
-    } else if (kind == "LinkToNothing") {
-        ASSERT_TRUE(QFile::link(QDir(data.dir()).filePath(QStringLiteral("nowhere")), config));
-    } else if (kind == "NoKeyInIt") {
-        ASSERT_TRUE(QFile::copy(aside, config));
+    StandInFile standIn(config, GetParam().name);
+    ASSERT_TRUE(standIn.made());
+    if (std::string_view(GetParam().name) == "NoKeyInIt") {
+        ASSERT_TRUE(QFile::copy(standIn.aside(), config));
         ASSERT_TRUE(IniFile(config).writeString(vocab::kSectionDatabase,
                                                 vocab::kKeyDatabaseKey, QString()));
     }
@@ -468,14 +459,11 @@ TEST_P(StoreKeySettings, AKeyThatCannotBeReadIsATemporaryFailureThatSaysWhy)
                   !GetParam().temporary)
             << error.text().toStdString();
     }
-    if (fifo) {
-        EXPECT_FALSE(fifo->opened()) << "the FIFO was opened to be read";
+    if (standIn.fifo()) {
+        EXPECT_FALSE(standIn.fifo()->opened()) << "the FIFO was opened to be read";
     }
 
-    fifo.reset();
-    QDir(config).removeRecursively();
-    QFile::remove(config);
-    ASSERT_TRUE(QFile::rename(aside, config));
+    ASSERT_TRUE(standIn.restore());
     EXPECT_EQ(storeErrorOf([&] { store->query(statements::selectHolidays()); }),
               QStringLiteral("<no error>"));
 }
