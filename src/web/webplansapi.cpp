@@ -1,6 +1,7 @@
 #include "web/webapi.h"
 
 #include "console/importchecks.h"
+#include "core/datetext.h"
 #include "store/planrecord.h"
 #include "store/storedtexts.h"
 #include "store/vocabulary.h"
@@ -104,7 +105,7 @@ WebResponse WebApi::plans(const WebRequest& request, const QStringList& parts)
     // A browser's time input leaves out seconds that are zero: "16:00" is 16:00:00.
     for (const int time : {3, 4}) {
         if (const QTime hoursMinutes = QTime::fromString(*fields[time], QStringLiteral("HH:mm")); hoursMinutes.isValid())
-            fields[time] = hoursMinutes.toString(QStringLiteral("HH:mm:ss"));
+            fields[time] = datetext::timeToText(hoursMinutes);
     }
     if (edit && *fields[0] != typeNow)
         return failure(kBadRequest, QStringLiteral("a plan keeps its type"));

@@ -246,10 +246,9 @@ function playDateText() {
   return '每月 ' + days.join('、') + ' 号';
 }
 
-// A time input leaves out the seconds when they are zero ("16:00"); the API takes "HH:mm:ss".
+// A time input leaves out the seconds when they are zero ("16:00"); the API reads that as 16:00:00.
 function timeText(id) {
-  const text = $(id).value.trim();
-  return /^\d{2}:\d{2}$/.test(text) ? text + ':00' : text;
+  return $(id).value.trim();
 }
 
 function planFromForm() {
