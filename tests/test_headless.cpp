@@ -5,7 +5,6 @@
 #include "console/showrequests.h"
 #include "console/streamprompter.h"
 #include "core/clock.h"
-#include "model/texts.h"
 #include "settings/shutdownscheduler.h"
 #include "store/planrecord.h"
 #include "store/statements.h"

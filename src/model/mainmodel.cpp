@@ -84,7 +84,6 @@ MainModel::MainModel(const Devices& devices, QObject* parent)
         report);
     m_playback = std::make_unique<Playback>(
         m_queue, devices.player, m_runLog, m_musicCountdownTimer, devices.clock, report,
-        [this](const Plan& plan, const QDate& day) { return bellgrace::lateness(plan, day, m_devices.clock.now()); },
         [](const QList<Plan>& plans, const QList<bellgrace::Lateness>& reasons) {
             return texts::overduePlans() + MissedBells::overdueLines(plans, reasons);
         });

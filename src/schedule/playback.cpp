@@ -38,11 +38,11 @@ PlanStatus Playback::statusOf(End why)
 }
 
 Playback::Playback(PlayQueue& playing, MediaPlayer& player, RunLog& runLog, QTimer& musicTimer,
-                   const Clock& clock, Reporter report, OverdueCheck overdue,
+                   const Clock& clock, Reporter report,
                    OverdueReport overdueReport, QObject* parent)
     : QObject(parent), m_playing(playing), m_player(player), m_runLog(runLog),
       m_musicTimer(musicTimer), m_clock(clock), m_report(std::move(report)),
-      m_overdue(std::move(overdue)), m_overdueReport(std::move(overdueReport))
+      m_overdueReport(std::move(overdueReport))
 {
     m_player.setNewsNotifier([this](MediaPlayer::News news) {
         if (news == MediaPlayer::News::Drained)
@@ -92,13 +92,12 @@ void Playback::checkPlaying()
 
 void Playback::failOverdueHeads()
 {
-    if (!m_overdue)
-        return;
+    // A row rings within its grace on its own day or not at all (bellgrace::lateness).
     QList<Plan> overdue;
     QList<bellgrace::Lateness> reasons;
     while (m_playing.is(0, PlanStatus::Waiting)) {
         const Plan plan = m_playing.at(0)->plan;
-        const bellgrace::Lateness why = m_overdue(plan, m_playing.at(0)->day);
+        const bellgrace::Lateness why = bellgrace::lateness(plan, m_playing.at(0)->day, m_clock.now());
         if (why == bellgrace::Lateness::InTime)
             break;
         // Sounding it now would ring a bell out of its time.

@@ -34,8 +34,6 @@ public:
         bool stopEnabled = false;
     };
     using Reporter = std::function<void(const QString&)>;
-    // Whether a Waiting row can still ring in time (InTime), or why not.
-    using OverdueCheck = std::function<bellgrace::Lateness(const Plan&, const QDate& day)>;
     // The report naming the rows that were about to start too late, one reason each.
     using OverdueReport = std::function<QString(const QList<Plan>&, const QList<bellgrace::Lateness>&)>;
 
@@ -58,7 +56,7 @@ public:
     static PlanStatus statusOf(End why);
 
     Playback(PlayQueue& playing, MediaPlayer& player, RunLog& runLog, QTimer& musicTimer,
-             const Clock& clock, Reporter report, OverdueCheck overdue = {},
+             const Clock& clock, Reporter report,
              OverdueReport overdueReport = {}, QObject* parent = nullptr);
     ~Playback() override;
 
@@ -123,7 +121,6 @@ private:
     QTimer& m_musicTimer;
     const Clock& m_clock;
     Reporter m_report;
-    OverdueCheck m_overdue;
     OverdueReport m_overdueReport;
     // Seconds the countdown may stand at zero waiting for a player that tells its end: its stall
     // limit (2 s) and a second more.
